@@ -1,0 +1,53 @@
+/* The embedded host's plug-in interface: the matrix, text, console, error
+   and call-back operations that vesk plug-ins use, and nothing more.
+   Written for vesk; a plug-in built against this header runs in the
+   embedded host (libvesk_host and its loader). */
+#ifndef VESK_EMBEDDED_MEX_H
+#define VESK_EMBEDDED_MEX_H
+
+#include <stddef.h>
+#ifndef __cplusplus
+#include <stdbool.h>
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct mxArray_tag mxArray;
+typedef size_t mwSize;
+typedef enum { mxREAL = 0, mxCOMPLEX = 1 } mxComplexity;
+
+#define VESK_HOST_API __attribute__((visibility("default")))
+
+VESK_HOST_API size_t mxGetM(const mxArray* a);
+VESK_HOST_API size_t mxGetN(const mxArray* a);
+VESK_HOST_API double* mxGetPr(const mxArray* a);
+VESK_HOST_API double* mxGetPi(const mxArray* a);
+VESK_HOST_API double mxGetScalar(const mxArray* a);
+VESK_HOST_API bool mxIsChar(const mxArray* a);
+VESK_HOST_API bool mxIsDouble(const mxArray* a);
+VESK_HOST_API int mxGetString_700(const mxArray* a, char* buffer, mwSize length);
+VESK_HOST_API mxArray* mxCreateDoubleMatrix_700(mwSize m, mwSize n, mxComplexity complexity);
+VESK_HOST_API mxArray* mxCreateString(const char* text);
+VESK_HOST_API mwSize mxGetNumberOfDimensions_700(const mxArray* a);
+VESK_HOST_API const mwSize* mxGetDimensions_700(const mxArray* a);
+VESK_HOST_API void mxDestroyArray(mxArray* a);
+
+VESK_HOST_API int mexPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+VESK_HOST_API void mexErrMsgTxt(const char* message) __attribute__((noreturn));
+VESK_HOST_API int mexCallMATLAB(int nlhs, mxArray* plhs[], int nrhs, mxArray* prhs[], const char* name);
+
+#define mxGetString mxGetString_700
+#define mxCreateDoubleMatrix mxCreateDoubleMatrix_700
+#define mxGetNumberOfDimensions mxGetNumberOfDimensions_700
+#define mxGetDimensions mxGetDimensions_700
+
+/* The entry point every plug-in defines. */
+void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

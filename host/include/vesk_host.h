@@ -1,0 +1,53 @@
+// The embedded host: loads vesk plug-ins and calls them as MATLAB or
+// GNU Octave would, for tests and for programs that embed the toolbox.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vesk_host {
+
+// A host value: a real or complex double matrix (column-major), or a text.
+struct Value {
+  size_t rows = 0;
+  size_t cols = 0;
+  std::vector<double> re;  // rows * cols doubles
+  std::vector<double> im;  // empty, or rows * cols doubles for a complex matrix
+  bool is_text = false;
+  std::string text;
+  std::vector<size_t> dims;  // more than two dimensions when not empty
+
+  double operator()(size_t i, size_t j) const { return re[i + j * rows]; }
+};
+
+Value matrix(size_t rows, size_t cols, std::vector<double> values = {});
+Value row(std::vector<double> values);
+Value scalar(double value);
+Value text(const std::string& value);
+
+struct Plugin;
+
+// Loads a plug-in once by path; later loads of the same path give the same
+// plug-in, which stays loaded (its plug-in-wide state lives across calls).
+// Returns nullptr and sets *error when it cannot be loaded.
+Plugin* load_plugin(const std::string& path, std::string* error);
+
+struct CallResult {
+  bool ok = false;             // false when the plug-in raised an error
+  std::string error;           // the exact message raised
+  std::vector<Value> outputs;  // what the plug-in set, in order
+};
+
+// Calls the plug-in's mexFunction with nlhs requested outputs. Matrices
+// the plug-in made and did not return are released, as MATLAB does.
+CallResult call(Plugin* plugin, int nlhs, const std::vector<Value>& inputs);
+
+// Console: mexPrintf goes to stdout, or to a capture buffer between
+// capture_console() and captured_console().
+void capture_console();
+std::string captured_console();  // ends the capture and gives the text
+
+// The number of host matrices alive (made and not yet released); for tests.
+size_t live_arrays();
+
+}  // namespace vesk_host

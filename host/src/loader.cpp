@@ -1,0 +1,142 @@
+// Loading plug-ins, calling them, and the console of the embedded host.
+#include <dlfcn.h>
+#include <fftw3.h>
+
+#include <cstdio>
+#include <map>
+#include <mutex>
+
+#include "host_state.h"
+
+namespace vesk_host {
+
+using Entry = void (*)(int, mxArray*[], int, const mxArray*[]);
+
+struct Plugin {
+  std::string path;
+  void* handle = nullptr;
+  Entry entry = nullptr;
+};
+
+namespace {
+std::mutex plugins_mutex;
+std::map<std::string, Plugin*> plugins;
+
+std::mutex console_mutex;
+bool capturing = false;
+std::string capture;
+
+std::once_flag planner_once;
+}  // namespace
+
+Value matrix(size_t rows, size_t cols, std::vector<double> values) {
+  Value v;
+  v.rows = rows;
+  v.cols = cols;
+  v.re = std::move(values);
+  v.re.resize(rows * cols, 0.0);
+  return v;
+}
+
+Value row(std::vector<double> values) {
+  const size_t n = values.size();
+  return matrix(1, n, std::move(values));
+}
+
+Value scalar(double value) { return matrix(1, 1, {value}); }
+
+Value text(const std::string& value) {
+  Value v;
+  v.is_text = true;
+  v.text = value;
+  v.rows = value.empty() ? 0 : 1;
+  v.cols = value.size();
+  return v;
+}
+
+Plugin* load_plugin(const std::string& path, std::string* error) {
+  std::lock_guard<std::mutex> lock(plugins_mutex);
+  auto found = plugins.find(path);
+  if (found != plugins.end()) return found->second;
+  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!handle) {
+    if (error) *error = dlerror();
+    return nullptr;
+  }
+  auto entry = reinterpret_cast<Entry>(dlsym(handle, "mexFunction"));
+  if (!entry) {
+    if (error) *error = path + " has no mexFunction";
+    dlclose(handle);
+    return nullptr;
+  }
+  Plugin* plugin = new Plugin{path, handle, entry};  // stays loaded, as in MATLAB
+  plugins[path] = plugin;
+  return plugin;
+}
+
+CallResult call(Plugin* plugin, int nlhs, const std::vector<Value>& inputs) {
+  CallResult result;
+  std::set<mxArray*> made;
+  std::vector<mxArray*> in;
+  for (const Value& v : inputs) in.push_back(new_array(v));
+  // Room for at least one output: MATLAB lets a plug-in set plhs[0] even
+  // when nlhs is 0 (the answer goes to ans).
+  std::vector<mxArray*> out(static_cast<size_t>(nlhs > 0 ? nlhs : 1), nullptr);
+  begin_call_registry(&made);
+  try {
+    plugin->entry(nlhs, out.data(), static_cast<int>(in.size()), const_cast<const mxArray**>(in.data()));
+    result.ok = true;
+  } catch (const PluginError& e) {
+    result.error = e.message;
+  }
+  end_call_registry();
+  if (result.ok) {
+    const int returned = nlhs > 0 ? nlhs : 1;
+    for (int i = 0; i < returned; ++i) {
+      if (!out[static_cast<size_t>(i)]) {
+        if (i < nlhs) {
+          result.ok = false;
+          result.error = "One or more output arguments not assigned during call.";
+        }
+        break;
+      }
+      result.outputs.push_back(to_value(out[static_cast<size_t>(i)]));
+    }
+  }
+  for (mxArray* a : made) release(a);
+  for (mxArray* a : in) release(a);
+  return result;
+}
+
+void console_write(const std::string& text) {
+  std::lock_guard<std::mutex> lock(console_mutex);
+  if (capturing) {
+    capture += text;
+  } else {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+  }
+}
+
+void capture_console() {
+  std::lock_guard<std::mutex> lock(console_mutex);
+  capturing = true;
+  capture.clear();
+}
+
+std::string captured_console() {
+  std::lock_guard<std::mutex> lock(console_mutex);
+  capturing = false;
+  std::string text;
+  text.swap(capture);
+  return text;
+}
+
+fftw_plan plan_inverse_dft(int n, fftw_complex* buffer) {
+  std::call_once(planner_once, [] { fftw_make_planner_thread_safe(); });
+  return fftw_plan_dft_1d(n, buffer, buffer, FFTW_BACKWARD, FFTW_ESTIMATE);
+}
+
+void destroy_plan(fftw_plan plan) { fftw_destroy_plan(plan); }
+
+}  // namespace vesk_host

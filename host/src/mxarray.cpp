@@ -1,0 +1,221 @@
+// Host matrices and the mx/mex operations of the embedded host.
+#include <fftw3.h>
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "host_state.h"
+#include "mex.h"
+
+struct mxArray_tag {
+  bool is_text = false;
+  std::vector<mwSize> dims;  // at least two
+  std::vector<double> re;
+  std::vector<double> im;  // empty unless complex
+  std::string text;        // for text: rows * cols characters, column-major
+};
+
+namespace vesk_host {
+
+namespace {
+std::mutex registry_mutex;
+std::set<mxArray*> live;           // every matrix not yet released
+std::set<mxArray*>* call_made = nullptr;  // matrices made during the current call
+
+mxArray* track(mxArray* a) {
+  std::lock_guard<std::mutex> lock(registry_mutex);
+  live.insert(a);
+  if (call_made) call_made->insert(a);
+  return a;
+}
+
+size_t element_count(const mxArray* a) {
+  size_t n = 1;
+  for (mwSize d : a->dims) n *= d;
+  return n;
+}
+}  // namespace
+
+mxArray* new_array(const Value& v) {
+  mxArray* a = new mxArray_tag;
+  a->is_text = v.is_text;
+  if (v.is_text) {
+    a->dims = {v.text.empty() ? 0u : 1u, v.text.size()};
+    a->text = v.text;
+  } else {
+    a->dims = v.dims.size() > 2 ? std::vector<mwSize>(v.dims.begin(), v.dims.end())
+                                : std::vector<mwSize>{v.rows, v.cols};
+    a->re = v.re;
+    a->re.resize(element_count(a), 0.0);
+    if (!v.im.empty()) {
+      a->im = v.im;
+      a->im.resize(element_count(a), 0.0);
+    }
+  }
+  return track(a);
+}
+
+Value to_value(const mxArray* a) {
+  Value v;
+  v.rows = a->dims[0];
+  v.cols = element_count(a) / (v.rows ? v.rows : 1);
+  if (v.rows == 0) v.cols = a->dims[1];
+  if (a->dims.size() > 2) v.dims.assign(a->dims.begin(), a->dims.end());
+  v.is_text = a->is_text;
+  v.text = a->text;
+  v.re = a->re;
+  v.im = a->im;
+  return v;
+}
+
+void begin_call_registry(std::set<mxArray*>* made) {
+  std::lock_guard<std::mutex> lock(registry_mutex);
+  call_made = made;
+}
+
+void end_call_registry() {
+  std::lock_guard<std::mutex> lock(registry_mutex);
+  call_made = nullptr;
+}
+
+void forget_from_call(std::set<mxArray*>* made, mxArray* a) {
+  std::lock_guard<std::mutex> lock(registry_mutex);
+  made->erase(a);
+}
+
+void release(mxArray* a) {
+  {
+    std::lock_guard<std::mutex> lock(registry_mutex);
+    if (live.erase(a) == 0) return;  // not ours, or released already
+    if (call_made) call_made->erase(a);
+  }
+  delete a;
+}
+
+size_t live_arrays() {
+  std::lock_guard<std::mutex> lock(registry_mutex);
+  return live.size();
+}
+
+}  // namespace vesk_host
+
+using vesk_host::track;
+
+extern "C" {
+
+size_t mxGetM(const mxArray* a) { return a->dims[0]; }
+
+size_t mxGetN(const mxArray* a) {
+  size_t n = 1;
+  for (size_t d = 1; d < a->dims.size(); ++d) n *= a->dims[d];
+  return n;
+}
+
+double* mxGetPr(const mxArray* a) {
+  return a->is_text || a->re.empty() ? nullptr : const_cast<double*>(a->re.data());
+}
+
+double* mxGetPi(const mxArray* a) { return a->im.empty() ? nullptr : const_cast<double*>(a->im.data()); }
+
+double mxGetScalar(const mxArray* a) {
+  if (a->is_text) return a->text.empty() ? 0.0 : static_cast<unsigned char>(a->text[0]);
+  return a->re.empty() ? 0.0 : a->re[0];
+}
+
+bool mxIsChar(const mxArray* a) { return a->is_text; }
+
+bool mxIsDouble(const mxArray* a) { return !a->is_text; }
+
+int mxGetString_700(const mxArray* a, char* buffer, mwSize length) {
+  if (length == 0) return 1;
+  if (!a->is_text) {
+    buffer[0] = '\0';
+    return 1;
+  }
+  const size_t n = std::min<size_t>(a->text.size(), length - 1);
+  std::memcpy(buffer, a->text.data(), n);
+  buffer[n] = '\0';
+  return n == a->text.size() ? 0 : 1;
+}
+
+mxArray* mxCreateDoubleMatrix_700(mwSize m, mwSize n, mxComplexity complexity) {
+  mxArray* a = new mxArray_tag;
+  a->dims = {m, n};
+  a->re.assign(m * n, 0.0);
+  if (complexity == mxCOMPLEX) a->im.assign(m * n, 0.0);
+  return track(a);
+}
+
+mxArray* mxCreateString(const char* text) {
+  mxArray* a = new mxArray_tag;
+  a->is_text = true;
+  a->text = text ? text : "";
+  a->dims = {a->text.empty() ? 0u : 1u, a->text.size()};
+  return track(a);
+}
+
+mwSize mxGetNumberOfDimensions_700(const mxArray* a) { return a->dims.size(); }
+
+const mwSize* mxGetDimensions_700(const mxArray* a) { return a->dims.data(); }
+
+void mxDestroyArray(mxArray* a) {
+  if (a) vesk_host::release(a);
+}
+
+int mexPrintf(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  va_list again;
+  va_copy(again, args);
+  const int length = std::vsnprintf(nullptr, 0, format, args);
+  va_end(args);
+  if (length < 0) {
+    va_end(again);
+    return length;
+  }
+  std::string text(static_cast<size_t>(length) + 1, '\0');
+  std::vsnprintf(&text[0], text.size(), format, again);
+  va_end(again);
+  text.resize(static_cast<size_t>(length));
+  vesk_host::console_write(text);
+  return length;
+}
+
+void mexErrMsgTxt(const char* message) { throw vesk_host::PluginError{message ? message : ""}; }
+
+// Only "ifft" of one complex (or real) column or row: the inverse discrete
+// Fourier transform with exp(+2*pi*j*b*m/N) and 1/N, as a complex matrix of
+// the same shape. Served by FFTW, so it may be called from worker threads.
+int mexCallMATLAB(int nlhs, mxArray* plhs[], int nrhs, mxArray* prhs[], const char* name) {
+  if (std::strcmp(name, "ifft") != 0 || nrhs != 1 || nlhs != 1 || prhs[0]->is_text) {
+    mexErrMsgTxt("mexCallMATLAB: the embedded host serves only [y] = ifft(x)");
+  }
+  const mxArray* x = prhs[0];
+  const size_t n = vesk_host::element_count(x);
+  mxArray* y = mxCreateDoubleMatrix_700(x->dims[0], mxGetN(x), mxCOMPLEX);
+  if (n > 0) {
+    fftw_complex* buffer = fftw_alloc_complex(n);
+    for (size_t b = 0; b < n; ++b) {
+      buffer[b][0] = x->re[b];
+      buffer[b][1] = x->im.empty() ? 0.0 : x->im[b];
+    }
+    fftw_plan plan = vesk_host::plan_inverse_dft(static_cast<int>(n), buffer);
+    fftw_execute(plan);
+    vesk_host::destroy_plan(plan);
+    for (size_t b = 0; b < n; ++b) {
+      y->re[b] = buffer[b][0] / static_cast<double>(n);
+      y->im[b] = buffer[b][1] / static_cast<double>(n);
+    }
+    fftw_free(buffer);
+  }
+  plhs[0] = y;
+  return 0;
+}
+
+}  // extern "C"

@@ -1,0 +1,24 @@
+#include "sir_job.h"
+
+#include <cstddef>
+
+#include "error_level.h"
+#include "interrupt.h"
+
+int run_point(const SirJob* job, int i, int level) {
+  const double* p = job->points;
+  const int No = job->No;
+  double* column = job->H + static_cast<size_t>(i) * static_cast<size_t>(job->nt);
+  const double delay = job->per_point_delays ? job->delays[i] : job->delays[0];
+  return job->kernel(job->geometry, p[i], p[i + No], p[i + 2 * static_cast<size_t>(No)], delay, column, level);
+}
+
+int run_points_serial(const SirJob* job) {
+  int status = 0;
+  for (int i = 0; i < job->No; ++i) {
+    const int result = run_point(job, i, job->level);
+    if (result != 0) status = result;
+    if (result == Stop || !keep_running()) break;
+  }
+  return status;
+}

@@ -1,0 +1,28 @@
+// One SIR call as the point loops see it: the points, their windows, the
+// output matrix and the plug-in's per-point kernel. The serial loop and the
+// parallel driver both run a SirJob, so a plug-in supplies only its kernel.
+#pragma once
+
+// Computes one observation point into its column and returns the point's
+// error status. geometry is the plug-in's own record of its inputs.
+typedef int (*PointKernel)(const void* geometry, double x, double y, double z, double delay,
+                           double* column, int level);
+
+struct SirJob {
+  int No;                  // number of observation points
+  const double* points;    // No x 3, column-major (x, y, z in mm)
+  int nt;                  // samples per column
+  int per_point_delays;    // 1 when delays holds one value per point
+  const double* delays;    // window start (us): 1 or No values
+  double* H;               // nt x No output, zero-filled by the host
+  int level;               // ErrorLevel of the call
+  PointKernel kernel;      // the geometry's kernel
+  const void* geometry;    // handed to the kernel unchanged
+};
+
+// Runs point i of the job into column i of H; returns the kernel's status.
+int run_point(const SirJob* job, int i, int level);
+
+// The serial loop: points in order; the last nonzero status is kept; stops
+// after a point that returns Stop and when the run flag is cleared.
+int run_points_serial(const SirJob* job);

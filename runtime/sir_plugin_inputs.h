@@ -1,0 +1,21 @@
+// Inputs shared by the discrete-representation SIR plug-ins.
+#pragma once
+
+#include "args.h"
+#include "mex.h"
+
+// [dx dy dt nt]: element sides (mm), time step (us), samples (truncated).
+struct DiscreteSampling {
+  double dx, dy, dt;
+  int nt;
+};
+// A vector of length 4 (else message); dx, dy and dt must be positive and
+// finite (a step of 0 or less would never end the element loops), and nt a
+// whole number of samples from 0 up.
+DiscreteSampling discrete_sampling_arg(const mxArray* a, int position, const char* message);
+
+// [v cp alpha]: normal velocity, sound speed (m/s), attenuation (dB/(cm MHz)).
+struct Material {
+  double v, cp, alpha;
+};
+Material material_arg(const mxArray* a, int position, const char* message);

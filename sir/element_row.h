@@ -1,0 +1,35 @@
+// The discrete-representation core shared by the SIR kernels: one row of
+// surface elements at one observation point. Each element at distance r
+// (mm) adds an impulse of weight v dA / (2 pi r) / dt * 1000 at the sample
+// nearest to (r * 1000 / cp - delay) / dt (halves to even); a sample outside
+// 0 .. nt-1 is reported instead. With attenuation the impulse goes to the
+// column's LossyColumn, which adds the lossy pulse.
+#pragma once
+
+#include "attenuation/lossy_column.h"
+
+enum { element_chunk = 256 };
+
+struct ElementRows {
+  double x, z2;           // x and z^2 of the point (mm, mm^2)
+  double v_dA;            // normal velocity times element area
+  double dt, delay, cp;   // time step (us), window start (us), sound speed (m/s)
+  int nt;                 // samples in the column
+  int level;              // ErrorLevel of the call
+  double* column;         // the point's output column
+  LossyColumn* lossy;     // nullptr on the lossless path
+  double dxx[element_chunk];       // scratch: (x - xc)^2 of a run of elements
+  double r[element_chunk];         // scratch: their distances
+  double position[element_chunk];  // scratch: their sample positions
+  double weight[element_chunk];    // scratch: their weights
+};
+
+// Sets up the rows of one point; lossy is nullptr for a lossless call.
+void begin_element_rows(ElementRows* rows, double x, double z, double v_dA, double dt, double delay, double cp,
+                        int nt, int level, double* column, LossyColumn* lossy);
+
+// Adds the elements of one row: centres xc = xc_first, then xc += dx
+// (carried) while xc <= xc_last; ry2 = (y - yc)^2. Returns 0 when every
+// element fell inside the window, else the level of the reports (at once
+// after the first report for Stop and ParallelStop). dx must be positive.
+int add_element_row(ElementRows* rows, double xc_first, double dx, double xc_last, double ry2);

@@ -1,0 +1,36 @@
+// Inputs 1 to 5 of vesk_plate and vesk_plate_mt, with their messages, and
+// the per-point kernel call that both run.
+#pragma once
+
+#include "mex.h"
+#include "runtime/args.h"
+#include "runtime/sir_plugin_inputs.h"
+#include "sir/plate_sir.h"
+
+struct PlateInputs {
+  Points points;
+  double a, b;  // sides along x and y (mm)
+  DiscreteSampling s;
+  Delays delays;
+  Material m;
+};
+
+inline PlateInputs plate_inputs(const mxArray* prhs[]) {
+  PlateInputs in;
+  in.points = points_arg(prhs[0]);
+  const double* ab = vector_arg(prhs[1], 2, 2, "Argument 2 must be a vector of length 2!");
+  in.a = ab[0];
+  in.b = ab[1];
+  in.s = discrete_sampling_arg(prhs[2], 3, "Argument 3 must be a vector of length 4!");
+  in.delays = delays_arg(prhs[3], in.points.No, 4,
+      "Argument 4 must be a scalar or a vector with a length equal to the number of observation points!");
+  in.m = material_arg(prhs[4], 5, "Argument 5 must be a vector of length 3!");
+  return in;
+}
+
+inline int plate_point(const void* geometry, double x, double y, double z, double delay, double* column,
+                       int level) {
+  const PlateInputs* p = static_cast<const PlateInputs*>(geometry);
+  return plate_sir(x, y, z, p->a, p->b, p->s.dx, p->s.dy, p->s.dt, p->s.nt, delay, p->m.v, p->m.cp, p->m.alpha,
+                   column, level);
+}

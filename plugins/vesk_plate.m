@@ -29,9 +29,9 @@
 %                N < 0 before the window, N >= 1 past its end.
 %
 %   Outputs
-%     H          nt x No matrix: column i is the SIR of point i, sample n at
-%                time delay(i) + n*dt, in m/s times 1/s * 1e-3 (v times the
-%                SIR in m/s, the units of the discrete representation).
+%     H          nt x No matrix: column i is v times the SIR of point i, sample
+%                n at time delay(i) + n*dt; with v = 1 its unit is m/s (on the
+%                axis of the piston the response starts with a plateau of cp).
 %     err        Optional: 0 when every contribution fell inside the window,
 %                -2 ('warn') or -3 ('ignore') otherwise.
 %

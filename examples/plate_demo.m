@@ -1,0 +1,47 @@
+% The spatial impulse response of a 10 x 10 mm piston at a few points on and
+% off its axis, lossless and in a lossy medium: a short table on the console
+% and a plot saved as PNG.
+%
+%   octave --no-gui examples/plate_demo.m [TOOLBOX_DIR [PNG_FILE]]
+%
+% TOOLBOX_DIR defaults to build/toolbox/octave, PNG_FILE to plate_demo.png.
+args = argv();
+here = fileparts(mfilename('fullpath'));
+toolbox = fullfile(here, '..', 'build', 'toolbox', 'octave');
+png = 'plate_demo.png';
+if numel(args) >= 1, toolbox = args{1}; end
+if numel(args) >= 2, png = args{2}; end
+addpath(toolbox);
+
+a = 10; b = 10;                   % piston sides (mm)
+dx = 0.05; dy = 0.05;             % element sides (mm)
+dt = 0.025; nt = 600;             % time step (us) and samples
+v = 1; cp = 1500;                 % normal velocity and sound speed (m/s)
+alpha = 0.5;                      % attenuation of the lossy medium (dB/(cm MHz))
+Ro = [0 0 50; 2.5 0 50; 5 0 50; 7.5 0 50; 5 5 50];
+delay = 32;                       % start of every window (us)
+
+[H, err] = vesk_plate(Ro, [a b], [dx dy dt nt], delay, [v cp 0], 'warn');
+HL = vesk_plate(Ro, [a b], [dx dy dt nt], delay, [v cp alpha], 'warn');
+t = delay + (0:nt-1)' * dt;
+
+printf('SIR of a %g x %g mm piston (dx = dy = %g mm, dt = %g us), cp = %g m/s\n', a, b, dx, dt, cp);
+printf('%18s  %12s  %14s  %13s  %14s\n', 'point (mm)', 'peak (m/s)', 'arrival (smp)', 'duration (us)', 'lossy peak');
+for i = 1:rows(Ro)
+  nz = find(H(:, i) > 0);
+  printf('(%4.1f,%4.1f,%5.1f)  %12.5g  %14d  %13.3f  %14.5g\n', Ro(i, :), max(H(:, i)), nz(1) - 1, ...
+         (nz(end) - nz(1) + 1) * dt, max(HL(:, i)));
+end
+printf('error status: %d\n', err);
+
+warning('off', 'Octave:gnuplot-graphics');
+graphics_toolkit('gnuplot');
+f = figure('visible', 'off');
+plot(t, H(:, [1 3 4]), t, HL(:, 1), 'k');
+xlim([33 36]);
+xlabel('t (us)');
+ylabel('v h (m/s), v = 1');
+legend('on axis', 'x = 5 mm (edge)', 'x = 7.5 mm (outside)', 'on axis, 0.5 dB/(cm MHz)');
+title('Rectangular piston 10 x 10 mm, points at z = 50 mm');
+print(f, png, '-dpng');
+printf('plot saved to %s\n', png);

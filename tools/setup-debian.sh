@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that vesk needs to build, test and run its
+# demo, when any of them is missing. Runs apt-get through sudo when not root.
+set -euo pipefail
+
+packages=(
+  g++ cmake ninja-build pkg-config      # build
+  libfftw3-dev                          # FFT library of the toolbox
+  libgtest-dev libbenchmark-dev         # tests and benchmarks
+  octave liboctave-dev                  # GNU Octave host: interpreter and mex.h
+  gnuplot-nox                           # plots of the demo, without a display
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+echo "Installing: ${missing[*]}"
+$sudo apt-get update
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y "${missing[@]}"

@@ -63,9 +63,9 @@ int plate_point(const void* g, double x, double y, double z, double delay, doubl
   return plate_sir(x, y, z, p->a, p->b, p->dx, p->dy, p->dt, p->nt, delay, p->v, p->cp, p->alpha, column, level);
 }
 
-// vesk_plate_mt's driver on 64 points; the argument is the thread count.
+// vesk_plate_mt's driver on 256 points; the argument is the thread count.
 void BM_LosslessPlateParallel(benchmark::State& state) {
-  const int No = 64;
+  const int No = 256;
   std::vector<double> points(3 * No), H(static_cast<size_t>(nt) * No);
   for (int i = 0; i < No; ++i) {
     points[static_cast<size_t>(i)] = -8 + 16.0 * i / No;

@@ -78,7 +78,8 @@ function(vesk_add_plugin name)
   if(VESK_HAVE_MATLAB)
     matlab_add_mex(NAME ${name}_matlab SRC ${src} OUTPUT_NAME ${name}
       LINK_TO vesk_host_runtime_matlab vesk_core ${P_LIBS})
-    set_target_properties(${name}_matlab PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${VESK_TOOLBOX_DIR}/matlab)
+    set_target_properties(${name}_matlab PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${VESK_TOOLBOX_DIR}/matlab
+      CXX_VISIBILITY_PRESET default)
     install(TARGETS ${name}_matlab LIBRARY DESTINATION toolbox/matlab)
     install(FILES ${help} DESTINATION toolbox/matlab)
   endif()

@@ -1,12 +1,14 @@
 #include "element_row.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "runtime/error_level.h"
 #include "runtime/out_of_bounds.h"
 
 void begin_element_rows(ElementRows* rows, double x, double z, double v_dA, double dt, double delay, double cp,
-                        int nt, int level, double* column, LossyColumn* lossy) {
+                        double alpha, int nt, int level, double* column) {
+  std::fill(column, column + nt, 0.0);
   rows->x = x;
   rows->z2 = z * z;
   rows->v_dA = v_dA;
@@ -16,7 +18,12 @@ void begin_element_rows(ElementRows* rows, double x, double z, double v_dA, doub
   rows->nt = nt;
   rows->level = level;
   rows->column = column;
-  rows->lossy = lossy;
+  rows->lossy = !(alpha == 0.0);
+  if (rows->lossy) lossy_column_begin(&rows->pulses, alpha, dt, cp, delay, nt);
+}
+
+void end_element_rows(ElementRows* rows) {
+  if (rows->lossy) lossy_column_end(&rows->pulses, rows->column);
 }
 
 namespace {
@@ -42,7 +49,7 @@ int scatter_pass(ElementRows* rows, int n) {
     int index, offset;
     if (sample_in_window(rows->position[e], nt, &index, &offset)) {
       if (rows->lossy)
-        lossy_column_add(rows->lossy, rows->r[e], index, rows->weight[e]);
+        lossy_column_add(&rows->pulses, rows->r[e], index, rows->weight[e]);
       else
         column[index] += rows->weight[e];
     } else {

@@ -17,16 +17,22 @@ struct ElementRows {
   int nt;                 // samples in the column
   int level;              // ErrorLevel of the call
   double* column;         // the point's output column
-  LossyColumn* lossy;     // nullptr on the lossless path
+  bool lossy;             // alpha != 0 (a NaN alpha is lossy)
+  LossyColumn pulses;     // the lossy contributions of the column
   double dxx[element_chunk];       // scratch: (x - xc)^2 of a run of elements
   double r[element_chunk];         // scratch: their distances
   double position[element_chunk];  // scratch: their sample positions
   double weight[element_chunk];    // scratch: their weights
 };
 
-// Sets up the rows of one point; lossy is nullptr for a lossless call.
+// Sets up the rows of one point and clears its column. v_dA is the normal
+// velocity times the element area; alpha the attenuation (0: lossless).
 void begin_element_rows(ElementRows* rows, double x, double z, double v_dA, double dt, double delay, double cp,
-                        int nt, int level, double* column, LossyColumn* lossy);
+                        double alpha, int nt, int level, double* column);
+
+// After the last row: the lossy pulses are added into the column. A point
+// that stopped early (Stop, ParallelStop) skips this.
+void end_element_rows(ElementRows* rows);
 
 // Adds the elements of one row: centres xc = xc_first, then xc += dx
 // (carried) while xc <= xc_last; ry2 = (y - yc)^2. Returns 0 when every

@@ -5,20 +5,13 @@
 // Each element adds v dx dy / (2 pi r) / dt * 1000 at its travel-time sample.
 #include "plate_sir.h"
 
-#include <algorithm>
-
 #include "element_row.h"
 #include "runtime/error_level.h"
 
 int plate_sir(double x, double y, double z, double a, double b, double dx, double dy, double dt, int nt,
               double delay, double v, double cp, double alpha, double* column, int level) {
-  std::fill(column, column + nt, 0.0);
-  const bool lossy = !(alpha == 0.0);  // a NaN alpha is lossy
-  const double v_dA = v * (dx * dy);
-  LossyColumn pulses;
-  if (lossy) lossy_column_begin(&pulses, alpha, dt, cp, delay, nt);
   ElementRows rows;
-  begin_element_rows(&rows, x, z, v_dA, dt, delay, cp, nt, level, column, lossy ? &pulses : nullptr);
+  begin_element_rows(&rows, x, z, v * (dx * dy), dt, delay, cp, alpha, nt, level, column);
 
   int status = 0;
   const double xc_first = -a / 2 + dx / 2;
@@ -30,6 +23,6 @@ int plate_sir(double x, double y, double z, double a, double b, double dx, doubl
       if (result != 0) status = result;
     }
   }
-  if (lossy) lossy_column_end(&pulses, column);
+  end_element_rows(&rows);
   return status;
 }

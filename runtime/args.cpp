@@ -92,6 +92,13 @@ void require_positive_step(double value, int position, const char* name) {
   raise_error(message);
 }
 
+void require_non_negative(double value, int position, const char* name) {
+  if (value >= 0.0 && std::isfinite(value)) return;
+  char message[96];
+  std::snprintf(message, sizeof message, "Argument %d: %s must be non-negative and finite!", position, name);
+  raise_error(message);
+}
+
 mxArray* zero_matrix(int rows, int cols) {
   mxArray* m = mxCreateDoubleMatrix(static_cast<mwSize>(rows), static_cast<mwSize>(cols), mxREAL);
   require(m != nullptr, "Not enough memory for the output matrix!");

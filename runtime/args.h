@@ -49,5 +49,8 @@ int sample_count_arg(double value, int position);
 // A step that must be positive and finite (dx, dy, dt).
 void require_positive_step(double value, int position, const char* name);
 
+// A size that may be 0 but must be finite and not negative (a radius, a side).
+void require_non_negative(double value, int position, const char* name);
+
 // A plug-in's output matrix, every element 0.
 mxArray* zero_matrix(int rows, int cols);

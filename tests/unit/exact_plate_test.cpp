@@ -1,7 +1,8 @@
 // plate_exact_sir: the on-axis plateau, limit values on edge lines, the
-// mirror image for z < 0, arc counting (independent, to 1e-5 cp), extended
-// precision far from the piston (to 1e-14 cp) and the running integral of a
-// fine discrete representation (vesk_plate's kernel, divided by v).
+// mirror image for z < 0, arc counting (independent, to 3e-5 cp), extended
+// precision far from the piston (to 5e-15 cp) and the running integral of a
+// fine discrete representation (vesk_plate's kernel, divided by v; to 5e-4
+// of the pulse's area).
 #include "exact/plate_exact_sir.h"
 
 #include <gtest/gtest.h>
@@ -108,9 +109,9 @@ TEST(PlateExactSir, MatchesArcCounting) {
 
 TEST(PlateExactSir, LastDigitsFarFromThePiston) {
   // Far up the axis the heard radius comes from d^2 - z^2 with d and z equal
-  // in their leading digits; a rounded sample time would leave about 1e-12
-  // cp of noise. Checked against the formula in extended precision at every
-  // well-conditioned sample.
+  // in their leading digits; evaluating the formula on a rounded sample time
+  // leaves 3e-11 cp of noise there. Checked against the formula in extended
+  // precision at every well-conditioned sample.
   if (!have_extended_precision()) GTEST_SKIP() << "long double is not wider than double";
   const struct {
     Point p;
@@ -132,13 +133,13 @@ TEST(PlateExactSir, LastDigitsFarFromThePiston) {
       worst = std::fmax(worst, static_cast<double>(std::fabs(h[n] - want)));
     }
     EXPECT_GT(checked, c.w.nt / 2) << c.p.x << ", " << c.p.y << ", " << c.p.z;
-    EXPECT_LE(worst, 0.0 * cp) << c.p.x << ", " << c.p.y << ", " << c.p.z;
+    EXPECT_LE(worst, 5e-15 * cp) << c.p.x << ", " << c.p.y << ", " << c.p.z;
   }
 }
 
 TEST(PlateExactSir, RunningIntegralMatchesAFineDiscreteRepresentation) {
   // vesk_plate's kernel with 0.01 mm elements, divided by v, against the
-  // exact response integrated at 20 points per sample.
+  // exact response integrated at 200 points per sample.
   const double v = 2, dx = 0.01;
   for (const Point& p : {Point{1, 3, 20}, Point{0, 0, 15}, Point{7, 2, 20}, Point{5, 5, 10}, Point{-6, 7, -12}}) {
     const Window w{0.02, 900, 6};
@@ -148,8 +149,8 @@ TEST(PlateExactSir, RunningIntegralMatchesAFineDiscreteRepresentation) {
     auto exact = [&](double dt, int nt, double delay, double* column) {
       plate_exact_sir(p.x, p.y, p.z, a, b, dt, nt, delay, v, cp, column);
     };
-    const std::vector<double> want = fine_running_integral(exact, w.dt, w.nt, w.delay, 20);
-    EXPECT_LT(running_difference(want, running_integral(discrete, w.dt)), 2e-3)
+    const std::vector<double> want = fine_running_integral(exact, w.dt, w.nt, w.delay, 200);
+    EXPECT_LT(running_difference(want, running_integral(discrete, w.dt)), 5e-4)
         << p.x << ", " << p.y << ", " << p.z;
   }
 }
@@ -164,6 +165,10 @@ TEST(PlateExactSir, EverySampleIsFinite) {
     }
   }
   for (double s : plate({3, 0, 20}, 0, 10, Window{0.01, 3000, 10})) ASSERT_EQ(s, 0.0);  // a side of 0
+  // A point or a time that is not a number hears nothing.
+  for (double s : plate({NAN, 0, 20}, a, b, Window{0.01, 3000, 10})) ASSERT_EQ(s, 0.0);
+  for (double s : plate({1, 2, NAN}, a, b, Window{0.01, 3000, 10})) ASSERT_EQ(s, 0.0);
+  for (double s : plate({1, 2, 20}, a, b, Window{0.01, 3000, NAN})) ASSERT_EQ(s, 0.0);
 }
 
 }  // namespace

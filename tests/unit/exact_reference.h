@@ -8,6 +8,8 @@
 //   with no closed form involved.
 // * Extended precision: the closed-form expressions evaluated in long double
 //   from the exact sample time delay + n dt, for checking the last digits.
+//   Far from the piston d^2 - z^2 cancels some 16 bits, more than long
+//   double has to spare, so that one difference is formed in binary128.
 // * Running integrals: discrete responses are spiky sample by sample, but
 //   their running integral converges to that of the exact response.
 #pragma once
@@ -67,7 +69,21 @@ inline double disc_by_arcs(const Circle& circle, double x, double y, double z, d
 
 typedef long double ld;
 
+#ifdef __SIZEOF_FLOAT128__
 inline bool have_extended_precision() { return std::numeric_limits<ld>::digits >= 64; }
+
+// d^2 - z^2 (m^2) at sample n, d = cp (delay + n dt): the products are exact
+// in binary128, so only the final rounding to long double remains.
+inline ld heard_radius2(double delay, int n, double dt, double z, double cp) {
+  typedef __float128 quad;
+  const quad T = (quad)delay + (quad)n * (quad)dt;                   // us
+  const quad D = (quad)cp * T, H = (quad)1000 * (quad)std::fabs(z);  // um
+  return (ld)((D - H) * (D + H) / (quad)1e12);
+}
+#else
+inline bool have_extended_precision() { return false; }
+inline ld heard_radius2(double, int, double, double, double) { return 0; }
+#endif
 
 // Marks samples whose value is ill-conditioned: an arc-cosine argument
 // within 1e-4 of +-1 or a time within 1e-9 (relative) of a region bound.
@@ -108,7 +124,7 @@ inline ld plate_extended(double x, double y, double z, double a, double b, doubl
     cond.bound(t, ty);
     cond.bound(t, tmax);
     if (t < t0 || t > tmax) continue;
-    const ld s = c * sqrtl((t - t0) * (t + t0));
+    const ld s = sqrtl(heard_radius2(delay, n, dt, z, cp));
     ld q = c / 4;
     if (t >= tx) q -= c / (2 * acosl(-1)) * cond.acos_of(rx / s);
     if (t >= ty) q -= c / (2 * acosl(-1)) * cond.acos_of(ry / s);
@@ -133,7 +149,10 @@ inline ld disc_extended(double x, double y, double z, double R, double dt, int n
   if (d >= Z && d < r1)
     h = rho < Rm ? v * c : 0;
   else if (d >= r1 && d < r2)
-    h = v * c / acosl(-1) * cond.acos_of((d * d - Z * Z + rho * rho - Rm * Rm) / (2 * rho * sqrtl(d * d - Z * Z)));
+  {
+    const ld s2 = heard_radius2(delay, n, dt, z, cp);
+    h = v * c / acosl(-1) * cond.acos_of((s2 + rho * rho - Rm * Rm) / (2 * rho * sqrtl(s2)));
+  }
   *ok = cond.ok;
   return h;
 }

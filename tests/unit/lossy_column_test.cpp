@@ -120,7 +120,7 @@ const ColumnCase column_cases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, LossyColumnMatchesReference, ::testing::ValuesIn(column_cases),
-                         [](const ::testing::TestParamInfo<ColumnCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<ColumnCase>& p) { return std::string(p.param.name); });
 
 TEST(LossyColumn, LengthOneGetsTheWeights) {
   for (double alpha : {0.5, std::numeric_limits<double>::quiet_NaN()}) {
@@ -160,6 +160,20 @@ TEST(LossyColumn, AddsIntoTheColumnAndOnlyOnce) {
   lossy_column_end(&gathered, column.data());
   lossy_column_end(&gathered, column.data());  // nothing left to add
   EXPECT_LE(max_difference(column, expected), tolerance * max_abs(expected));
+}
+
+TEST(LossyColumn, SampleOutsideTheColumnLandsCircularly) {
+  // The delay is a phase, as in the filter itself.
+  const int nt = 64;
+  std::vector<double> expected(nt, 0.0), got(nt, 0.0);
+  LossyColumn gathered;
+  lossy_column_begin(&gathered, 0.5, 0.05, 1500, 20.0, nt);
+  for (int k : {-3, nt + 5, 2 * nt}) {
+    add_lossy_impulse(0.5, 31.0, k, 0.05, 1500, expected.data(), nt, 1.0);
+    lossy_column_add(&gathered, 31.0, k, 1.0);
+  }
+  lossy_column_end(&gathered, got.data());
+  EXPECT_LE(max_difference(got, expected), tolerance * max_abs(expected));
 }
 
 TEST(LossyColumn, NothingGatheredLeavesTheColumn) {

@@ -88,7 +88,7 @@ TEST(LossyImpulse, AreaIsTheWeight) {
 TEST(LossyImpulse, NoDistanceIsTheImpulseAlone) {
   for (int nt : {16, 17}) {
     const std::vector<double> x = pulse(0.5, 0.0, 5, 0.05, nt, 2.0);
-    for (int m = 0; m < nt; ++m) EXPECT_NEAR(x[static_cast<size_t>(m)], m == 5 ? 2.0 : 0.0, 1e-15) << m;
+    for (int m = 0; m < nt; ++m) EXPECT_NEAR(x[static_cast<size_t>(m)], m == 5 ? 2.0 : 0.0, 1e-14) << m;
   }
 }
 

@@ -109,7 +109,7 @@
 
 ## Sample counts: 10.9 gives 10; -0.5 gives 0, where every element reports.
 %!test
-%! assert (size (vesk_plate ([0 0 1; 0 0 2], G, [0.5 0.5 0.1 10.9], D, M)), [10 2]);
+%! assert (size (vesk_plate ([0 0 1; 0 0 2], G, [0.5 0.5 0.5 10.9], D, M)), [10 2]);
 %! [H, err] = vesk_plate ([0 0 1; 0 0 2], G, [0.5 0.5 0.1 -0.5], D, M, "ignore");
 %! assert (size (H), [0 2]);
 %! assert (err, -3);
@@ -118,7 +118,8 @@
 ## Levels: one element at sample nt under warn; reports of several elements
 ## and points; ignore is silent; everything inside gives 0 at every level.
 %!test
-%! [H, err] = vesk_plate ([0 0 3], [1 1], [1 1 1 3], 0, [1 1000 0], "warn");
+%! s = evalc ('[H, err] = vesk_plate ([0 0 3], [1 1], [1 1 1 3], 0, [1 1000 0], "warn");');
+%! assert (s, report (1));
 %! assert (H, zeros (3, 1));
 %! assert (err, -2);
 %! Ro = [0.25 0.25 1; 0.25 0.25 0.5; 0.25 0.25 1];

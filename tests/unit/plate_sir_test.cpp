@@ -218,24 +218,40 @@ TEST(PlateSir, ReportOffsetsAndLevels) {
   }
 }
 
-TEST(PlateSir, StopAndParallelStopAbandonThePoint) {
-  // Elements at x = -0.5 and 0.5 (a = 2, dx = 1); from (-0.5, 0, 0.75) at
-  // 1 mm/us, delay 1, dt 0.25: r = 0.75 gives sample -1 (reported first),
-  // r = 1.25 gives sample 1. Warn and Ignore go on to the second element and
-  // keep their status although it fits; the stops never reach it.
-  const double w = weight(1, 1, 1.25, 0.25);
-  struct Case {
-    int level;
-    std::string console;
-    double sample1;
+TEST(PlateSir, StopsAbandonThePointAndOtherLevelsKeepTheirStatus) {
+  // The first element seen lies 0.75 mm from the point and the second
+  // 1.25 mm; at 1 mm/us, delay 1, dt 0.25 they land on samples -1 (reported)
+  // and 1. Warn and Ignore go on and keep their status although every later
+  // element fits, in the same row, in a later row, or in a later run of a
+  // long row; Stop and ParallelStop never reach the second element.
+  struct Geometry {
+    const char* what;
+    Plate p;
+    Point o;
+    int nt;
   };
-  const Case cases[] = {{Warn, line(-1), w}, {Ignore, "", w}, {Stop, line(-1), 0}, {ParallelStop, line(-1), 0}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.level);
-    const PointRun run = run_plate({2, 1, 1, 1}, {-0.5, 0, 0.75}, {0.25, 4, 1}, {1, 1000, 0}, c.level);
-    expect_only(run.column, {{1, c.sample1}});
-    EXPECT_EQ(run.status, c.level);
-    EXPECT_EQ(run.console, c.console);
+  const Geometry geometries[] = {
+      {"two elements along x", {2, 1, 1, 1}, {-0.5, 0, 0.75}, 4},
+      {"two rows", {1, 2, 1, 1}, {0, -0.5, 0.75}, 4},
+      {"a row of 300", {300, 1, 1, 1}, {-149.5, 0, 0.75}, 1200},
+  };
+  for (const Geometry& g : geometries) {
+    const Window w{0.25, g.nt, 1};
+    const Medium m{1, 1000, 0};
+    const brute_force::Response want = brute_force::sir(brute_force::rectangle_elements(g.p.a, g.p.b, g.p.dx, g.p.dy),
+                                                        g.o.x, g.o.y, g.o.z, w.dt, w.nt, w.delay, m.v, m.cp, m.alpha);
+    ASSERT_EQ(want.offsets, std::vector<int>{-1}) << g.what;
+    ASSERT_DOUBLE_EQ(want.column[1], weight(1, 1, 1.25, 0.25));
+    for (int level : all_levels) {
+      SCOPED_TRACE(testing::Message() << g.what << ", level " << level);
+      const PointRun run = run_plate(g.p, g.o, w, m, level);
+      EXPECT_EQ(run.status, level);
+      EXPECT_EQ(run.console, level == Ignore ? "" : line(-1));
+      if (level == Stop || level == ParallelStop)
+        expect_only(run.column, {});
+      else
+        EXPECT_LE(brute_force::relative_error(run.column.data(), want.column.data(), run.column.size()), 1e-12);
+    }
   }
 }
 

@@ -26,12 +26,11 @@ void require_double(const mxArray* a, int position) {
 }  // namespace
 
 Points points_arg(const mxArray* a) {
-  require_double(a, 1);
   const size_t rows = mxGetM(a);
   require(rows <= 0x7fffffff, "Argument 1 has too many observation points!");
-  Points p{mxGetPr(a), static_cast<int>(rows)};
-  require(p.No == 0 || mxGetN(a) >= 3, "Argument 1 must be a matrix with 3 columns (x, y, z)!");
-  return p;
+  require(rows == 0 || mxGetN(a) >= 3, "Argument 1 must be a matrix with 3 columns (x, y, z)!");
+  require_double(a, 1);
+  return Points{mxGetPr(a), static_cast<int>(rows)};
 }
 
 double scalar_arg(const mxArray* a, int position, const char* message) {

@@ -19,3 +19,10 @@ struct Material {
   double v, cp, alpha;
 };
 Material material_arg(const mxArray* a, int position, const char* message);
+
+// The element centres along a side of length extent run in carried sums
+// from -extent/2 + step/2 in steps of step: the walk ends only when the side
+// is finite and each step moves the sum. not_finite is raised for a side
+// that is not finite; too_small for a step lost in the rounding of the sum.
+void require_finite_side(double extent, const char* not_finite);
+void require_walkable(double extent, double step, const char* too_small);

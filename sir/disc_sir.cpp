@@ -7,7 +7,6 @@
 
 #include "disc_chord.h"
 #include "element_row.h"
-#include "runtime/error_level.h"
 
 int disc_sir(double x, double y, double z, double R, double dx, double dy, double dt, int nt, double delay,
              double v, double cp, double alpha, double* column, int level) {
@@ -20,8 +19,7 @@ int disc_sir(double x, double y, double z, double R, double dx, double dy, doubl
     disc_chord_limits(yc, R, 0.0, 0.0, &x_low, &x_high);
     const double ry = y - yc;
     const int result = add_element_row(&rows, x_low + dx / 2, dx, x_high, ry * ry);
-    if (result == Stop || result == ParallelStop) return result;
-    if (result != 0) status = result;
+    if (row_ends_point(&rows, result, &status)) return status;
   }
   end_element_rows(&rows);
   return status;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "runtime/error_level.h"
+#include "runtime/interrupt.h"
 #include "runtime/out_of_bounds.h"
 
 void begin_element_rows(ElementRows* rows, double x, double z, double v_dA, double dt, double delay, double cp,
@@ -19,6 +20,9 @@ void begin_element_rows(ElementRows* rows, double x, double z, double v_dA, doub
   rows->level = level;
   rows->column = column;
   rows->lossy = !(alpha == 0.0);
+  // Outside a plug-in call (run_flag still 0 from the load) nobody watches.
+  rows->watch = run_flag.load() != 0;
+  rows->interrupted = false;
   if (rows->lossy) lossy_column_begin(&rows->pulses, alpha, dt, cp, delay, nt);
 }
 
@@ -66,6 +70,10 @@ int add_element_row(ElementRows* rows, double xc_first, double dx, double xc_las
   double xc = xc_first;
   const double x = rows->x;
   while (xc <= xc_last) {
+    if (rows->watch && !keep_running()) {
+      rows->interrupted = true;
+      return status;
+    }
     int n = 0;
     for (; n < element_chunk && xc <= xc_last; ++n, xc += dx) rows->dxx[n] = (x - xc) * (x - xc);
     element_pass(rows, n, ry2);

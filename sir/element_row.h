@@ -7,6 +7,7 @@
 #pragma once
 
 #include "attenuation/lossy_column.h"
+#include "runtime/error_level.h"
 
 enum { element_chunk = 256 };
 
@@ -18,6 +19,8 @@ struct ElementRows {
   int level;              // ErrorLevel of the call
   double* column;         // the point's output column
   bool lossy;             // alpha != 0 (a NaN alpha is lossy)
+  bool watch;             // a plug-in call is running: an interrupt ends the point early
+  bool interrupted;       // it did: what is left of the point is not computed
   LossyColumn pulses;     // the lossy contributions of the column
   double dxx[element_chunk];       // scratch: (x - xc)^2 of a run of elements
   double r[element_chunk];         // scratch: their distances
@@ -29,6 +32,15 @@ struct ElementRows {
 // velocity times the element area; alpha the attenuation (0: lossless).
 void begin_element_rows(ElementRows* rows, double x, double z, double v_dA, double dt, double delay, double cp,
                         double alpha, int nt, int level, double* column);
+
+// Folds the result of one row into the point's status; true when the point
+// ends here: a Stop or ParallelStop report, or an interrupt (whose call
+// returns nothing, so the rest of the point need not be computed; a huge
+// grid then still stops promptly on Ctrl-C).
+inline bool row_ends_point(const ElementRows* rows, int result, int* status) {
+  if (result != 0) *status = result;
+  return result == Stop || result == ParallelStop || rows->interrupted;
+}
 
 // After the last row: the lossy pulses are added into the column. A point
 // that stopped early (Stop, ParallelStop) skips this.

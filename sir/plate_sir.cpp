@@ -6,7 +6,6 @@
 #include "plate_sir.h"
 
 #include "element_row.h"
-#include "runtime/error_level.h"
 
 int plate_sir(double x, double y, double z, double a, double b, double dx, double dy, double dt, int nt,
               double delay, double v, double cp, double alpha, double* column, int level) {
@@ -19,8 +18,7 @@ int plate_sir(double x, double y, double z, double a, double b, double dx, doubl
     for (double yc = -b / 2 + dy / 2; yc <= b / 2; yc += dy) {
       const double ry = y - yc;
       const int result = add_element_row(&rows, xc_first, dx, a / 2, ry * ry);
-      if (result == Stop || result == ParallelStop) return result;
-      if (result != 0) status = result;
+      if (row_ends_point(&rows, result, &status)) return status;
     }
   }
   end_element_rows(&rows);

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <map>
+#include <new>
+#include <stdexcept>
 #include <mutex>
 
 #include "host_state.h"
@@ -20,7 +22,8 @@ struct Plugin {
 
 namespace {
 std::mutex plugins_mutex;
-std::map<std::string, Plugin*> plugins;
+// Never destroyed: loaded plug-ins stay loaded (and reachable) to the end.
+std::map<std::string, Plugin*>& plugins = *new std::map<std::string, Plugin*>;
 
 std::mutex console_mutex;
 bool capturing = false;
@@ -88,6 +91,11 @@ CallResult call(Plugin* plugin, int nlhs, const std::vector<Value>& inputs) {
     result.ok = true;
   } catch (const PluginError& e) {
     result.error = e.message;
+  } catch (const std::bad_alloc&) {
+    // As a MATLAB session does, the call fails and the host goes on.
+    result.error = "Out of memory.";
+  } catch (const std::exception& e) {
+    result.error = std::string("The plug-in failed: ") + e.what();
   }
   end_call_registry();
   if (result.ok) {

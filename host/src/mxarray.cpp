@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <set>
 #include <string>
 #include <vector>
@@ -144,11 +145,20 @@ int mxGetString_700(const mxArray* a, char* buffer, mwSize length) {
   return n == a->text.size() ? 0 : 1;
 }
 
+// Gives nullptr when the memory cannot be had (or m * n overflows), so that
+// the plug-in can end the call with its own message.
 mxArray* mxCreateDoubleMatrix_700(mwSize m, mwSize n, mxComplexity complexity) {
-  mxArray* a = new mxArray_tag;
-  a->dims = {m, n};
-  a->re.assign(m * n, 0.0);
-  if (complexity == mxCOMPLEX) a->im.assign(m * n, 0.0);
+  if (n != 0 && m > static_cast<mwSize>(-1) / sizeof(double) / n) return nullptr;
+  mxArray* a = new (std::nothrow) mxArray_tag;
+  if (!a) return nullptr;
+  try {
+    a->dims = {m, n};
+    a->re.assign(m * n, 0.0);
+    if (complexity == mxCOMPLEX) a->im.assign(m * n, 0.0);
+  } catch (const std::bad_alloc&) {
+    delete a;
+    return nullptr;
+  }
   return track(a);
 }
 

@@ -129,6 +129,15 @@ std::vector<RefusalCase> refusal_cases() {
       {"geometry scalar", 1, set(1, scalar(1)), geometry},
       {"geometry empty", 1, set(1, matrix(0, 0)), geometry},
       {"geometry text 'ab'", 1, set(1, text("ab")), not_double(2)},
+      // A side that is not finite, or so long that a step does not move the
+      // carried sum, would never end the element loop.
+      {"a Inf", 1, set(1, row({inf, 1})), "Argument 2: a must be finite!"},
+      {"a NaN", 1, set(1, row({nan, 1})), "Argument 2: a must be finite!"},
+      {"b -Inf", 1, set(1, row({1, -inf})), "Argument 2: b must be finite!"},
+      {"dx lost against a", 1, inputs(P, {1e20, 1}, {1, 0.5, 0.1, 100}, D, M),
+       "Argument 3: dx is too small for the side a!"},
+      {"dy lost against b", 1, inputs(P, {1, 1e17}, {0.5, 1, 0.1, 100}, D, M),
+       "Argument 3: dy is too small for the side b!"},
       {"sampling of 3", 1, sampling({0.5, 0.5, 0.1}), sampling_shape},
       {"sampling of 5", 1, sampling({0.5, 0.5, 0.1, 100, 1}), sampling_shape},
       {"sampling 2 x 2", 1, set(2, matrix(2, 2, {0.5, 0.5, 0.1, 100})), sampling_shape},
@@ -171,6 +180,8 @@ std::vector<RefusalCase> refusal_cases() {
       {"argument 3 before argument 4", 1, inputs(P3, G, {0, 0.5, 0.1, 100}, row({0, 1}), M), dx},
       {"argument 1 before argument 2", 1, set(0, matrix(1, 2)), points_shape},
       {"output count before argument 1", 3, set(0, matrix(1, 2)), outputs},
+      {"an output no memory can hold", 1, inputs(Value(matrix(1000, 3)), G, {0.5, 0.5, 0.1, 2147483647.0}, D, M),
+       "Not enough memory for the output matrix!"},
   };
 }
 
@@ -193,8 +204,8 @@ TEST_F(VeskPlate, FourElementGridByHand) {
   // distances 1, sqrt(1.25) twice, sqrt(1.5) land on samples 20, 22, 24.
   // From (-0.25, 0.25, 0), on a centre: Inf at sample 0, and 0.5 (twice),
   // sqrt(0.5) on samples 10 and 14.
-  const Outcome o = run(2, inputs(points({{0.25, 0.25, 1}, {-0.25, 0.25, 0}}), {1, 1}, {0.5, 0.5, 0.05, 30},
-                                  scalar(0), {1, 1000, 0}));
+  const Outcome o = run(
+      2, inputs(points({{0.25, 0.25, 1}, {-0.25, 0.25, 0}}), {1, 1}, {0.5, 0.5, 0.05, 30}, scalar(0), {1, 1000, 0}));
   ASSERT_TRUE(o.result.ok) << o.result.error;
   ASSERT_EQ(o.result.outputs.size(), 2u);
   const Value& H = o.result.outputs[0];
@@ -271,8 +282,8 @@ std::vector<double> brute_columns(const BruteCall& c) {
   std::vector<double> H;
   for (size_t i = 0; i < c.xyz.size(); ++i) {
     const double delay = c.delays.size() == 1 ? c.delays[0] : c.delays[i];
-    const brute_force::Response r = brute_force::sir(elements, c.xyz[i][0], c.xyz[i][1], c.xyz[i][2], c.sampling[2],
-                                                     nt, delay, c.material[0], c.material[1], c.material[2]);
+    const brute_force::Response r = brute_force::sir(elements, c.xyz[i][0], c.xyz[i][1], c.xyz[i][2], c.sampling[2], nt,
+                                                     delay, c.material[0], c.material[1], c.material[2]);
     EXPECT_TRUE(r.offsets.empty()) << "point " << i << " should fit its window";
     H.insert(H.end(), r.column.begin(), r.column.end());
   }
@@ -362,13 +373,13 @@ TEST_F(VeskPlate, SampleCountsAndPointCounts) {
 // the last, (0.25, 0.25, 1), put their elements on samples 24, 22, 22, 20 in
 // element order; the middle one, (0.25, 0.25, 0.5), on 17, 14, 14, 10.
 std::vector<Value> three_points(double nt) {
-  return inputs(points({{0.25, 0.25, 1}, {0.25, 0.25, 0.5}, {0.25, 0.25, 1}}), {1, 1}, {0.5, 0.5, 0.05, nt},
-                scalar(0), {1, 1000, 0});
+  return inputs(points({{0.25, 0.25, 1}, {0.25, 0.25, 0.5}, {0.25, 0.25, 1}}), {1, 1}, {0.5, 0.5, 0.05, nt}, scalar(0),
+                {1, 1000, 0});
 }
 
 TEST_F(VeskPlate, LevelsReportsAndStatus) {
-  const BruteCall all{{{0.25, 0.25, 1}, {0.25, 0.25, 0.5}, {0.25, 0.25, 1}}, {1, 1}, {0.5, 0.5, 0.05, 30},
-                      {1, 1000, 0}, {0}};
+  const BruteCall all{
+      {{0.25, 0.25, 1}, {0.25, 0.25, 0.5}, {0.25, 0.25, 1}}, {1, 1}, {0.5, 0.5, 0.05, 30}, {1, 1000, 0}, {0}};
   const std::vector<double> full = brute_columns(all);
   // Everything fits (nt = 30): status 0 and no line at any level.
   for (const char* level : {"", "stop", "warn", "ignore"}) {
@@ -421,8 +432,8 @@ TEST_F(VeskPlate, LevelsReportsAndStatus) {
 
 TEST_F(VeskPlate, OneElementAtSampleNtUnderWarn) {
   // One element at the origin, r = 3 mm: sample 3 = nt at 1 mm/us, dt 1.
-  const Outcome o = run(2, with(inputs(points({{0, 0, 3}}), {1, 1}, {1, 1, 1, 3}, scalar(0), {1, 1000, 0}),
-                                text("warn")));
+  const Outcome o =
+      run(2, with(inputs(points({{0, 0, 3}}), {1, 1}, {1, 1, 1, 3}, scalar(0), {1, 1000, 0}), text("warn")));
   ASSERT_TRUE(o.result.ok) << o.result.error;
   EXPECT_EQ(o.console, line(1));
   EXPECT_EQ(o.result.outputs[0].re, std::vector<double>(3, 0.0));
@@ -435,8 +446,11 @@ TEST_F(VeskPlate, NotANumberAndHugePositionsAreReportedWithClampedOffsets) {
     double delay;
     int offset;
   };
-  const Case cases[] = {{{0, 0, NAN}, 0, INT_MIN}, {{0, 0, 1}, NAN, INT_MIN}, {{0, 0, 1}, -1e300, INT_MAX},
-                        {{0, 0, 1}, 1e300, INT_MIN}, {{0, 0, 1e300}, 0, INT_MAX}};
+  const Case cases[] = {{{0, 0, NAN}, 0, INT_MIN},
+                        {{0, 0, 1}, NAN, INT_MIN},
+                        {{0, 0, 1}, -1e300, INT_MAX},
+                        {{0, 0, 1}, 1e300, INT_MIN},
+                        {{0, 0, 1e300}, 0, INT_MAX}};
   for (const Case& c : cases) {
     const Outcome o =
         run(2, with(inputs(points({c.point}), {1, 1}, {1, 1, 1, 3}, scalar(c.delay), {1, 1000, 0}), text("warn")));
@@ -455,32 +469,41 @@ std::vector<Value> long_call() {
   return with(inputs(P, {1, 1}, {0.01, 0.001, 0.1, 20}, scalar(6), {1, 1500, 0}), text("ignore"));
 }
 
+// One point on a grid of 10^12 elements: an interrupt must end it within
+// the point, not after it.
+std::vector<Value> one_huge_point() {
+  return with(inputs(points({{0, 0, 10}}), {1000, 1000}, {0.001, 0.001, 0.1, 20}, scalar(6), {1, 1500, 0}),
+              text("ignore"));
+}
+
 TEST_F(VeskPlate, InterruptEndsALongCallAndPutsTheHandlersBack) {
-  std::atomic<bool> done{false};
-  std::thread sender([&done] {
-    // Signal only while the plug-in's handler is in (ours would just count);
-    // again now and then, should one land before the run flag is set.
-    while (!done.load()) {
-      if (current_handler(SIGINT) != &record_signal) kill(getpid(), SIGINT);
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-  });
-  const Outcome o = run(2, long_call());
-  done.store(true);
-  sender.join();
-  EXPECT_FALSE(o.result.ok);
-  EXPECT_EQ(o.result.error, "CTRL-C pressed!\n");
-  EXPECT_TRUE(o.result.outputs.empty());
-  EXPECT_EQ(o.console, "");
-  expect_own_handlers();
-  const int seen = recorded_sigint;
-  raise(SIGINT);
-  EXPECT_EQ(recorded_sigint, seen + 1);  // ours is the one that runs now
-  // The next call sets the run flag again.
-  const Outcome next = run(2, inputs(points({{0, 0, 1.5}}), {1, 1}, {1, 1, 0.1, 20}, scalar(0), {1, 1500, 0}));
-  ASSERT_TRUE(next.result.ok) << next.result.error;
-  EXPECT_DOUBLE_EQ(next.result.outputs[0].re[10], weight(1, 1, 1.5, 0.1));
-  EXPECT_EQ(next.result.outputs[1].re, std::vector<double>{0.0});
+  for (const std::vector<Value>& long_inputs : {long_call(), one_huge_point()}) {
+    std::atomic<bool> done{false};
+    std::thread sender([&done] {
+      // Signal only while the plug-in's handler is in (ours would just count);
+      // again now and then, should one land before the run flag is set.
+      while (!done.load()) {
+        if (current_handler(SIGINT) != &record_signal) kill(getpid(), SIGINT);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+    });
+    const Outcome o = run(2, long_inputs);
+    done.store(true);
+    sender.join();
+    EXPECT_FALSE(o.result.ok);
+    EXPECT_EQ(o.result.error, "CTRL-C pressed!\n");
+    EXPECT_TRUE(o.result.outputs.empty());
+    EXPECT_EQ(o.console, "");
+    expect_own_handlers();
+    const int seen = recorded_sigint;
+    raise(SIGINT);
+    EXPECT_EQ(recorded_sigint, seen + 1);  // ours is the one that runs now
+    // The next call sets the run flag again.
+    const Outcome next = run(2, inputs(points({{0, 0, 1.5}}), {1, 1}, {1, 1, 0.1, 20}, scalar(0), {1, 1500, 0}));
+    ASSERT_TRUE(next.result.ok) << next.result.error;
+    EXPECT_DOUBLE_EQ(next.result.outputs[0].re[10], weight(1, 1, 1.5, 0.1));
+    EXPECT_EQ(next.result.outputs[1].re, std::vector<double>{0.0});
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <ostream>
 #include <vector>
 
 #include "attenuation/lossy_impulse.h"
@@ -118,6 +119,9 @@ const ColumnCase column_cases[] = {
     {"single_element", 64, 0.5, 0.05, 1500, 20.0, 1, 31, 1, 0.5, false},
     {"long_column", 16384, 0.5, 0.01, 1500, 10.0, 800, 0, 16384, 0.5, true},
 };
+
+// Test listings show a case by its name.
+void PrintTo(const ColumnCase& c, std::ostream* os) { *os << c.name; }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LossyColumnMatchesReference, ::testing::ValuesIn(column_cases),
                          [](const ::testing::TestParamInfo<ColumnCase>& p) { return std::string(p.param.name); });

@@ -6,32 +6,33 @@
 #include "exact/disc_exact_avg_sir.h"
 #include "mex.h"
 #include "runtime/args.h"
+#include "runtime/exact_plugin.h"
+
+namespace {
+struct DiscAverage {
+  double R;  // radius (mm)
+  int N;     // trapezoids per edge integral
+};
+
+void disc_average_point(const void* geometry, const ExactCall* c, double x, double y, double z, double delay,
+                        double* column) {
+  const DiscAverage* d = static_cast<const DiscAverage*>(geometry);
+  disc_exact_avg_sir(x, y, z, d->R, c->dt, c->nt, delay, c->v, c->cp, d->N, column);
+}
+}  // namespace
 
 extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   require(nrhs == 6, "disc_exact_avg requires 6 input arguments!");
   require(nlhs <= 1, "Too many output arguments for disc_exact_avg!");
-
-  const Points points = points_arg(prhs[0]);
-  const double R = scalar_arg(prhs[1], 2, "Argument 2 must be a scalar!");
-  require_non_negative(R, 2, "R");
-  const double* s = vector_arg(prhs[2], 2, 3, "Argument 3 must be a vector of length 2!");
-  require_positive_step(s[0], 3, "dt");
-  const double dt = s[0];
-  const int nt = sample_count_arg(s[1], 3);
-  const Delays delays = delays_arg(prhs[3], points.No, 4,
-      "Argument 4 must be a scalar or a vector with a length equal to the number of observation points!");
-  const double* m = vector_arg(prhs[4], 2, 5, "Argument 5 must be a vector of length 2!");
-  require_positive_step(m[1], 5, "cp");
+  ExactCall call;
+  call.points = points_arg(prhs[0]);
+  DiscAverage disc;
+  disc.R = scalar_arg(prhs[1], 2, "Argument 2 must be a scalar!");
+  require_non_negative(disc.R, 2, "R");
+  exact_call_inputs(prhs, &call);
   const double intervals = std::trunc(scalar_arg(prhs[5], 6, "Argument 6 must be a scalar!"));
   require(intervals >= 2.0, "Number of intervals (argument 6) must be larger than one !");  // a NaN fails too
   require(intervals <= 2147483647.0, "Argument 6: the number of intervals must be at most 2147483647!");
-  const int N = static_cast<int>(intervals);
-
-  mxArray* H = zero_matrix(nt, points.No);
-  double* out = mxGetPr(H);
-  const int No = points.No;
-  for (int i = 0; i < No; ++i)
-    disc_exact_avg_sir(points.xyz[i], points.xyz[i + No], points.xyz[i + 2 * No], R, dt, nt,
-                       delay_of(delays, i), m[0], m[1], N, out + static_cast<size_t>(i) * nt);
-  plhs[0] = H;
+  disc.N = static_cast<int>(intervals);
+  plhs[0] = run_exact_points(&call, disc_average_point, &disc);
 }

@@ -1,0 +1,24 @@
+// What the closed-form plug-ins share: inputs 3 to 5 ([dt nt], the delays,
+// [v cp]) with their messages, and the loop over the points.
+#pragma once
+
+#include "args.h"
+#include "mex.h"
+
+struct ExactCall {
+  Points points;  // input 1
+  double dt;      // time step (us), positive and finite
+  int nt;         // samples per column
+  Delays delays;  // input 4
+  double v, cp;   // normal velocity, sound speed (m/s); cp positive and finite
+};
+
+// Reads inputs 3, 4 and 5 into call (its points already read).
+void exact_call_inputs(const mxArray* prhs[], ExactCall* call);
+
+// One point's closed-form response into its column of nt samples.
+typedef void (*ExactKernel)(const void* geometry, const ExactCall* call, double x, double y, double z,
+                            double delay, double* column);
+
+// The nt x No output, each column computed by the kernel.
+mxArray* run_exact_points(const ExactCall* call, ExactKernel kernel, const void* geometry);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -14,11 +15,31 @@
 #include "host_state.h"
 #include "mex.h"
 
+// Zero-filled doubles from calloc, which reports a failed allocation by
+// returning null (also under the sanitizers) rather than by throwing.
+struct Doubles {
+  double* p = nullptr;
+  size_t n = 0;
+  Doubles() = default;
+  Doubles(const Doubles&) = delete;
+  Doubles& operator=(const Doubles&) = delete;
+  ~Doubles() { std::free(p); }
+  bool allocate(size_t count) {  // count zeros; false when they cannot be had
+    std::free(p);
+    p = count ? static_cast<double*>(std::calloc(count, sizeof(double))) : nullptr;
+    n = p ? count : 0;
+    return p || count == 0;
+  }
+  bool empty() const { return n == 0; }
+  double* data() const { return p; }
+  double& operator[](size_t i) const { return p[i]; }
+};
+
 struct mxArray_tag {
   bool is_text = false;
   std::vector<mwSize> dims;  // at least two
-  std::vector<double> re;
-  std::vector<double> im;  // empty unless complex
+  Doubles re;
+  Doubles im;  // empty unless complex
   std::string text;        // for text: rows * cols characters, column-major
 };
 
@@ -52,11 +73,12 @@ mxArray* new_array(const Value& v) {
   } else {
     a->dims = v.dims.size() > 2 ? std::vector<mwSize>(v.dims.begin(), v.dims.end())
                                 : std::vector<mwSize>{v.rows, v.cols};
-    a->re = v.re;
-    a->re.resize(element_count(a), 0.0);
+    const size_t n = element_count(a);
+    a->re.allocate(n);
+    std::copy(v.re.begin(), v.re.begin() + static_cast<std::ptrdiff_t>(std::min(n, v.re.size())), a->re.data());
     if (!v.im.empty()) {
-      a->im = v.im;
-      a->im.resize(element_count(a), 0.0);
+      a->im.allocate(n);
+      std::copy(v.im.begin(), v.im.begin() + static_cast<std::ptrdiff_t>(std::min(n, v.im.size())), a->im.data());
     }
   }
   return track(a);
@@ -70,8 +92,8 @@ Value to_value(const mxArray* a) {
   if (a->dims.size() > 2) v.dims.assign(a->dims.begin(), a->dims.end());
   v.is_text = a->is_text;
   v.text = a->text;
-  v.re = a->re;
-  v.im = a->im;
+  v.re.assign(a->re.data(), a->re.data() + a->re.n);
+  v.im.assign(a->im.data(), a->im.data() + a->im.n);
   return v;
 }
 
@@ -119,10 +141,10 @@ size_t mxGetN(const mxArray* a) {
 }
 
 double* mxGetPr(const mxArray* a) {
-  return a->is_text || a->re.empty() ? nullptr : const_cast<double*>(a->re.data());
+  return a->is_text || a->re.empty() ? nullptr : a->re.data();
 }
 
-double* mxGetPi(const mxArray* a) { return a->im.empty() ? nullptr : const_cast<double*>(a->im.data()); }
+double* mxGetPi(const mxArray* a) { return a->im.empty() ? nullptr : a->im.data(); }
 
 double mxGetScalar(const mxArray* a) {
   if (a->is_text) return a->text.empty() ? 0.0 : static_cast<unsigned char>(a->text[0]);
@@ -149,13 +171,9 @@ int mxGetString_700(const mxArray* a, char* buffer, mwSize length) {
 // the plug-in can end the call with its own message.
 mxArray* mxCreateDoubleMatrix_700(mwSize m, mwSize n, mxComplexity complexity) {
   if (n != 0 && m > static_cast<mwSize>(-1) / sizeof(double) / n) return nullptr;
-  mxArray* a = new (std::nothrow) mxArray_tag;
-  if (!a) return nullptr;
-  try {
-    a->dims = {m, n};
-    a->re.assign(m * n, 0.0);
-    if (complexity == mxCOMPLEX) a->im.assign(m * n, 0.0);
-  } catch (const std::bad_alloc&) {
+  mxArray* a = new mxArray_tag;
+  a->dims = {m, n};
+  if (!a->re.allocate(m * n) || (complexity == mxCOMPLEX && !a->im.allocate(m * n))) {
     delete a;
     return nullptr;
   }
@@ -209,6 +227,7 @@ int mexCallMATLAB(int nlhs, mxArray* plhs[], int nrhs, mxArray* prhs[], const ch
   const mxArray* x = prhs[0];
   const size_t n = vesk_host::element_count(x);
   mxArray* y = mxCreateDoubleMatrix_700(x->dims[0], mxGetN(x), mxCOMPLEX);
+  if (!y) mexErrMsgTxt("mexCallMATLAB: out of memory");
   if (n > 0) {
     fftw_complex* buffer = fftw_alloc_complex(n);
     for (size_t b = 0; b < n; ++b) {

@@ -12,10 +12,11 @@
 %
 %   Inputs
 %     Ro         No x 3 matrix: observation points [x y z] (mm), one per row.
-%     geom       [a b]: sides of the piston along x and y (mm).
+%     geom       [a b]: sides of the piston along x and y (mm), finite.
 %     s_par      [dx dy dt nt]: element sides along x and y (mm), both
-%                positive; time step dt (us), positive; number of samples
-%                nt (truncated towards zero, from 0 up).
+%                positive and large enough to step along a and b; time step
+%                dt (us), positive; number of samples nt (truncated towards
+%                zero, from 0 to 2147483647).
 %     delay      Start time of each response (us): a scalar for all points,
 %                or one value per observation point (any shape).
 %     m_par      [v cp alpha]: normal velocity v (m/s), sound speed cp (m/s),

@@ -17,15 +17,8 @@
 namespace {
 
 using exact_reference::pi;
-
-struct Point {
-  double x, y, z;
-};
-struct Window {
-  double dt;
-  int nt;
-  double delay;
-};
+using exact_reference::Point;
+using exact_reference::Window;
 
 const double cp = 1500, R = 5;
 

@@ -19,15 +19,6 @@ namespace {
 
 using namespace exact_reference;
 
-struct Point {
-  double x, y, z;
-};
-struct Window {
-  double dt;
-  int nt;
-  double delay;
-};
-
 const double cp = 1500, R = 5;
 
 // The column starts as garbage: every sample is set.

@@ -18,15 +18,6 @@ namespace {
 
 using namespace exact_reference;
 
-struct Point {
-  double x, y, z;
-};
-struct Window {
-  double dt;
-  int nt;
-  double delay;
-};
-
 const double cp = 1500, a = 10, b = 10;
 
 // The column starts as garbage: the kernel must clear it.

@@ -20,6 +20,16 @@
 
 namespace exact_reference {
 
+// An observation point (mm) and a sampling window (us, samples, us).
+struct Point {
+  double x, y, z;
+};
+struct Window {
+  double dt;
+  int nt;
+  double delay;
+};
+
 const double pi = 3.141592653589793;
 
 // M angles (k + 1/2) 2 pi / M, as cosines and sines.

@@ -81,6 +81,8 @@ function(vesk_add_plugin name)
       LINK_TO vesk_host_runtime_matlab vesk_core ${P_LIBS})
     set_target_properties(${name}_matlab PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${VESK_TOOLBOX_DIR}/matlab
       CXX_VISIBILITY_PRESET default)
+    add_custom_command(TARGET ${name}_matlab POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${help} ${VESK_TOOLBOX_DIR}/matlab/${name}.m)
     install(TARGETS ${name}_matlab LIBRARY DESTINATION toolbox/matlab)
     install(FILES ${help} DESTINATION toolbox/matlab)
   endif()

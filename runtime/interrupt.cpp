@@ -4,6 +4,7 @@
 #include "host.h"
 
 std::atomic<int> run_flag{0};
+std::atomic<int> computing{0};
 static_assert(std::atomic<int>::is_always_lock_free, "run_flag must be safe in a signal handler");
 
 extern "C" void on_interrupt(int) { run_flag.store(0); }

@@ -10,6 +10,12 @@
 // Lock-free, so a signal handler may write it and any thread read it.
 extern std::atomic<int> run_flag;
 
+// 1 while a plug-in call computes its points (set with run_flag, cleared
+// when the handlers are restored). Kernels then also look at the run flag
+// within a point, so that a huge grid stops promptly; outside a call (a
+// kernel used on its own, run_flag still 0 from the load) they do not.
+extern std::atomic<int> computing;
+
 // The signal handler: clears run_flag and does nothing else.
 extern "C" void on_interrupt(int signal_number);
 

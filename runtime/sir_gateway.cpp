@@ -11,9 +11,11 @@ void begin_sir_call(SirCall* call, const HandlerMessages* messages, const Points
                      mxGetPr(call->H), level, kernel, geometry};
   install_interrupt_handlers(messages, &call->saved);
   run_flag.store(1);
+  computing.store(1);
 }
 
 void end_sir_call(SirCall* call, int status, int thread_failure, int nlhs, mxArray* plhs[]) {
+  computing.store(0);
   restore_interrupt_handlers(call->messages, &call->saved);
   if (thread_failure == ThreadCreateFailed) raise_error("Error when creating a new thread!\n");
   if (thread_failure == ThreadJoinFailed) raise_error("Error when joining a thread!\n");

@@ -20,8 +20,7 @@ void begin_element_rows(ElementRows* rows, double x, double z, double v_dA, doub
   rows->level = level;
   rows->column = column;
   rows->lossy = !(alpha == 0.0);
-  // Outside a plug-in call (run_flag still 0 from the load) nobody watches.
-  rows->watch = run_flag.load() != 0;
+  rows->watch = computing.load() != 0;
   rows->interrupted = false;
   if (rows->lossy) lossy_column_begin(&rows->pulses, alpha, dt, cp, delay, nt);
 }
@@ -33,8 +32,11 @@ void end_element_rows(ElementRows* rows) {
 namespace {
 // Distances, weights and sample positions of n elements. No branches, so it
 // vectorises; the expressions keep the order of the formulas, so that ties
-// and offsets do not move.
-void element_pass(ElementRows* rows, int n, double ry2) {
+// and offsets do not move. Built twice, for AVX2 and for the baseline, and
+// picked at load time: the wider vectors give more throughput where the
+// processor has them, and sqrt and division round the same in both, so the
+// results do not change.
+__attribute__((target_clones("avx2", "default"))) void element_pass(ElementRows* rows, int n, double ry2) {
   const double z2 = rows->z2, v_dA = rows->v_dA, dt = rows->dt, delay = rows->delay, cp = rows->cp;
   const double two_pi = 6.283185307179586;
   for (int e = 0; e < n; ++e) {

@@ -19,7 +19,7 @@ struct ElementRows {
   int level;              // ErrorLevel of the call
   double* column;         // the point's output column
   bool lossy;             // alpha != 0 (a NaN alpha is lossy)
-  bool watch;             // a plug-in call is running: an interrupt ends the point early
+  bool watch;             // a plug-in call computes: an interrupt ends the point early
   bool interrupted;       // it did: what is left of the point is not computed
   LossyColumn pulses;     // the lossy contributions of the column
   double dxx[element_chunk];       // scratch: (x - xc)^2 of a run of elements

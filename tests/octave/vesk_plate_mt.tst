@@ -37,10 +37,12 @@
 
 %!test
 %! ## Ctrl-C from another process: every worker bails out with its range.
+%! ## The call holds some 4e9 elements, many seconds of work, so that the
+%! ## signal comes while it runs.
 %! Ro = [zeros(10, 2) (20:29)'];
 %! system(sprintf('(sleep 1; kill -INT %d) &', getpid()));
 %! msg = '';
-%! out = evalc('try, vesk_plate_mt(Ro, [10 10], [0.002 0.002 0.01 8000], 0, [1 1500 0], 2); catch err, msg = err.message; end');
+%! out = evalc('try, vesk_plate_mt(Ro, [20 20], [0.001 0.001 0.01 8000], 0, [1 1500 0], 2); catch err, msg = err.message; end');
 %! assert(! isempty(strfind(msg, 'CTRL-C pressed!')), msg);
 %! assert(! isempty(strfind(out, 'Thread for observation points 1 -> 5 bailing out!')), out);
 %! assert(! isempty(strfind(out, 'Thread for observation points 6 -> 10 bailing out!')), out);

@@ -2,6 +2,7 @@
 // their serial twins, their own messages, Stop, and interrupts.
 #include <signal.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -108,18 +109,28 @@ TEST(MultiThreaded, InterruptBailsOutEveryWorker) {
   struct sigaction previous;
   sigaction(SIGINT, nullptr, &previous);
   static volatile sig_atomic_t ours = 0;
-  signal(SIGINT, [](int) { ours = 1; });
+  static void (*const handler)(int) = [](int) { ours = 1; };
+  signal(SIGINT, handler);
   for (const Twin& t : twins()) {
     Value ro = matrix(10, 3);
     for (int i = 0; i < 10; ++i) ro.re[static_cast<size_t>(20 + i)] = 20 + i;
-    std::thread interrupter([] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
-      kill(getpid(), SIGINT);
+    // Signal only while the plug-in's handler is in (ours would just count),
+    // and again now and then, should one land before the run flag is set.
+    std::atomic<bool> done{false};
+    std::thread interrupter([&done] {
+      while (!done.load()) {
+        struct sigaction now;
+        sigaction(SIGINT, nullptr, &now);
+        if (now.sa_handler != handler) kill(getpid(), SIGINT);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
     });
     capture_console();
-    const CallResult r = call(plugin(t.parallel), 1, {ro, t.geometry, row({0.002, 0.002, 0.01, 4000}), scalar(0),
+    // Minutes of work, unless interrupted.
+    const CallResult r = call(plugin(t.parallel), 1, {ro, t.geometry, row({0.0005, 0.0005, 0.01, 4000}), scalar(0),
                                                       row({1, 1500, 0}), scalar(2), text("ignore")});
     const std::string console = captured_console();
+    done.store(true);
     interrupter.join();
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.error, "CTRL-C pressed!\n");

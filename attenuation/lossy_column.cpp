@@ -65,19 +65,6 @@ int series_order(double x) {
 // pairs (the padding holds one moment more, never used).
 std::size_t moment_stride(const LossyColumn* c) { return static_cast<std::size_t>(c->order + 2) & ~std::size_t(1); }
 
-void release(LossyColumn* c) {
-  std::vector<std::uint64_t>().swap(c->pair_keys);
-  std::vector<double>().swap(c->moments);
-  std::vector<int>().swap(c->table);
-  std::vector<int>().swap(c->near_pairs);
-  std::vector<LossyPulse>().swap(c->direct);
-  std::vector<LossyPulse>().swap(c->reference);
-  c->last_key = ~std::uint64_t(0);
-  c->last_pair = -1;
-  c->weight_sum = 0;
-  c->table_shift = 64;
-}
-
 std::size_t table_index(std::uint64_t key, int shift) {
   return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> shift);
 }
@@ -155,15 +142,94 @@ struct WalkStep {
   int cells;              // times exp(-cell g) (or its inverse when negative): q += 1
 };
 
-// The walk through the pairs, in order of (k, q).
-std::vector<WalkStep> plan_walk(const LossyColumn* c) {
+// Work storage that a thread keeps from point to point for the rest of a
+// plug-in call: the inverse transform (planning it costs more than running
+// it, and FFTW's planner takes one lock for the whole process, so planning
+// per point would serialise the workers) and the arrays, whose capacity is
+// reused. release_lossy_scratch() gives it all back when the thread's
+// points are done, so no plan outlives the call.
+struct ThreadScratch {
+  int n = 0;                     // length of the transform below
+  fftw_plan plan = nullptr;      // inverse real transform of length n
+  fftw_complex* bins = nullptr;  // its n/2 + 1 bins
+  double* out = nullptr;         // its n samples
+  std::vector<std::uint64_t> pair_keys;  // capacity lent to a LossyColumn
+  std::vector<double> moments;
+  std::vector<int> table;
+  std::vector<int> near_pairs;
+  std::vector<WalkStep> walk;
+  std::vector<std::size_t> order;
+  std::vector<double> block;
+
+  void release_transform() {
+    if (plan) destroy_plan(plan);
+    if (out) fftw_free(out);
+    if (bins) fftw_free(bins);
+    plan = nullptr;
+    out = nullptr;
+    bins = nullptr;
+    n = 0;
+  }
+  ~ThreadScratch() { release_transform(); }
+};
+thread_local ThreadScratch thread_scratch;
+
+// The thread's transform of length n, planned when the length is new;
+// false when memory or a plan could not be had.
+bool transform_of_length(int n) {
+  ThreadScratch& t = thread_scratch;
+  if (t.plan && t.n == n) return true;
+  t.release_transform();
+  t.bins = fftw_alloc_complex(static_cast<std::size_t>(n / 2) + 1);
+  t.out = fftw_alloc_real(static_cast<std::size_t>(n));
+  if (t.bins && t.out) t.plan = plan_inverse_real(n, t.bins, t.out);
+  if (!t.plan) {
+    t.release_transform();
+    return false;
+  }
+  t.n = n;
+  return true;
+}
+
+// Lends the thread's spare capacity to v (empty) ...
+template <typename T>
+void borrow(std::vector<T>& v, std::vector<T>& spare) {
+  v.clear();
+  if (spare.capacity() > v.capacity()) v.swap(spare);
+  v.clear();
+}
+// ... and takes back the larger of the two, freeing the other.
+template <typename T>
+void give_back(std::vector<T>& v, std::vector<T>& spare) {
+  v.clear();
+  if (v.capacity() > spare.capacity()) v.swap(spare);
+  std::vector<T>().swap(v);
+}
+
+void release(LossyColumn* c) {
+  ThreadScratch& t = thread_scratch;
+  give_back(c->pair_keys, t.pair_keys);
+  give_back(c->moments, t.moments);
+  give_back(c->table, t.table);
+  give_back(c->near_pairs, t.near_pairs);
+  std::vector<LossyPulse>().swap(c->direct);
+  std::vector<LossyPulse>().swap(c->reference);
+  c->last_key = ~std::uint64_t(0);
+  c->last_pair = -1;
+  c->weight_sum = 0;
+  c->table_shift = 64;
+}
+
+// The walk through the pairs, in order of (k, q), into walk (order is work
+// storage).
+void plan_walk(const LossyColumn* c, std::vector<WalkStep>& walk, std::vector<std::size_t>& order) {
   const std::size_t pairs = c->pair_keys.size();
   const std::size_t stride = moment_stride(c);
-  std::vector<std::size_t> order(pairs);
+  order.resize(pairs);
   for (std::size_t p = 0; p < pairs; ++p) order[p] = p;
   std::sort(order.begin(), order.end(),
             [c](std::size_t a, std::size_t b) { return c->pair_keys[a] < c->pair_keys[b]; });
-  std::vector<WalkStep> walk(pairs);
+  walk.resize(pairs);
   const long long s = c->cells_per_sample;
   long long previous_k = 0, previous_q = 0;
   int since_anchor = 0;
@@ -197,7 +263,6 @@ std::vector<WalkStep> plan_walk(const LossyColumn* c) {
     previous_k = k;
     previous_q = q;
   }
-  return walk;
 }
 
 inline void multiply(double* fr, double* fi, const double* sr, const double* si, int n) {
@@ -411,27 +476,25 @@ void add_direct(const LossyColumn* c, Block* block) {
 }
 
 // The spectrum of every gathered pulse, one inverse real transform, added
-// into column. False when memory or a plan could not be obtained. Nothing
-// after the FFTW allocations can throw, so the plan never outlives this.
+// into column. False when memory or a plan could not be obtained.
 bool add_spectrum(const LossyColumn* c, double* column) {
   const int nt = c->nt;
   const int half = nt / 2;
   const bool cells = !c->pair_keys.empty();
-  std::vector<WalkStep> walk;
-  std::vector<double> scratch;
+  ThreadScratch& t = thread_scratch;
   try {
-    if (cells) walk = plan_walk(c);
-    scratch.assign(block_scratch_size(c->order), 0.0);
+    if (cells) plan_walk(c, t.walk, t.order);
+    t.block.assign(block_scratch_size(c->order), 0.0);
   } catch (...) {
     return false;
   }
-  fftw_complex* bins = fftw_alloc_complex(static_cast<std::size_t>(half) + 1);
-  double* out = fftw_alloc_real(static_cast<std::size_t>(nt));
-  fftw_plan plan = (bins && out) ? plan_inverse_real(nt, bins, out) : nullptr;
-  const bool done = plan != nullptr;
+  const bool done = transform_of_length(nt);
   if (done) {
+    const std::vector<WalkStep>& walk = t.walk;
+    fftw_complex* bins = t.bins;
+    double* out = t.out;
     Block block;
-    carve_block(&block, scratch.data(), c->order);
+    carve_block(&block, t.block.data(), c->order);
     bins[0][0] = c->weight_sum;
     bins[0][1] = 0.0;
     for (int first = 1; first <= half; first += block_bins) {
@@ -453,12 +516,9 @@ bool add_spectrum(const LossyColumn* c, double* column) {
     // The Nyquist bin of an even length is its own mirror: only its real
     // part reaches the real part of the inverse transform.
     if (nt % 2 == 0) bins[half][1] = 0.0;
-    fftw_execute(plan);
+    fftw_execute(t.plan);
     for (int m = 0; m < nt; ++m) column[m] += out[m] / nt;
-    destroy_plan(plan);
   }
-  if (out) fftw_free(out);
-  if (bins) fftw_free(bins);
   return done;
 }
 
@@ -469,6 +529,11 @@ void fill_nan(double* column, int nt) {
 
 void lossy_column_begin(LossyColumn* c, double alpha, double dt, double cp, double delay, int nt) {
   release(c);
+  ThreadScratch& t = thread_scratch;
+  borrow(c->pair_keys, t.pair_keys);
+  borrow(c->moments, t.moments);
+  borrow(c->table, t.table);
+  borrow(c->near_pairs, t.near_pairs);
   c->alpha = alpha;
   c->dt = dt;
   c->cp = cp;
@@ -612,4 +677,16 @@ void lossy_column_end(LossyColumn* c, double* column) {
   release(c);
   c->failed = false;
   c->mode = GatherNothing;
+}
+
+void release_lossy_scratch() {
+  ThreadScratch& t = thread_scratch;
+  t.release_transform();
+  std::vector<std::uint64_t>().swap(t.pair_keys);
+  std::vector<double>().swap(t.moments);
+  std::vector<int>().swap(t.table);
+  std::vector<int>().swap(t.near_pairs);
+  std::vector<WalkStep>().swap(t.walk);
+  std::vector<std::size_t>().swap(t.order);
+  std::vector<double>().swap(t.block);
 }

@@ -72,6 +72,15 @@ void lossy_column_add(LossyColumn* c, double r, int k, double weight);
 // Adds the sum of the lossy pulses into column[0 .. nt-1] and releases the
 // gathered contributions (a second call adds nothing). When scratch memory
 // cannot be obtained the column is set to NaN, so that the failure shows.
-// Scratch memory is released when the LossyColumn goes out of scope,
-// whether or not this ran; the FFTW plan is destroyed before this returns.
+// The gathered contributions are released when the LossyColumn goes out of
+// scope, whether or not this ran.
 void lossy_column_end(LossyColumn* c, double* column);
+
+// The calling thread keeps its inverse transform (the FFTW plan) and the
+// capacity of its work arrays from column to column: planning per point
+// would cost more than the transform, and FFTW plans one at a time in the
+// whole process. This gives them all back. The point loops call it when a
+// thread's points are done, so that no plan outlives the plug-in call
+// (another plug-in's fftw_cleanup would leave it dangling). A thread that
+// ends without calling it releases them as it exits.
+void release_lossy_scratch();

@@ -1,15 +1,12 @@
-// Lossless discrete-representation throughput (surface elements per second)
-// and the scaling of the parallel driver with threads.
+// Lossless discrete-representation throughput, surface elements per second
+// on one thread, beside a plain loop over the same grid.
 //   build/bench/vesk_bench --benchmark_filter=Lossless
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <thread>
 #include <vector>
 
 #include "runtime/error_level.h"
-#include "runtime/interrupt.h"
-#include "runtime/parallel.h"
 #include "sir/plate_sir.h"
 
 namespace {
@@ -51,36 +48,5 @@ void BM_LosslessPlainLoop(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<long>(xc.size()));
 }
 BENCHMARK(BM_LosslessPlainLoop);
-
-struct PlateArgs {
-  double a, b, dx, dy, dt;
-  int nt;
-  double v, cp, alpha;
-};
-
-int plate_point(const void* g, double x, double y, double z, double delay, double* column, int level) {
-  const PlateArgs* p = static_cast<const PlateArgs*>(g);
-  return plate_sir(x, y, z, p->a, p->b, p->dx, p->dy, p->dt, p->nt, delay, p->v, p->cp, p->alpha, column, level);
-}
-
-// vesk_plate_mt's driver on 256 points; the argument is the thread count.
-void BM_LosslessPlateParallel(benchmark::State& state) {
-  const int No = 256;
-  std::vector<double> points(3 * No), H(static_cast<size_t>(nt) * No);
-  for (int i = 0; i < No; ++i) {
-    points[static_cast<size_t>(i)] = -8 + 16.0 * i / No;
-    points[static_cast<size_t>(i + 2 * No)] = 30;
-  }
-  const double delay = 18;
-  const PlateArgs args{side, side, step, step, dt, nt, 1, cp, 0};
-  const SirJob job{No, points.data(), nt, 0, &delay, H.data(), Warn, plate_point, &args};
-  run_flag.store(1);
-  int failure;
-  for (auto _ : state) run_points_parallel(&job, static_cast<int>(state.range(0)), &failure);
-  state.SetItemsProcessed(state.iterations() * No * 200 * 200);
-  state.counters["threads"] = static_cast<double>(state.range(0));
-  state.counters["cores"] = std::thread::hardware_concurrency();
-}
-BENCHMARK(BM_LosslessPlateParallel)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

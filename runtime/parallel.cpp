@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "attenuation/lossy_column.h"
 #include "console.h"
 #include "error_level.h"
 #include "interrupt.h"
@@ -36,9 +37,11 @@ void* sir_worker(void* arg) {
     if (result != 0) status = result;
     if (!keep_running()) {
       console_print("Thread for observation points %d -> %d bailing out!\n", task.first + 1, task.end);
+      release_lossy_scratch();
       return nullptr;
     }
   }
+  release_lossy_scratch();
   publish_status(status);
   return nullptr;
 }

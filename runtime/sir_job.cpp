@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "attenuation/lossy_column.h"
 #include "error_level.h"
 #include "interrupt.h"
 
@@ -20,5 +21,6 @@ int run_points_serial(const SirJob* job) {
     if (result != 0) status = result;
     if (result == Stop || !keep_running()) break;
   }
+  release_lossy_scratch();
   return status;
 }

@@ -32,11 +32,8 @@ void end_element_rows(ElementRows* rows) {
 namespace {
 // Distances, weights and sample positions of n elements. No branches, so it
 // vectorises; the expressions keep the order of the formulas, so that ties
-// and offsets do not move. Built twice, for AVX2 and for the baseline, and
-// picked at load time: the wider vectors give more throughput where the
-// processor has them, and sqrt and division round the same in both, so the
-// results do not change.
-__attribute__((target_clones("avx2", "default"))) void element_pass(ElementRows* rows, int n, double ry2) {
+// and offsets do not move.
+__attribute__((always_inline)) inline void element_pass_body(ElementRows* rows, int n, double ry2) {
   const double z2 = rows->z2, v_dA = rows->v_dA, dt = rows->dt, delay = rows->delay, cp = rows->cp;
   const double two_pi = 6.283185307179586;
   for (int e = 0; e < n; ++e) {
@@ -45,6 +42,24 @@ __attribute__((target_clones("avx2", "default"))) void element_pass(ElementRows*
     rows->weight[e] = v_dA / (two_pi * d) / dt * 1000.0;
     rows->position[e] = (d * 1000.0 / cp - delay) / dt;
   }
+}
+
+// The same pass built for AVX2, taken where the processor has it: the wider
+// vectors give more throughput, and sqrt and division round the same in
+// both, so the results do not change. (A plain branch rather than an ifunc
+// resolver, which runs before the sanitizers' runtimes are up.)
+__attribute__((target("avx2"))) void element_pass_avx2(ElementRows* rows, int n, double ry2) {
+  element_pass_body(rows, n, ry2);
+}
+void element_pass_baseline(ElementRows* rows, int n, double ry2) { element_pass_body(rows, n, ry2); }
+// Asked at load time; the processor model must be read first.
+const bool have_avx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+
+void element_pass(ElementRows* rows, int n, double ry2) {
+  if (have_avx2)
+    element_pass_avx2(rows, n, ry2);
+  else
+    element_pass_baseline(rows, n, ry2);
 }
 
 int scatter_pass(ElementRows* rows, int n) {

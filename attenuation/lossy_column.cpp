@@ -4,6 +4,7 @@
 #include "lossy_column.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -525,7 +526,13 @@ bool add_spectrum(const LossyColumn* c, double* column) {
 void fill_nan(double* column, int nt) {
   std::fill(column, column + nt, std::numeric_limits<double>::quiet_NaN());
 }
+
+std::atomic<int> scratch_failures{0};
 }  // namespace
+
+void clear_lossy_failure() { scratch_failures.store(0); }
+
+bool lossy_failure() { return scratch_failures.load() != 0; }
 
 void lossy_column_begin(LossyColumn* c, double alpha, double dt, double cp, double delay, int nt) {
   release(c);
@@ -673,7 +680,10 @@ void lossy_column_end(LossyColumn* c, double* column) {
       ok = false;
     }
   }
-  if (!ok) fill_nan(column, nt);
+  if (!ok) {
+    fill_nan(column, nt);
+    scratch_failures.fetch_add(1);
+  }
   release(c);
   c->failed = false;
   c->mode = GatherNothing;

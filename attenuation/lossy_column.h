@@ -76,6 +76,13 @@ void lossy_column_add(LossyColumn* c, double r, int k, double weight);
 // scope, whether or not this ran.
 void lossy_column_end(LossyColumn* c, double* column);
 
+// Whether some column since clear_lossy_failure() could not get its scratch
+// (and was set to NaN); any thread may set it. The gateways clear it when a
+// call begins and end a call that set it with a message, so that a NaN
+// column is never handed back as a result.
+void clear_lossy_failure();
+bool lossy_failure();
+
 // The calling thread keeps its inverse transform (the FFTW plan) and the
 // capacity of its work arrays from column to column: planning per point
 // would cost more than the transform, and FFTW plans one at a time in the

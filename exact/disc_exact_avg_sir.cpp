@@ -13,6 +13,7 @@
 
 #include "arrival_radius.h"
 #include "disc_edge_angle.h"
+#include "interrupt_watch.h"
 
 namespace {
 // The trapezoid rule over the times origin + lo .. origin + hi (s). The
@@ -25,6 +26,7 @@ double edge_integral(double origin, double lo, double hi, double Z, double Rm, d
   // value of the angle is formed once.
   double f_t = disc_edge_angle(radius2_at(origin + t, Z, cp), Rm, rho);
   for (int k = 0; k < N; ++k) {
+    if (interrupted_at(k)) break;
     const double f_next = disc_edge_angle(radius2_at(origin + (t + b), Z, cp), Rm, rho);
     S = S + b * (f_t + f_next) * 0.5;
     t = t + b;
@@ -52,6 +54,7 @@ void disc_exact_avg_sir(double x, double y, double z, double R, double dt, int n
 
   std::fill(column, column + nt, 0.0);
   for (int n = 0; n < nt; ++n) {
+    if (interrupted_at(n)) return;
     // The sample's interval as offsets from its centre tn, its start raised
     // to t = 0. Offsets rather than times: a fully covered interval then
     // has the length dts exactly, and a cut one the digits of its length.

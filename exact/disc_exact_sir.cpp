@@ -15,6 +15,7 @@
 
 #include "arrival_radius.h"
 #include "disc_edge_angle.h"
+#include "interrupt_watch.h"
 
 void disc_exact_sir(double x, double y, double z, double R, double dt, int nt, double delay, double v, double cp,
                     double* column) {
@@ -27,6 +28,7 @@ void disc_exact_sir(double x, double y, double z, double R, double dt, int nt, d
 
   std::fill(column, column + nt, 0.0);
   for (int n = 0; n < nt; ++n) {
+    if (interrupted_at(n)) return;
     const double d = cp * ((delay + dt * n) / 1e6);
     if (d < Z || d >= r2) continue;
     if (d < r1)

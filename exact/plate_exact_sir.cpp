@@ -17,6 +17,7 @@
 
 #include "arrival_radius.h"
 #include "clamped_acos.h"
+#include "interrupt_watch.h"
 
 namespace {
 struct Corner {
@@ -36,6 +37,7 @@ void add_corner(const Corner& c, double Z, double t0, double dt, int nt, double 
   const double quarter = cp * 0.25;
   const double arc = cp / 6.283185307179586;
   for (int n = 0; n < nt; ++n) {
+    if (interrupted_at(n)) return;
     const double t = (n * dt + delay) / 1e6;
     if (!(t0 <= t && t <= tmax)) continue;
     double q = quarter;

@@ -20,5 +20,6 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   const double R = scalar_arg(prhs[1], 2, "Argument 2 must be a scalar!");
   require_non_negative(R, 2, "R");
   exact_call_inputs(prhs, &call);
+  require_finite_product(call.v * call.cp, 5, "v*cp");  // the response is v cp at most
   plhs[0] = run_exact_points(&call, disc_point, &R);
 }

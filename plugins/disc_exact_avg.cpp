@@ -30,6 +30,7 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   disc.R = scalar_arg(prhs[1], 2, "Argument 2 must be a scalar!");
   require_non_negative(disc.R, 2, "R");
   exact_call_inputs(prhs, &call);
+  require_finite_product(call.v * call.cp, 5, "v*cp");  // the response is v cp at most
   const double intervals = std::trunc(scalar_arg(prhs[5], 6, "Argument 6 must be a scalar!"));
   require(intervals >= 2.0, "Number of intervals (argument 6) must be larger than one !");  // a NaN fails too
   require(intervals <= 2147483647.0, "Argument 6: the number of intervals must be at most 2147483647!");

@@ -19,13 +19,14 @@ inline DiscInputs disc_inputs(const mxArray* prhs[]) {
   DiscInputs in;
   in.points = points_arg(prhs[0]);
   in.R = scalar_arg(prhs[1], 2, "Argument 2 must be a scalar!");
-  require_finite_side(in.R, "Argument 2: R must be finite!");
+  require_non_negative(in.R, 2, "R");
   in.s = discrete_sampling_arg(prhs[2], 3, "Argument 3 must be a vector of length 4!");
   require_walkable(2 * in.R, in.s.dx, "Argument 3: dx is too small for the radius R!");
   require_walkable(2 * in.R, in.s.dy, "Argument 3: dy is too small for the radius R!");
   in.delays = delays_arg(prhs[3], in.points.No, 4,
       "Argument 4 must be a scalar or a vector with a length equal to the number of observation points!");
   in.m = material_arg(prhs[4], 5, "Argument 5 must be a vector of length 3!");
+  require_element_weight(in.s, in.m, 3, 5);
   return in;
 }
 

@@ -21,14 +21,15 @@ inline PlateInputs plate_inputs(const mxArray* prhs[]) {
   const double* ab = vector_arg(prhs[1], 2, 2, "Argument 2 must be a vector of length 2!");
   in.a = ab[0];
   in.b = ab[1];
-  require_finite_side(in.a, "Argument 2: a must be finite!");
-  require_finite_side(in.b, "Argument 2: b must be finite!");
+  require_non_negative(in.a, 2, "a");
+  require_non_negative(in.b, 2, "b");
   in.s = discrete_sampling_arg(prhs[2], 3, "Argument 3 must be a vector of length 4!");
   require_walkable(in.a, in.s.dx, "Argument 3: dx is too small for the side a!");
   require_walkable(in.b, in.s.dy, "Argument 3: dy is too small for the side b!");
   in.delays = delays_arg(prhs[3], in.points.No, 4,
       "Argument 4 must be a scalar or a vector with a length equal to the number of observation points!");
   in.m = material_arg(prhs[4], 5, "Argument 5 must be a vector of length 3!");
+  require_element_weight(in.s, in.m, 3, 5);
   return in;
 }
 

@@ -16,14 +16,20 @@ void require(bool ok, const char* message) {
 namespace {
 size_t element_count(const mxArray* a) { return mxGetM(a) * mxGetN(a); }
 
-// Our kernels read doubles; anything else would be read as if it were.
+}  // namespace
+
+// Our kernels read rows x cols doubles straight from the host's storage.
+// Only a full, real double matrix holds them: a sparse one stores only its
+// nonzeros (a far shorter array), a complex one would lose its imaginary
+// part unseen, and integer, logical, single and char data are narrower
+// than doubles; cells, structs and function handles hold no numbers.
 void require_double(const mxArray* a, int position) {
-  if (mxIsDouble(a) && (element_count(a) == 0 || mxGetPr(a) != nullptr)) return;
+  if (mxIsDouble(a) && !mxIsSparse(a) && !mxIsComplex(a) && (element_count(a) == 0 || mxGetPr(a) != nullptr))
+    return;
   char message[96];
   std::snprintf(message, sizeof message, "Argument %d must be a double matrix!", position);
   raise_error(message);
 }
-}  // namespace
 
 Points points_arg(const mxArray* a) {
   const size_t rows = mxGetM(a);
@@ -67,10 +73,21 @@ int error_level_arg(int nrhs, const mxArray* prhs[], int position, const char* n
 }
 
 int cpu_count_arg(const mxArray* a, const char* not_scalar, const char* below_one) {
+  // The position is the one that the message names.
+  int position = 0;
+  std::sscanf(not_scalar, "Argument %d", &position);
+  return cpu_count_arg(a, position, not_scalar, below_one);
+}
+
+int cpu_count_arg(const mxArray* a, int position, const char* not_scalar, const char* below_one) {
   require(element_count(a) == 1, not_scalar);
+  require_double(a, position);
   const double value = std::trunc(mxGetScalar(a));
   require(value >= 1.0, below_one);  // a NaN fails here too
-  return value < 1e6 ? static_cast<int>(value) : 1000000;  // more than No is cut to No anyway
+  // Each thread costs memory and start-up time whatever the points are, so
+  // a count far beyond any machine (Inf among them) is cut to a number of
+  // threads that every machine can start.
+  return value < max_cpu_count ? static_cast<int>(value) : max_cpu_count;
 }
 
 int sample_count_arg(double value, int position) {
@@ -88,6 +105,20 @@ void require_positive_step(double value, int position, const char* name) {
   if (value > 0.0 && std::isfinite(value)) return;
   char message[96];
   std::snprintf(message, sizeof message, "Argument %d: %s must be positive and finite!", position, name);
+  raise_error(message);
+}
+
+void require_finite(double value, int position, const char* name) {
+  if (std::isfinite(value)) return;
+  char message[96];
+  std::snprintf(message, sizeof message, "Argument %d: %s must be finite!", position, name);
+  raise_error(message);
+}
+
+void require_finite_product(double product, int position, const char* names) {
+  if (std::isfinite(product)) return;
+  char message[96];
+  std::snprintf(message, sizeof message, "Argument %d: %s is too large!", position, names);
   raise_error(message);
 }
 

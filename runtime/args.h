@@ -39,7 +39,16 @@ inline double delay_of(const Delays& d, int i) { return d.per_point ? d.values[i
 int error_level_arg(int nrhs, const mxArray* prhs[], int position, const char* not_text,
                     const char* unknown);
 
-// The CPU count: a scalar, truncated towards zero, at least 1.
+// Refuses anything but a full, real double matrix, with "Argument N must be
+// a double matrix!"; every reader below calls it before reading data.
+void require_double(const mxArray* a, int position);
+
+// The CPU count at position (1-based): a scalar double, truncated towards
+// zero, at least 1, and at most max_cpu_count (larger counts, Inf among
+// them, give max_cpu_count). The form without a position takes it from
+// not_scalar ("Argument N ...").
+const int max_cpu_count = 256;
+int cpu_count_arg(const mxArray* a, int position, const char* not_scalar, const char* below_one);
 int cpu_count_arg(const mxArray* a, const char* not_scalar, const char* below_one);
 
 // A sample count: value truncated towards zero; values that give no whole
@@ -48,6 +57,11 @@ int sample_count_arg(double value, int position);
 
 // A step that must be positive and finite (dx, dy, dt).
 void require_positive_step(double value, int position, const char* name);
+
+// A value that must be finite (v), and a product of inputs that must not
+// overflow ("Argument N: NAMES is too large!", names as "dx*dy").
+void require_finite(double value, int position, const char* name);
+void require_finite_product(double product, int position, const char* names);
 
 // A size that may be 0 but must be finite and not negative (a radius, a side).
 void require_non_negative(double value, int position, const char* name);

@@ -1,5 +1,6 @@
 #include "sir_gateway.h"
 
+#include "attenuation/lossy_column.h"
 #include "error_level.h"
 #include "parallel.h"
 
@@ -9,6 +10,7 @@ void begin_sir_call(SirCall* call, const HandlerMessages* messages, const Points
   call->H = zero_matrix(nt, points.No);
   call->job = SirJob{points.No, points.xyz, nt, delays.per_point, delays.values,
                      mxGetPr(call->H), level, kernel, geometry};
+  clear_lossy_failure();
   install_interrupt_handlers(messages, &call->saved);
   run_flag.store(1);
   computing.store(1);
@@ -20,6 +22,7 @@ void end_sir_call(SirCall* call, int status, int thread_failure, int nlhs, mxArr
   if (thread_failure == ThreadCreateFailed) raise_error("Error when creating a new thread!\n");
   if (thread_failure == ThreadJoinFailed) raise_error("Error when joining a thread!\n");
   if (!keep_running()) raise_error("CTRL-C pressed!\n");
+  if (lossy_failure()) raise_error("Not enough memory for the lossy pulses!");
   if (call->job.level == Stop && status != 0) raise_error("");
   plhs[0] = call->H;
   if (nlhs == 2) {

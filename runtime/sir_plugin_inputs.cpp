@@ -12,7 +12,23 @@ DiscreteSampling discrete_sampling_arg(const mxArray* a, int position, const cha
 
 Material material_arg(const mxArray* a, int position, const char* message) {
   const double* m = vector_arg(a, 3, position, message);
+  require_finite(m[0], position, "v");
+  // cp divides every travel time: 0, negative or NaN puts nothing in the window.
+  require_positive_step(m[1], position, "cp");
+  // A negative alpha is a medium that amplifies without bound; NaN or
+  // Inf would make the whole response NaN.
+  require_non_negative(m[2], position, "alpha");
   return Material{m[0], m[1], m[2]};
+}
+
+void require_element_weight(const DiscreteSampling& s, const Material& m, int sampling_position,
+                            int material_position) {
+  // The weight of an element is v dx dy / (2 pi r) / dt * 1000: its factors
+  // that the caller sets must stay within range, or every sample is Inf.
+  const double dA = s.dx * s.dy;
+  require_finite_product(dA, sampling_position, "dx*dy");
+  require_finite_product(m.v * dA, material_position, "v*dx*dy");
+  require_finite_product(m.v * dA / s.dt * 1000.0, material_position, "v*dx*dy/dt");
 }
 
 void require_finite_side(double extent, const char* not_finite) { require(std::isfinite(extent), not_finite); }

@@ -18,7 +18,15 @@ DiscreteSampling discrete_sampling_arg(const mxArray* a, int position, const cha
 struct Material {
   double v, cp, alpha;
 };
+// A vector of length 3 (else message); v finite, cp positive and finite,
+// alpha finite and not negative (0 is the lossless medium).
 Material material_arg(const mxArray* a, int position, const char* message);
+
+// Refuses steps and a velocity whose element weight v dx dy / dt overflows
+// ("Argument N: dx*dy is too large!" and the like, N the position of the
+// sampling or of the material input).
+void require_element_weight(const DiscreteSampling& s, const Material& m, int sampling_position,
+                            int material_position);
 
 // The element centres along a side of length extent run in carried sums
 // from -extent/2 + step/2 in steps of step: the walk ends only when the side

@@ -7,6 +7,19 @@
 
 namespace vesk_host {
 
+// The classes a host value may have besides a full double matrix and a
+// text, so that tests can hand a plug-in what a user might.
+enum class Kind {
+  Double,          // full double matrix (real, or complex with im)
+  Sparse,          // sparse double: only its nonzeros are stored
+  Single,          // 4-byte floats
+  Int32,           // 4-byte integers
+  Logical,         // 1-byte truth values
+  Cell,            // no numeric data
+  Struct,          // no numeric data
+  FunctionHandle,  // no numeric data
+};
+
 // A host value: a real or complex double matrix (column-major), or a text.
 struct Value {
   size_t rows = 0;
@@ -16,6 +29,7 @@ struct Value {
   bool is_text = false;
   std::string text;
   std::vector<size_t> dims;  // more than two dimensions when not empty
+  Kind kind = Kind::Double;  // ignored for a text
 
   double operator()(size_t i, size_t j) const { return re[i + j * rows]; }
 };
@@ -24,6 +38,10 @@ Value matrix(size_t rows, size_t cols, std::vector<double> values = {});
 Value row(std::vector<double> values);
 Value scalar(double value);
 Value text(const std::string& value);
+// A rows x cols value of the given kind, its elements taken from values
+// (converted to the kind; zeros when missing; ignored for the kinds without
+// numeric data).
+Value of_kind(Kind kind, size_t rows, size_t cols, std::vector<double> values = {});
 
 struct Plugin;
 

@@ -57,6 +57,12 @@ Value text(const std::string& value) {
   return v;
 }
 
+Value of_kind(Kind kind, size_t rows, size_t cols, std::vector<double> values) {
+  Value v = matrix(rows, cols, std::move(values));
+  v.kind = kind;
+  return v;
+}
+
 Plugin* load_plugin(const std::string& path, std::string* error) {
   std::lock_guard<std::mutex> lock(plugins_mutex);
   auto found = plugins.find(path);

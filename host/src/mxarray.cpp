@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -37,6 +38,11 @@ struct Doubles {
 
 struct mxArray_tag {
   bool is_text = false;
+  vesk_host::Kind kind = vesk_host::Kind::Double;
+  // Single, Int32, Logical: the elements in their own width, which is what
+  // a host hands out when asked for the data of such a matrix.
+  std::vector<unsigned char> bytes;
+  std::vector<size_t> nonzero_at;  // Sparse: element index of each stored value (re)
   std::vector<mwSize> dims;  // at least two
   Doubles re;
   Doubles im;  // empty unless complex
@@ -74,6 +80,43 @@ mxArray* new_array(const Value& v) {
     a->dims = v.dims.size() > 2 ? std::vector<mwSize>(v.dims.begin(), v.dims.end())
                                 : std::vector<mwSize>{v.rows, v.cols};
     const size_t n = element_count(a);
+    a->kind = v.kind;
+    auto value_at = [&v](size_t i) { return i < v.re.size() ? v.re[i] : 0.0; };
+    switch (v.kind) {
+      case Kind::Double:
+        break;
+      case Kind::Sparse: {
+        // Only the nonzeros are stored, and at least room for one, as
+        // hosts keep it; the data is far shorter than rows x cols.
+        for (size_t i = 0; i < std::min(n, v.re.size()); ++i)
+          if (v.re[i] != 0.0) a->nonzero_at.push_back(i);
+        a->re.allocate(std::max<size_t>(a->nonzero_at.size(), 1));
+        for (size_t k = 0; k < a->nonzero_at.size(); ++k) a->re[k] = v.re[a->nonzero_at[k]];
+        return track(a);
+      }
+      case Kind::Single:
+      case Kind::Int32:
+        a->bytes.resize(4 * n);
+        for (size_t i = 0; i < n; ++i) {
+          if (v.kind == Kind::Single) {
+            const float f = static_cast<float>(value_at(i));
+            std::memcpy(&a->bytes[4 * i], &f, 4);
+          } else {
+            const double d = value_at(i);
+            const std::int32_t k = d != d ? 0 : static_cast<std::int32_t>(std::max(-2147483648.0, std::min(2147483647.0, d)));
+            std::memcpy(&a->bytes[4 * i], &k, 4);
+          }
+        }
+        return track(a);
+      case Kind::Logical:
+        a->bytes.resize(n);
+        for (size_t i = 0; i < n; ++i) a->bytes[i] = value_at(i) != 0.0;
+        return track(a);
+      case Kind::Cell:
+      case Kind::Struct:
+      case Kind::FunctionHandle:
+        return track(a);
+    }
     a->re.allocate(n);
     std::copy(v.re.begin(), v.re.begin() + static_cast<std::ptrdiff_t>(std::min(n, v.re.size())), a->re.data());
     if (!v.im.empty()) {
@@ -141,19 +184,59 @@ size_t mxGetN(const mxArray* a) {
 }
 
 double* mxGetPr(const mxArray* a) {
-  return a->is_text || a->re.empty() ? nullptr : a->re.data();
+  using vesk_host::Kind;
+  if (a->is_text) return nullptr;
+  switch (a->kind) {
+    case Kind::Double:
+    case Kind::Sparse:
+      return a->re.empty() ? nullptr : a->re.data();
+    case Kind::Single:
+    case Kind::Int32:
+    case Kind::Logical:
+      // The raw elements, as a host hands them out: not doubles.
+      return a->bytes.empty() ? nullptr : reinterpret_cast<double*>(const_cast<unsigned char*>(a->bytes.data()));
+    default:
+      return nullptr;
+  }
 }
 
 double* mxGetPi(const mxArray* a) { return a->im.empty() ? nullptr : a->im.data(); }
 
 double mxGetScalar(const mxArray* a) {
+  using vesk_host::Kind;
   if (a->is_text) return a->text.empty() ? 0.0 : static_cast<unsigned char>(a->text[0]);
-  return a->re.empty() ? 0.0 : a->re[0];
+  switch (a->kind) {
+    case Kind::Double:
+      return a->re.empty() ? 0.0 : a->re[0];
+    case Kind::Sparse:
+      return !a->nonzero_at.empty() && a->nonzero_at[0] == 0 ? a->re[0] : 0.0;
+    case Kind::Single: {
+      float f = 0;
+      if (!a->bytes.empty()) std::memcpy(&f, a->bytes.data(), 4);
+      return f;
+    }
+    case Kind::Int32: {
+      std::int32_t k = 0;
+      if (!a->bytes.empty()) std::memcpy(&k, a->bytes.data(), 4);
+      return k;
+    }
+    case Kind::Logical:
+      return a->bytes.empty() ? 0.0 : a->bytes[0];
+    default:
+      // A host's own failure, not the plug-in's: the message names no plug-in.
+      mexErrMsgTxt("mxGetScalar: the value has no numeric data");
+  }
 }
 
 bool mxIsChar(const mxArray* a) { return a->is_text; }
 
-bool mxIsDouble(const mxArray* a) { return !a->is_text; }
+bool mxIsDouble(const mxArray* a) {
+  return !a->is_text && (a->kind == vesk_host::Kind::Double || a->kind == vesk_host::Kind::Sparse);
+}
+
+bool mxIsSparse(const mxArray* a) { return !a->is_text && a->kind == vesk_host::Kind::Sparse; }
+
+bool mxIsComplex(const mxArray* a) { return !a->is_text && !a->im.empty(); }
 
 int mxGetString_700(const mxArray* a, char* buffer, mwSize length) {
   if (length == 0) return 1;

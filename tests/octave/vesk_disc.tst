@@ -42,7 +42,7 @@
 %!error <vesk_disc: vesk_disc requires 5 or 6 input arguments!> vesk_disc(1, 2, 3, 4)
 %!error <vesk_disc: Too many output arguments for vesk_disc!> [a, b, c] = vesk_disc([0 0 1], 1, [1 1 1 1], 0, [1 1 0])
 %!error <vesk_disc: Argument 2 must be a scalar!> vesk_disc([0 0 1], [1 2], [1 1 1 1], 0, [1 1 0])
-%!error <vesk_disc: Argument 2: R must be finite!> vesk_disc([0 0 1], Inf, [1 1 1 1], 0, [1 1 0])
+%!error <vesk_disc: Argument 2: R must be non-negative and finite!> vesk_disc([0 0 1], Inf, [1 1 1 1], 0, [1 1 0])
 %!error <vesk_disc: Argument 3: dy is too small for the radius R!> vesk_disc([0 0 1], 1e17, [1e3 1 1 1], 0, [1 1 0])
 %!error <vesk_disc: Argument 3 must be a vector of length 4!> vesk_disc([0 0 1], 1, [1 1 1], 0, [1 1 0])
 %!error <vesk_disc: Argument 4 must be a scalar or a vector with a length equal to the number of observation points!> vesk_disc([0 0 1], 1, [1 1 1 1], [0 0], [1 1 0])

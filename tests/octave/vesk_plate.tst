@@ -168,7 +168,7 @@
 %!error <^vesk_plate: vesk_plate requires 5 or 6 input arguments!$> vesk_plate (P, G, S, D, M, "warn", 1)
 %!error <^vesk_plate: Too many output arguments for vesk_plate !$> [a, b, c] = vesk_plate (P, G, S, D, M)
 %!error <^vesk_plate: Argument 1 must be a matrix with 3 columns \(x, y, z\)!$> vesk_plate ([0 1], G, S, D, M)
-%!error <^vesk_plate: Argument 2: a must be finite!$> vesk_plate (P, [Inf 1], S, D, M)
+%!error <^vesk_plate: Argument 2: a must be non-negative and finite!$> vesk_plate (P, [Inf 1], S, D, M)
 %!error <^vesk_plate: Argument 3: dx is too small for the side a!$> vesk_plate (P, [1e20 1], [1 1 0.1 10], D, M)
 %!error <^vesk_plate: Argument 1 must be a double matrix!$> vesk_plate (int32 (P), G, S, D, M)
 %!error <^vesk_plate: Argument 1 must be a double matrix!$> vesk_plate (single (P), G, S, D, M)

@@ -24,7 +24,7 @@ TEST(VeskDisc, RefusesMalformedInputsWithTheirMessages) {
       {3, {P, R, S, D, M}, "Too many output arguments for vesk_disc!"},
       {1, {matrix(1, 2), R, S, D, M}, "Argument 1 must be a matrix with 3 columns (x, y, z)!"},
       {1, {P, row({1, 2}), S, D, M}, "Argument 2 must be a scalar!"},
-      {1, {P, scalar(INFINITY), S, D, M}, "Argument 2: R must be finite!"},
+      {1, {P, scalar(INFINITY), S, D, M}, "Argument 2: R must be non-negative and finite!"},
       {1, {P, R, row({0.5, 0.5, 0.1}), D, M}, "Argument 3 must be a vector of length 4!"},
       {1, {P, R, row({0, 0.5, 0.1, 200}), D, M}, "Argument 3: dx must be positive and finite!"},
       {1, {P, R, row({0.5, 0.5, 0.1, -1}), D, M}, "Argument 3: the number of samples must be from 0 to 2147483647!"},

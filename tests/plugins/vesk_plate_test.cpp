@@ -131,9 +131,9 @@ std::vector<RefusalCase> refusal_cases() {
       {"geometry text 'ab'", 1, set(1, text("ab")), not_double(2)},
       // A side that is not finite, or so long that a step does not move the
       // carried sum, would never end the element loop.
-      {"a Inf", 1, set(1, row({inf, 1})), "Argument 2: a must be finite!"},
-      {"a NaN", 1, set(1, row({nan, 1})), "Argument 2: a must be finite!"},
-      {"b -Inf", 1, set(1, row({1, -inf})), "Argument 2: b must be finite!"},
+      {"a Inf", 1, set(1, row({inf, 1})), "Argument 2: a must be non-negative and finite!"},
+      {"a NaN", 1, set(1, row({nan, 1})), "Argument 2: a must be non-negative and finite!"},
+      {"b -Inf", 1, set(1, row({1, -inf})), "Argument 2: b must be non-negative and finite!"},
       {"dx lost against a", 1, inputs(P, {1e20, 1}, {1, 0.5, 0.1, 100}, D, M),
        "Argument 3: dx is too small for the side a!"},
       {"dy lost against b", 1, inputs(P, {1, 1e17}, {0.5, 1, 0.1, 100}, D, M),

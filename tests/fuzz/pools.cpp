@@ -1,0 +1,220 @@
+#include "pools.h"
+
+#include <cmath>
+#include <limits>
+#include <sstream>
+
+namespace fuzz {
+
+using vesk_host::Kind;
+using vesk_host::Value;
+
+namespace {
+
+template <typename T>
+const T& pick(const std::vector<T>& options, Rng& rng) {
+  return options[std::uniform_int_distribution<size_t>(0, options.size() - 1)(rng)];
+}
+
+bool chance(double p, Rng& rng) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; }
+
+double uniform(double lo, double hi, Rng& rng) { return std::uniform_real_distribution<double>(lo, hi)(rng); }
+
+// A row or, as often, a column: both are vectors to the plug-ins.
+Value vector_of(std::vector<double> values, Rng& rng) {
+  const size_t n = values.size();
+  return chance(0.5, rng) ? vesk_host::matrix(1, n, std::move(values)) : vesk_host::matrix(n, 1, std::move(values));
+}
+
+Value points(int No, Rng& rng) {
+  // Now and then a fourth column, which the plug-ins ignore.
+  const size_t cols = chance(0.05, rng) ? 4 : 3;
+  Value p = vesk_host::matrix(static_cast<size_t>(No), cols);
+  const size_t n = static_cast<size_t>(No);
+  for (size_t i = 0; i < n; ++i) {
+    p.re[i] = uniform(-8, 8, rng);
+    p.re[i + n] = uniform(-8, 8, rng);
+    // Mostly in front of the piston; sometimes in its plane or behind it.
+    p.re[i + 2 * n] = chance(0.05, rng) ? 0.0 : chance(0.05, rng) ? -uniform(1, 30, rng) : uniform(1, 60, rng);
+  }
+  return p;
+}
+
+const std::vector<double>& edge_numbers() {
+  static const std::vector<double> numbers = {
+      std::numeric_limits<double>::quiet_NaN(),
+      std::numeric_limits<double>::infinity(),
+      -std::numeric_limits<double>::infinity(),
+      -0.0,
+      0.0,
+      -1.0,
+      0.5,
+      3.0,
+      1e-8,
+      1e8,
+      1e15,
+      1e308,
+      -1e308,
+      std::numeric_limits<double>::max(),
+      std::numeric_limits<double>::min(),         // smallest normal
+      std::numeric_limits<double>::denorm_min(),  // 5e-324
+      1e-320,
+      2147483647.0,
+      2147483648.0,   // 2^31
+      -2147483649.0,
+      4294967296.0,
+  };
+  return numbers;
+}
+
+}  // namespace
+
+Value well_formed(Pool pool, int No, Rng& rng) {
+  switch (pool) {
+    case Pool::Points:
+      return points(pick<int>({0, 1, 1, 1, 2, 3, 5, 17, 300}, rng), rng);
+    case Pool::Sides:
+      return vector_of(pick<std::vector<double>>({{10, 10}, {1, 1}, {20, 6}, {0, 5}, {0.3, 0.3}, {4, 12}}, rng), rng);
+    case Pool::Radius:
+      return vesk_host::scalar(pick<double>({5, 1, 10, 0, 0.4, 3}, rng));
+    case Pool::Sampling:
+      return vector_of({pick<double>({0.5, 0.25, 1, 2, 3}, rng), pick<double>({0.5, 0.25, 1, 2, 5}, rng),
+                        pick<double>({0.05, 0.025, 0.1, 1}, rng), pick<double>({64, 200, 1, 0, 10.9, 1000}, rng)},
+                       rng);
+    case Pool::TimeSampling:
+      return vector_of({pick<double>({0.05, 0.1, 1, 0.01}, rng), pick<double>({100, 600, 1, 0, 2000, 10.9}, rng)},
+                       rng);
+    case Pool::Delays: {
+      if (No == 1 || chance(0.6, rng)) return vesk_host::scalar(pick<double>({0, 10, 30, -5, 3.3}, rng));
+      std::vector<double> d(static_cast<size_t>(No));
+      for (double& t : d) t = uniform(-5, 40, rng);
+      return No == 0 ? vesk_host::scalar(0) : vector_of(std::move(d), rng);
+    }
+    case Pool::Material:
+      return vector_of({pick<double>({1, 0.5, -1, 0}, rng), pick<double>({1500, 343, 1540}, rng),
+                        pick<double>({0, 0, 0.5, 5}, rng)},
+                       rng);
+    case Pool::SpeedPair:
+      return vector_of({pick<double>({1, 2, 0, -1}, rng), pick<double>({1500, 343, 1540}, rng)}, rng);
+    case Pool::Cpus:
+      return vesk_host::scalar(pick<double>({1, 2, 3, 4, 2.9}, rng));
+    case Pool::Intervals:
+      return vesk_host::scalar(pick<double>({2, 10, 33.4, 100}, rng));
+    case Pool::Level:
+      return vesk_host::text(pick<std::string>({"stop", "warn", "ignore"}, rng));
+    case Pool::Any:
+      break;
+  }
+  if (chance(0.3, rng)) return vesk_host::text(pick<std::string>({"warn", "x", ""}, rng));
+  const size_t rows = pick<size_t>({1, 1, 2, 3}, rng), cols = pick<size_t>({1, 2, 3, 4}, rng);
+  Value v = vesk_host::matrix(rows, cols);
+  for (double& x : v.re) x = uniform(-10, 10, rng);
+  return v;
+}
+
+Value with_bad_numbers(Value v, Rng& rng) {
+  if (v.is_text) {
+    // A text gone wrong: another case, blanks, nothing, far too long.
+    return vesk_host::text(pick<std::string>({"Stop", "stop ", "", "WARN", std::string(600, 'w'), "ignor"}, rng));
+  }
+  if (v.re.empty()) return v;
+  const int changes = chance(0.7, rng) ? 1 : 2;
+  for (int c = 0; c < changes; ++c) {
+    const size_t at = std::uniform_int_distribution<size_t>(0, v.re.size() - 1)(rng);
+    v.re[at] = pick(edge_numbers(), rng);
+  }
+  return v;
+}
+
+Value malformed(const Value& like, Rng& rng) {
+  Value v = like;
+  if (v.is_text) v = vesk_host::row({1, 2, 3});
+  switch (std::uniform_int_distribution<int>(0, 17)(rng)) {
+    case 0:
+      v.kind = Kind::Sparse;
+      return v;
+    case 1:
+      v.im.assign(v.re.size(), 1.0);
+      return v;
+    case 2:
+      v.kind = Kind::Int32;
+      return v;
+    case 3:
+      v.kind = Kind::Single;
+      return v;
+    case 4:
+      v.kind = Kind::Logical;
+      return v;
+    case 5:
+      return vesk_host::text(pick<std::string>({"abc", "warn", "1"}, rng));
+    case 6:
+      return vesk_host::of_kind(Kind::Cell, 1, 1);
+    case 7:
+      return vesk_host::of_kind(Kind::Struct, 1, 1);
+    case 8:
+      return vesk_host::of_kind(Kind::FunctionHandle, 1, 1);
+    case 9:
+      return vesk_host::matrix(0, 0);
+    case 10:
+      return vesk_host::matrix(0, 3);
+    case 11: {  // transposed
+      Value t = vesk_host::matrix(v.cols, v.rows);
+      for (size_t i = 0; i < v.rows; ++i)
+        for (size_t j = 0; j < v.cols; ++j) t.re[j + i * v.cols] = v.re[i + j * v.rows];
+      return t;
+    }
+    case 12: {  // one element short
+      std::vector<double> values = v.re;
+      if (!values.empty()) values.pop_back();
+      return vesk_host::row(std::move(values));
+    }
+    case 13: {  // one element long
+      std::vector<double> values = v.re;
+      values.push_back(1.0);
+      return vesk_host::row(std::move(values));
+    }
+    case 14: {  // three dimensions
+      Value cube = vesk_host::matrix(2, 4, std::vector<double>(8, 1.0));
+      cube.dims = {2, 2, 2};
+      return cube;
+    }
+    case 15:
+      return vesk_host::scalar(pick(edge_numbers(), rng));
+    case 16:
+      // Large and nearly empty: a host stores one value for all of it.
+      return vesk_host::of_kind(Kind::Sparse, pick<size_t>({100000, 3, 1}, rng), 3);
+    default:
+      return vesk_host::of_kind(pick<Kind>({Kind::Int32, Kind::Logical, Kind::Single}, rng), 100000, 3);
+  }
+}
+
+Value draw(Pool pool, int No, Rng& rng) {
+  const double u = uniform(0, 1, rng);
+  if (u < 0.65) return well_formed(pool, No, rng);
+  if (u < 0.88) return with_bad_numbers(well_formed(pool, No, rng), rng);
+  return malformed(well_formed(pool, No, rng), rng);
+}
+
+std::string describe(const Value& v) {
+  std::ostringstream s;
+  s.precision(17);
+  if (v.is_text) {
+    s << "text '" << (v.text.size() > 20 ? v.text.substr(0, 20) + "..." : v.text) << "'";
+    return s.str();
+  }
+  static const char* kinds[] = {"double", "sparse", "single", "int32", "logical", "cell", "struct", "function handle"};
+  s << kinds[static_cast<int>(v.kind)] << (v.im.empty() ? "" : " complex") << " ";
+  if (v.dims.size() > 2) {
+    for (size_t d = 0; d < v.dims.size(); ++d) s << (d ? "x" : "") << v.dims[d];
+  } else {
+    s << v.rows << "x" << v.cols;
+  }
+  if (v.kind == Kind::Cell || v.kind == Kind::Struct || v.kind == Kind::FunctionHandle) return s.str();
+  s << " [";
+  for (size_t i = 0; i < v.re.size() && i < 9; ++i) s << (i ? " " : "") << v.re[i];
+  if (v.re.size() > 9) s << " ...";
+  s << "]";
+  return s.str();
+}
+
+}  // namespace fuzz

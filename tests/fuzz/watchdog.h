@@ -1,0 +1,28 @@
+// Every fuzzed call must end within a bound. A call that runs longer than
+// a moment gets Ctrl-C (SIGINT, again and again, as an impatient user
+// would), and must then end promptly; one that does not is reported with
+// its argument list and the run ends there, since a plug-in that ignores
+// the signal cannot be stopped any other way.
+#pragma once
+
+#include <chrono>
+#include <string>
+
+namespace fuzz {
+
+struct Bounds {
+  std::chrono::milliseconds before_signal{250};  // a call may compute this long undisturbed
+  std::chrono::milliseconds after_signal{5000};  // and must end this soon after the first signal
+};
+
+// Starts the watch (once per process); installs a SIGINT handler of the
+// fuzzer's own, so that a signal that lands between a plug-in's handlers
+// does no harm.
+void start_watchdog(const Bounds& bounds);
+
+// Brackets one call; description is printed if the call does not end.
+void call_begins(const std::string& description);
+// Returns whether the call was sent a signal.
+bool call_ends();
+
+}  // namespace fuzz

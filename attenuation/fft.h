@@ -1,11 +1,32 @@
-// FFTW for the toolbox: plans are made and destroyed within the call that
-// uses them (another plug-in's fftw_cleanup would leave a kept plan
-// dangling), and planning is made thread-safe once for the whole process.
+// FFTW for the toolbox. Every use of FFTW's planner (planning, destroying
+// plans, wisdom, clean-up) goes through here:
+//   - it is serialised: FFTW's planner is not thread-safe;
+//   - every plan is single-threaded, whatever thread count the host set for
+//     the process (GNU Octave sets it for its own fft), and the host's count
+//     is put back afterwards;
+//   - plans are made and destroyed within the call that uses them, since
+//     another plug-in's fftw_cleanup would leave a kept plan dangling.
+// Executing a plan (fftw_execute_dft_*) needs no lock.
 #pragma once
 
 #include <fftw3.h>
 
 // Inverse real transform of length n: n/2+1 complex bins in, n reals out,
-// unscaled. Safe to call from any thread.
+// unscaled, planned with FFTW_ESTIMATE. Safe to call from any thread.
 fftw_plan plan_inverse_real(int n, fftw_complex* in, double* out);
-void destroy_plan(fftw_plan plan);
+
+// Real transforms of length n with the given planner flags (FFTW_ESTIMATE,
+// FFTW_MEASURE, ...): forward n reals to n/2+1 bins, inverse back.
+fftw_plan plan_forward_real(int n, double* in, fftw_complex* out, unsigned flags);
+fftw_plan plan_backward_real(int n, fftw_complex* in, double* out, unsigned flags);
+
+void destroy_plan(fftw_plan plan);  // a null plan is ignored
+
+// Wisdom as text. import_wisdom returns FFTW's answer (0: not usable);
+// export_wisdom gives a text to release with fftw_free (null on failure).
+int import_wisdom(const char* text);
+char* export_wisdom();
+void forget_wisdom();
+
+// fftw_cleanup: drops all of FFTW's state in the process, wisdom included.
+void cleanup_fftw();

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "attenuation/lossy_column.h"
 #include "runtime/error_level.h"
 #include "runtime/interrupt.h"
 #include "runtime/parallel.h"
@@ -38,7 +39,7 @@ void run_parallel(benchmark::State& state, int No, double alpha) {
   }
   const double delay = 18;
   const PlateArgs args{side, side, step, step, dt, nt, 1, cp, alpha};
-  const SirJob job{No, points.data(), nt, 0, &delay, H.data(), Warn, plate_point, &args};
+  const SirJob job{No, points.data(), nt, 0, &delay, H.data(), Warn, plate_point, &args, release_lossy_scratch};
   run_flag.store(1);
   int failure;
   for (auto _ : state) run_points_parallel(&job, static_cast<int>(state.range(0)), &failure);

@@ -1,6 +1,7 @@
 // vesk_disc_mt: vesk_disc with the observation points divided among threads.
 //   [H, err] = vesk_disc_mt(Ro, R, [dx dy dt nt], delay, [v cp alpha], cpus, level)
 #include "disc_inputs.h"
+#include "attenuation/lossy_column.h"
 #include "mex.h"
 #include "runtime/parallel.h"
 #include "runtime/sir_gateway.h"
@@ -14,7 +15,8 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   const int level = error_level_arg(nrhs, prhs, 7, "Argument 7 must be a string", "Unknown error level!");
 
   SirCall call;
-  begin_sir_call(&call, &handler_messages_one_blank, in.points, in.s.nt, in.delays, level, disc_point, &in);
+  begin_sir_call(&call, &handler_messages_one_blank, in.points, in.s.nt, in.delays, level, disc_point, &in,
+                 release_lossy_scratch);
   int failure = 0;
   const int status = run_points_parallel(&call.job, cpus, &failure);
   end_sir_call(&call, status, failure, nlhs, plhs);

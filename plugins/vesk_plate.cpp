@@ -1,5 +1,6 @@
 // vesk_plate: SIR of a rectangular piston by discrete representation.
 //   [H, err] = vesk_plate(Ro, [a b], [dx dy dt nt], delay, [v cp alpha], level)
+#include "attenuation/lossy_column.h"
 #include "mex.h"
 #include "plate_inputs.h"
 #include "runtime/sir_gateway.h"
@@ -11,7 +12,8 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   const int level = error_level_arg(nrhs, prhs, 6, "Argument 6 must be a string", "Unknown error level!");
 
   SirCall call;
-  begin_sir_call(&call, &handler_messages_two_blank, in.points, in.s.nt, in.delays, level, plate_point, &in);
+  begin_sir_call(&call, &handler_messages_two_blank, in.points, in.s.nt, in.delays, level, plate_point, &in,
+                 release_lossy_scratch);
   const int status = run_points_serial(&call.job);
   end_sir_call(&call, status, 0, nlhs, plhs);
 }

@@ -1,5 +1,6 @@
 // vesk_plate_mt: vesk_plate with the observation points divided among threads.
 //   [H, err] = vesk_plate_mt(Ro, [a b], [dx dy dt nt], delay, [v cp alpha], cpus, level)
+#include "attenuation/lossy_column.h"
 #include "mex.h"
 #include "plate_inputs.h"
 #include "runtime/parallel.h"
@@ -14,7 +15,8 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   const int level = error_level_arg(nrhs, prhs, 7, "Argument 7 must be a string", "Unknown error level!");
 
   SirCall call;
-  begin_sir_call(&call, &handler_messages_one_blank, in.points, in.s.nt, in.delays, level, plate_point, &in);
+  begin_sir_call(&call, &handler_messages_one_blank, in.points, in.s.nt, in.delays, level, plate_point, &in,
+                 release_lossy_scratch);
   int failure = 0;
   const int status = run_points_parallel(&call.job, cpus, &failure);
   end_sir_call(&call, status, failure, nlhs, plhs);

@@ -1,8 +1,5 @@
 #include "parallel.h"
 
-#include <vector>
-
-#include "attenuation/lossy_column.h"
 #include "console.h"
 #include "error_level.h"
 #include "interrupt.h"
@@ -10,22 +7,25 @@
 std::atomic<int> shared_status{0};
 pthread_mutex_t status_mutex = PTHREAD_MUTEX_INITIALIZER;
 
-void point_range(int k, int n, int No, int* first, int* end) {
-  // In 64 bits: k * No overflows an int long before No does.
-  *first = static_cast<int>(static_cast<long long>(k) * No / n);
-  *end = static_cast<int>(static_cast<long long>(k + 1) * No / n);
-}
-
 namespace {
 void publish_status(int status) {
   pthread_mutex_lock(&status_mutex);
   if (status != 0 && shared_status.load() == 0) shared_status.store(status);
   pthread_mutex_unlock(&status_mutex);
 }
+
+void thread_done(const SirJob* job) {
+  if (job->thread_done) job->thread_done();
+}
+
+void point_share(Share* share) {
+  const WorkerTask task{static_cast<const SirJob*>(share->job), share->first, share->end};
+  sir_worker(&task, share->stop);
+}
 }  // namespace
 
-void* sir_worker(void* arg) {
-  const WorkerTask task = *static_cast<const WorkerTask*>(arg);
+void sir_worker(const WorkerTask* given, const std::atomic<int>* stop) {
+  const WorkerTask task = *given;
   const int level = task.job->level == Stop ? ParallelStop : task.job->level;
   int status = 0;
   for (int i = task.first; i < task.end; ++i) {
@@ -37,46 +37,22 @@ void* sir_worker(void* arg) {
     if (result != 0) status = result;
     if (!keep_running()) {
       console_print("Thread for observation points %d -> %d bailing out!\n", task.first + 1, task.end);
-      release_lossy_scratch();
-      return nullptr;
+      thread_done(task.job);
+      return;
     }
+    if (stop->load() != 0) break;  // a later worker could not be started
   }
-  release_lossy_scratch();
+  thread_done(task.job);
   publish_status(status);
-  return nullptr;
-}
-
-int spawn_pthread(pthread_t* thread, void* (*body)(void*), void* arg) {
-  return pthread_create(thread, nullptr, body, arg);
 }
 
 int run_points_parallel(const SirJob* job, int cpus, int* failure, SpawnThread spawn) {
-  *failure = ThreadsOk;
   shared_status.store(0);
   pthread_mutex_init(&status_mutex, nullptr);
   const int n = cpus < job->No ? cpus : job->No;
-  std::vector<WorkerTask> tasks(static_cast<size_t>(n > 0 ? n : 0));
-  std::vector<pthread_t> threads(tasks.size());
-  int started = 0;
-  for (int k = 0; k < n; ++k) {
-    WorkerTask& task = tasks[static_cast<size_t>(k)];
-    task.job = job;
-    point_range(k, n, job->No, &task.first, &task.end);
-    if (spawn(&threads[static_cast<size_t>(k)], sir_worker, &task) != 0) {
-      *failure = ThreadCreateFailed;
-      // The workers already running stop after their current point, as
-      // under a parallel stop; none may outlive the call.
-      pthread_mutex_lock(&status_mutex);
-      shared_status.store(ParallelStop);
-      pthread_mutex_unlock(&status_mutex);
-      break;
-    }
-    ++started;
-  }
-  for (int k = 0; k < started; ++k) {
-    if (pthread_join(threads[static_cast<size_t>(k)], nullptr) != 0 && *failure == ThreadsOk)
-      *failure = ThreadJoinFailed;
-  }
+  std::atomic<int> stop{0};
+  const int result = run_shares(n, job->No, point_share, const_cast<SirJob*>(job), &stop, spawn);
+  *failure = result == SharesOk ? ThreadsOk : result == ShareJoinFailed ? ThreadJoinFailed : ThreadCreateFailed;
   pthread_mutex_destroy(&status_mutex);
   return shared_status.load();
 }

@@ -1,15 +1,14 @@
 // The parallel driver of the multi-threaded SIR plug-ins: a fixed split of
-// the observation points, one worker thread per share, a shared error status.
+// the observation points, one worker thread per share (share_runner.h), a
+// shared error status.
 #pragma once
 
 #include <pthread.h>
 
 #include <atomic>
 
+#include "share_runner.h"
 #include "sir_job.h"
-
-// Worker k of n takes points [*first, *end): k*No/n up to (k+1)*No/n.
-void point_range(int k, int n, int No, int* first, int* end);
 
 // What each worker gets; copied by the worker when it starts.
 struct WorkerTask {
@@ -23,12 +22,9 @@ struct WorkerTask {
 extern std::atomic<int> shared_status;
 extern pthread_mutex_t status_mutex;
 
-// The thread body.
-void* sir_worker(void* task);
-
-// How the driver starts a thread; a stand-in can be given in tests.
-typedef int (*SpawnThread)(pthread_t* thread, void* (*body)(void*), void* arg);
-int spawn_pthread(pthread_t* thread, void* (*body)(void*), void* arg);
+// The work of one share: its points in order, then its status published.
+// stop is the runner's flag: set when the call must end early.
+void sir_worker(const WorkerTask* task, const std::atomic<int>* stop);
 
 enum ParallelFailure {
   ThreadsOk = 0,
@@ -38,6 +34,7 @@ enum ParallelFailure {
 
 // Runs the job on min(cpus, No) workers and joins them all, in order, before
 // it returns, whatever failed. Returns shared_status; *failure tells whether
-// a thread could not be created or joined. When a creation fails the workers
-// already started are told to stop after their current point.
+// a thread could not be created or joined (no memory for the records counts
+// as a failed creation). When a creation fails the workers already started
+// are told to stop after their current point.
 int run_points_parallel(const SirJob* job, int cpus, int* failure, SpawnThread spawn = spawn_pthread);

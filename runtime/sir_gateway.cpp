@@ -5,11 +5,12 @@
 #include "parallel.h"
 
 void begin_sir_call(SirCall* call, const HandlerMessages* messages, const Points& points, int nt,
-                    const Delays& delays, int level, PointKernel kernel, const void* geometry) {
+                    const Delays& delays, int level, PointKernel kernel, const void* geometry,
+                    ThreadDone thread_done) {
   call->messages = messages;
   call->H = zero_matrix(nt, points.No);
   call->job = SirJob{points.No, points.xyz, nt, delays.per_point, delays.values,
-                     mxGetPr(call->H), level, kernel, geometry};
+                     mxGetPr(call->H), level, kernel, geometry, thread_done};
   clear_lossy_failure();
   install_interrupt_handlers(messages, &call->saved);
   run_flag.store(1);

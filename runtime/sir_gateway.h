@@ -18,7 +18,8 @@ struct SirCall {
 };
 
 void begin_sir_call(SirCall* call, const HandlerMessages* messages, const Points& points, int nt,
-                    const Delays& delays, int level, PointKernel kernel, const void* geometry);
+                    const Delays& delays, int level, PointKernel kernel, const void* geometry,
+                    ThreadDone thread_done);
 
 // thread_failure is a ParallelFailure (0 for the serial plug-ins).
 void end_sir_call(SirCall* call, int status, int thread_failure, int nlhs, mxArray* plhs[]);

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 
-#include "attenuation/lossy_column.h"
 #include "error_level.h"
 #include "interrupt.h"
 
@@ -21,6 +20,6 @@ int run_points_serial(const SirJob* job) {
     if (result != 0) status = result;
     if (result == Stop || !keep_running()) break;
   }
-  release_lossy_scratch();
+  if (job->thread_done) job->thread_done();
   return status;
 }

@@ -8,6 +8,11 @@
 typedef int (*PointKernel)(const void* geometry, double x, double y, double z, double delay,
                            double* column, int level);
 
+// Called by each thread that ran points of the job once its points are
+// done (the serial loop included): the kernel's per-thread scratch, such as
+// a kept FFT plan, goes back before the call ends. May be null.
+typedef void (*ThreadDone)();
+
 struct SirJob {
   int No;                  // number of observation points
   const double* points;    // No x 3, column-major (x, y, z in mm)
@@ -18,6 +23,7 @@ struct SirJob {
   int level;               // ErrorLevel of the call
   PointKernel kernel;      // the geometry's kernel
   const void* geometry;    // handed to the kernel unchanged
+  ThreadDone thread_done = nullptr;  // per-thread scratch release, or null
 };
 
 // Runs point i of the job into column i of H; returns the kernel's status.

@@ -22,6 +22,29 @@
 //   }
 //   return element_sink_end(&sink);                   // lossy pulses in, status out
 //
+// A geometry with terms of its own writes a fill: any functor callable as
+// fill(ElementChunk* chunk, int n) that sets, for e = 0 .. n-1, what its
+// ElementTerms form reads, from chunk->pos[e] and whatever the functor
+// carries (the row's y, the point). For a shell, say, it forms r itself:
+//
+//   struct ShellFill {                      // captures the row and the point
+//     double ys, x, y, z, v;                // ...
+//     void operator()(ElementChunk* c, int n) const {
+//       for (int e = 0; e < n; ++e) {       // the Part's own order of terms
+//         double r, dA;
+//         shell_element(c->pos[e], ys, x, y, z, &r, &dA);
+//         c->t1[e] = r;                      // DistanceGiven
+//         c->amplitude[e] = v * dA;          // AmplitudePerElement
+//       }
+//     }
+//   };
+//   ElementTerms terms{DistanceGiven, AmplitudePerElement, ExtraNone, 0, 0, 0, 0};
+//
+// and a focused piston keeps the flat distance and adds the delay:
+// {DistanceRowThenPoint, AmplitudeShared, ExtraPerElement, row2, z2, v dA, 0}
+// with a fill that sets t1[e] = (x - pos[e])^2 and extra[e] = the element's
+// focusing delay.
+//
 // The pieces:
 //  * ElementSink (accumulation half): the point's window, level, column,
 //    LossyColumn, status and interrupt watching.

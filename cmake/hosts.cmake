@@ -41,6 +41,8 @@ set(VESK_HOST_RUNTIME_SOURCES
   ${CMAKE_SOURCE_DIR}/runtime/args.cpp
   ${CMAKE_SOURCE_DIR}/runtime/sir_gateway.cpp
   ${CMAKE_SOURCE_DIR}/runtime/sir_plugin_inputs.cpp
+  ${CMAKE_SOURCE_DIR}/runtime/sir_shared_inputs.cpp
+  ${CMAKE_SOURCE_DIR}/runtime/name_arg.cpp
   ${CMAKE_SOURCE_DIR}/runtime/exact_plugin.cpp)
 
 # vesk_add_plugin(NAME [LIBS lib...]): plugins/NAME.cpp with help plugins/NAME.m,

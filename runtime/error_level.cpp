@@ -1,10 +1,5 @@
 #include "error_level.h"
 
-#include <cstring>
+const NamedCode error_level_names[3] = {{"ignore", Ignore}, {"warn", Warn}, {"stop", Stop}};
 
-int error_level_from_text(const char* text) {
-  if (std::strcmp(text, "ignore") == 0) return Ignore;
-  if (std::strcmp(text, "warn") == 0) return Warn;
-  if (std::strcmp(text, "stop") == 0) return Stop;
-  return 0;
-}
+int error_level_from_text(const char* text) { return code_of_name(error_level_names, text, 0); }

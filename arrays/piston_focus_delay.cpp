@@ -1,0 +1,18 @@
+#include "piston_focus_delay.h"
+
+#include <cmath>
+
+void piston_focus_delay(int method, double F, double xc, double yc, double Lx, double Ly, double Lxy, double cp,
+                        double* delay) {
+  switch (method) {
+    case FocusX: *delay = (std::sqrt(F * F + Lx * Lx) - std::sqrt(F * F + xc * xc)) * 1000 / cp; break;
+    case FocusY: *delay = (std::sqrt(F * F + Ly * Ly) - std::sqrt(F * F + yc * yc)) * 1000 / cp; break;
+    case FocusXY:
+      *delay = (std::sqrt(F * F + Lxy * Lxy) - std::sqrt(F * F + xc * xc + yc * yc)) * 1000 / cp;
+      break;
+    case FocusXPlusY:
+      *delay = (std::sqrt(F * F + Lxy * Lxy) - (std::sqrt(F * F + yc * yc) + std::sqrt(F * F + xc * xc))) * 1000 / cp;
+      break;
+    default: break;  // Off, and any other code: unchanged
+  }
+}

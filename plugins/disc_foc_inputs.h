@@ -1,0 +1,35 @@
+// Inputs 1 to 7 of vesk_disc_foc and vesk_disc_foc_mt, with their messages,
+// and the per-point kernel call that both run.
+#pragma once
+
+#include "focused_piston_inputs.h"
+#include "mex.h"
+#include "runtime/args.h"
+#include "runtime/sir_shared_inputs.h"
+#include "sir/disc_focus_sir.h"
+
+struct DiscFocInputs {
+  Points points;
+  double R;  // radius (mm)
+  SirShared in;
+  Focusing focus;
+};
+
+inline DiscFocInputs disc_foc_inputs(const mxArray* prhs[]) {
+  DiscFocInputs d;
+  d.points = points_arg(prhs[0]);
+  d.R = scalar_arg(prhs[1], 2, "Argument 2 must be a scalar!");
+  require_non_negative(d.R, 2, "R");
+  d.in = sir_shared_inputs(prhs, d.points.No, single_transducer_texts);
+  require_walkable(2 * d.R, d.in.s.dx, "Argument 3: dx is too small for the radius R!");
+  require_walkable(2 * d.R, d.in.s.dy, "Argument 3: dy is too small for the radius R!");
+  d.focus = focusing_inputs(prhs);
+  return d;
+}
+
+inline int disc_foc_point(const void* geometry, double x, double y, double z, double delay, double* column,
+                          int level) {
+  const DiscFocInputs* d = static_cast<const DiscFocInputs*>(geometry);
+  return disc_focus_sir(x, y, z, d->R, d->in.s.dx, d->in.s.dy, d->in.s.dt, d->in.s.nt, delay, d->in.m.v,
+                        d->in.m.cp, d->in.m.alpha, d->focus.method, d->focus.F, column, level);
+}

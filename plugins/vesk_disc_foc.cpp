@@ -1,0 +1,19 @@
+// vesk_disc_foc: SIR of a circular piston with focusing delays.
+//   [H, err] = vesk_disc_foc(Ro, R, [dx dy dt nt], delay, [v cp alpha], method, F, level)
+#include "disc_foc_inputs.h"
+#include "mex.h"
+#include "runtime/sir_gateway.h"
+
+extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+  require(nrhs == 7 || nrhs == 8, "vesk_disc_foc requires 7 or 8 input arguments!");
+  require(nlhs <= 2, "Too many output arguments for vesk_disc_foc!");
+  const DiscFocInputs d = disc_foc_inputs(prhs);
+  const SirRun run = sir_run_inputs(nrhs, prhs, {0, nullptr, nullptr, 8, "Argument 8 must be a string",
+                                                 "Unknown error level!"});
+
+  SirCall call;
+  begin_sir_call(&call, &handler_messages_two_blank, d.points, d.in.s.nt, d.in.delays, run.level,
+                 disc_foc_point, &d);
+  const int status = run_points_serial(&call.job);
+  end_sir_call(&call, status, 0, nlhs, plhs);
+}

@@ -1,0 +1,31 @@
+% VESK_PLATE_FOC_MT  Spatial impulse response of a focused rectangular piston, multi-threaded.
+%
+%   H = vesk_plate_foc_mt(Ro, geom, s_par, delay, m_par, foc_met, F, n_cpus)
+%   H = vesk_plate_foc_mt(Ro, geom, s_par, delay, m_par, foc_met, F, n_cpus, err_level)
+%   [H, err] = vesk_plate_foc_mt(...)
+%
+%   The same response as vesk_plate_foc, with the observation points divided
+%   among worker threads (worker k of n takes the points from k*No/n up to
+%   (k+1)*No/n). The result is identical to that of vesk_plate_foc.
+%
+%   Inputs
+%     Ro, geom, s_par, delay, m_par, foc_met, F   as for vesk_plate_foc:
+%                points [x y z] (mm), sides [a b] (mm), [dx dy dt nt] (mm,
+%                mm, us, samples), start times (us), [v cp alpha] (m/s, m/s,
+%                dB/(cm MHz)), 'off', 'x', 'y', 'xy' or 'x+y', focal depth (mm).
+%     n_cpus     Number of threads, truncated towards zero, at least 1; more
+%                threads than observation points are not started.
+%     err_level  Optional: 'stop' (default), 'warn' or 'ignore'. Under 'stop'
+%                a worker that meets a contribution outside the window
+%                prints its report and the other workers stop after their
+%                current point; the call then ends with an empty error.
+%
+%   Outputs
+%     H          nt x No matrix of responses, as for vesk_plate_foc.
+%     err        Optional: 0, -2 ('warn') or -3 ('ignore').
+%
+%   Ctrl-C stops every thread after its current point; each prints
+%   "Thread for observation points FIRST -> LAST bailing out!" and the call
+%   ends with "CTRL-C pressed!".
+%
+%   See also vesk_plate_foc, vesk_disc_foc_mt.

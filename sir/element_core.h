@@ -1,0 +1,260 @@
+// The element core: what every discrete-representation kernel does with its
+// surface elements, written once. A geometry walks its rows and elements in
+// its own loop order and hands the core chunks of elements; the core forms
+// each element's distance r (mm), weight amp / (2 pi r) / dt * 1000 and
+// sample position ((r * 1000 / cp - delay) [+ extra]) / dt, rounds the
+// position (halves to even), tests it against the window and adds the
+// impulse: into the column when lossless, into the point's LossyColumn when
+// lossy (one inverse transform per column), or reports it out of bounds.
+//
+// How a kernel uses it (the flat piston, for one observation point):
+//
+//   ElementSink sink;                                 // accumulation half
+//   element_sink_begin(&sink, dt, delay, cp, alpha, nt, level, column);
+//   ElementChunk chunk;                               // scratch of the pass
+//   ElementTerms terms = flat_terms(v * (dx * dy), z * z);
+//   for (double yc = -b / 2 + dy / 2; yc <= b / 2; yc += dy) {   // rows: the kernel's own loop
+//     if (!element_sink_watch(&sink)) break;          // interrupts, empty rows included
+//     terms.row2 = (y - yc) * (y - yc);
+//     CarriedWalk walk = carried_walk(-a / 2 + dx / 2, dx, a / 2);
+//     add_element_row(&sink, &chunk, &walk, terms, SquaredOffsets{x});
+//     if (element_point_ends(&sink)) break;           // Stop, ParallelStop or interrupt
+//   }
+//   return element_sink_end(&sink);                   // lossy pulses in, status out
+//
+// A geometry with terms of its own writes a fill: any functor callable as
+// fill(ElementChunk* chunk, int n) that sets, for e = 0 .. n-1, what its
+// ElementTerms form reads, from chunk->pos[e] and whatever the functor
+// carries (the row's y, the point). For a shell, say, it forms r itself:
+//
+//   struct ShellFill {                      // captures the row and the point
+//     double ys, x, y, z, v;                // ...
+//     void operator()(ElementChunk* c, int n) const {
+//       for (int e = 0; e < n; ++e) {       // the Part's own order of terms
+//         double r, dA;
+//         shell_element(c->pos[e], ys, x, y, z, &r, &dA);
+//         c->t1[e] = r;                      // DistanceGiven
+//         c->amplitude[e] = v * dA;          // AmplitudePerElement
+//       }
+//     }
+//   };
+//   ElementTerms terms{DistanceGiven, AmplitudePerElement, ExtraNone, 0, 0, 0, 0};
+//
+// and a focused piston keeps the flat distance and adds the delay:
+// {DistanceRowThenPoint, AmplitudeShared, ExtraPerElement, row2, z2, v dA, 0}
+// with a fill that sets t1[e] = (x - pos[e])^2 and extra[e] = the element's
+// focusing delay.
+//
+// The pieces:
+//  * ElementSink (accumulation half): the point's window, level, column,
+//    LossyColumn, status and interrupt watching.
+//  * ElementChunk: up to element_chunk elements. The walker writes their
+//    positions along the row into pos[]; the row's fill (a small functor the
+//    geometry supplies) turns pos[] into the per-element terms the chosen
+//    ElementTerms form reads: t1[] (first square term, or r itself), t3[]
+//    (a per-element third term), amplitude[] (per-element v dA or weight),
+//    extra[] (per-element extra delay, us).
+//  * ElementTerms: which formula the pass uses, and its per-row and
+//    per-point terms. Each distance form keeps one fixed grouping of the sum
+//    of squares, since IEEE addition is commutative but not associative: a
+//    kernel picks the form whose grouping is its formula's, and lands on
+//    the same sample as its literal loop, ties included.
+//  * Walkers: CarriedWalk (p = first, then p += step while p <= last: the
+//    carried sums) and NumberedWalk (p = (start + i * step) + offset for
+//    i = 0, 1, ... while p <= last: positions from the element number).
+//  * add_element_row: walker -> fill -> vectorised pass -> scatter, chunk by
+//    chunk, watching for interrupts. A kernel with a layout of its own may
+//    call element_pass directly on chunks it fills itself.
+//
+// Arrays: a point's sink may gather the surface elements of many array
+// elements; give each array element its own ElementTerms (extra delay per
+// chunk, amplitude (w v) dA per chunk). An element that stops at its first
+// report (Stop, ParallelStop) while the others go on: call
+// element_sink_resume after that element's rows. A kernel that must add
+// one element's samples into a scratch column first may point
+// sink.column at the scratch (lossless only; the lossy pulses of the whole
+// point stay in sink.pulses and land in the column given to
+// element_sink_end_into).
+//
+// Nothing here allocates except the LossyColumn (lossy only), raises or
+// throws; a kernel owns its sink and chunk on its stack.
+#pragma once
+
+#include "attenuation/lossy_column.h"
+#include "runtime/error_level.h"
+
+enum { element_chunk = 256 };
+
+// ---- Accumulation half ---------------------------------------------------
+
+struct ElementSink {
+  double dt;          // time step (us)
+  double delay;       // window start of the point (us)
+  double cp;          // sound speed (m/s)
+  int nt;             // samples in the column
+  int level;          // ErrorLevel of the call
+  double* column;     // where lossless impulses are added (nt doubles)
+  bool lossy;         // alpha != 0 (a NaN alpha is lossy)
+  bool watch;         // a plug-in call computes: an interrupt ends the point early
+  bool interrupted;   // it did: what is left of the point is not computed
+  bool stopped;       // a Stop or ParallelStop report ended the point
+  int status;         // error status so far: 0 or the level of the last report
+  int countdown;      // watch calls left before the run flag is read again
+  LossyColumn pulses; // the lossy contributions of the point
+};
+
+// Clears column[0 .. nt-1] and sets up the point. alpha is the attenuation
+// (dB/(cm MHz); 0 lossless); level the call's ErrorLevel.
+void element_sink_begin(ElementSink* sink, double dt, double delay, double cp, double alpha, int nt, int level,
+                        double* column);
+
+// Reads the run flag now and then (every few microseconds of work). Call it
+// once per row, empty rows included, and between chunks (add_element_row
+// does). False once the point has been interrupted.
+bool element_sink_check(ElementSink* sink);
+inline bool element_sink_watch(ElementSink* sink) {
+  if (--sink->countdown > 0) return !sink->interrupted;
+  return element_sink_check(sink);
+}
+
+// True when the point ends here: a Stop or ParallelStop report, or an
+// interrupt (whose call returns nothing, so the rest need not be computed).
+inline bool element_point_ends(const ElementSink* sink) { return sink->stopped || sink->interrupted; }
+
+// An array element stopped at its first report; the next one goes on.
+inline void element_sink_resume(ElementSink* sink) { sink->stopped = false; }
+
+// Adds the gathered lossy pulses into the column given at the start and
+// returns the point's status. A point that stopped or was interrupted
+// skips the pulses: its call returns nothing.
+int element_sink_end(ElementSink* sink);
+// The same, with the lossy pulses added into column (nt doubles).
+int element_sink_end_into(ElementSink* sink, double* column);
+
+// ---- Pass half -----------------------------------------------------------
+
+// How r is formed from the terms of an element e (row2 per row, point2 per
+// point or per chunk, t1[e] and t3[e] per element):
+enum ElementDistance {
+  DistanceRowThenPoint,  // sqrt((t1[e] + row2) + point2)   flat pistons: ((x - xc)^2 + ry^2) + z^2
+  DistanceRowLast,       // sqrt(row2 + (t1[e] + point2))   (y - yc)^2 + ((x - xc)^2 + (z - zc)^2)
+  DistancePointThenRow,  // sqrt((t1[e] + point2) + row2)   (z^2 + (x - xc)^2) + (y - yc)^2
+  DistanceElementThird,  // sqrt((t1[e] + row2) + t3[e])    ((x - xs)^2 + (y - ys)^2) + (z - zs)^2
+  DistanceGiven,         // r = t1[e]: the geometry formed r itself
+};
+
+// The weight's numerator: one per chunk (terms.amplitude) or per element.
+enum ElementAmplitude {
+  AmplitudeShared,      // amp = terms.amplitude
+  AmplitudePerElement,  // amp = chunk.amplitude[e]
+};
+
+// What is added to the travel time less the window start, before / dt:
+enum ElementExtraDelay {
+  ExtraNone,        // (r * 1000 / cp - delay) / dt
+  ExtraShared,      // ((r * 1000 / cp - delay) + terms.extra) / dt
+  ExtraPerElement,  // ((r * 1000 / cp - delay) + chunk.extra[e]) / dt
+};
+
+struct ElementTerms {
+  int distance;      // ElementDistance
+  int amplitude_of;  // ElementAmplitude
+  int extra_of;      // ElementExtraDelay
+  double row2;       // per-row square term (mm^2)
+  double point2;     // per-point (or per-chunk) square term (mm^2)
+  double amplitude;  // shared numerator: v dA, or (w v) dA for an array element
+  double extra;      // shared extra delay (us)
+};
+
+// The flat piston's terms: r = sqrt(((x - xc)^2 + row2) + z2), amplitude v dA.
+inline ElementTerms flat_terms(double v_dA, double z2) {
+  return ElementTerms{DistanceRowThenPoint, AmplitudeShared, ExtraNone, 0.0, z2, v_dA, 0.0};
+}
+
+struct ElementChunk {
+  double pos[element_chunk];        // walker: element positions along the row (mm)
+  double t1[element_chunk];         // fill: first square term, or r (DistanceGiven)
+  double t3[element_chunk];         // fill: third square term (DistanceElementThird)
+  double amplitude[element_chunk];  // fill: per-element numerator (AmplitudePerElement)
+  double extra[element_chunk];      // fill: per-element extra delay, us (ExtraPerElement)
+  double r[element_chunk];          // pass: distances (mm)
+  double weight[element_chunk];     // pass: weights
+  double position[element_chunk];   // pass: sample positions (samples, before rounding)
+};
+
+// Forms r, weight and position of elements 0 .. n-1 of the chunk in one
+// branch-free vectorised pass, then adds or reports each in order. Updates
+// sink->status and sink->stopped; returns the chunk's result: 0, or the
+// level of its last report (at once after the first for Stop and
+// ParallelStop, the later elements untouched).
+int element_pass(ElementSink* sink, ElementChunk* chunk, int n, const ElementTerms& terms);
+
+// ---- Walkers ---------------------------------------------------------------
+
+// p = first, then p += step (carried) while p <= last. step must be
+// positive and move the sum (the shared readers refuse other steps).
+struct CarriedWalk {
+  double next;  // the position of the next element
+  double step;
+  double last;
+};
+inline CarriedWalk carried_walk(double first, double step, double last) { return CarriedWalk{first, step, last}; }
+// Takes up to capacity positions into pos; 0 when the walk has ended.
+// (Out of line on purpose: inlined into a kernel's row loop, whose calls
+// clobber every vector register, the carried sum went through memory.)
+int walk_take(CarriedWalk* w, double* pos, int capacity);
+
+// p = (start + i * step) + offset for i = 0, 1, 2, ... while p <= last:
+// each position from the element number, nothing carried.
+struct NumberedWalk {
+  double start, step, offset, last;
+  double i;   // number of the next element (a double: counts past 2^31 stay exact)
+  bool done;  // the last position has been passed
+};
+inline NumberedWalk numbered_walk(double start, double step, double offset, double last) {
+  return NumberedWalk{start, step, offset, last, 0.0, false};
+}
+int walk_take(NumberedWalk* w, double* pos, int capacity);
+
+// ---- Fills -----------------------------------------------------------------
+
+// t1[e] = (x - pos[e])^2: the flat pistons' first term.
+struct SquaredOffsets {
+  double x;  // the point's coordinate along the row (mm)
+  void operator()(ElementChunk* c, int n) const {
+    const double px = x;  // a local: the chunk's stores cannot change it
+    for (int e = 0; e < n; ++e) c->t1[e] = (px - c->pos[e]) * (px - c->pos[e]);
+  }
+};
+
+// Takes the walker's next chunk and fills its terms: walk, then fill.
+template <class Walk, class Fill>
+int take_and_fill(Walk* walk, ElementChunk* chunk, const Fill& fill) {
+  const int n = walk_take(walk, chunk->pos, element_chunk);
+  if (n > 0) fill(chunk, n);
+  return n;
+}
+// The flat pistons' walk and fill in one loop, the squares formed while the
+// carried chain runs (its add latency is the bound of the walk).
+int take_squared_offsets(CarriedWalk* w, double x, ElementChunk* chunk);
+inline int take_and_fill(CarriedWalk* walk, ElementChunk* chunk, const SquaredOffsets& fill) {
+  return take_squared_offsets(walk, fill.x, chunk);
+}
+
+// ---- A row ---------------------------------------------------------------
+
+// Takes the walker's elements chunk by chunk: fill(chunk, n) sets the
+// per-element terms from chunk->pos, element_pass adds them. Ends early on
+// Stop, ParallelStop or an interrupt. Returns the row's result (0, or the
+// level of its last report).
+template <class Walk, class Fill>
+int add_element_row(ElementSink* sink, ElementChunk* chunk, Walk* walk, const ElementTerms& terms, const Fill& fill) {
+  int status = 0;
+  for (;;) {
+    const int n = take_and_fill(walk, chunk, fill);
+    if (n == 0) return status;
+    const int result = element_pass(sink, chunk, n, terms);
+    if (result != 0) status = result;
+    if (sink->stopped || !element_sink_watch(sink)) return status;
+  }
+}

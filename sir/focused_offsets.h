@@ -1,0 +1,25 @@
+// The fill of the focused pistons' rows: the flat distance term
+// (x - xc)^2 and each element's focusing delay (us), which the element
+// core adds to the travel time before dividing by dt.
+#pragma once
+
+#include "arrays/piston_focus_delay.h"
+#include "element_core.h"
+
+struct FocusedOffsets {
+  double x;          // the point's x (mm)
+  double yc;         // the row's centre (mm)
+  int method;        // FocusX, FocusY, FocusXY or FocusXPlusY
+  double F;          // focal depth (mm)
+  double reference;  // piston_focus_reference of the call
+  double cp;         // sound speed (m/s)
+  void operator()(ElementChunk* c, int n) const {
+    const double px = x;
+    for (int e = 0; e < n; ++e) c->t1[e] = (px - c->pos[e]) * (px - c->pos[e]);
+    piston_focus_delays(method, F, c->pos, yc, reference, cp, n, c->extra);
+  }
+};
+
+// Off (and any code outside X .. XPlusY) leaves every delay at 0: the
+// flat piston's pass then gives the same samples, faster.
+inline bool focus_applies(int method) { return method >= FocusX && method <= FocusXPlusY; }

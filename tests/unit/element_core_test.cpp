@@ -1,0 +1,160 @@
+// The element core on its own: every formula form of the pass against the
+// literal expression it stands for (same sample, same sum), the walkers
+// against plain loops, Stop and resume, and interrupts seen in rows that
+// hold no element.
+#include "sir/element_core.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "runtime/error_level.h"
+#include "runtime/interrupt.h"
+#include "sir/disc_sir.h"
+#include "sir/plate_sir.h"
+#include "test_host.h"
+
+namespace {
+
+const double two_pi = 6.283185307179586;
+
+struct Form {
+  int distance, amplitude_of, extra_of;
+};
+
+// The literal expression of each form, one element at a time.
+double literal_r(const Form& f, const ElementTerms& t, const ElementChunk& c, int e) {
+  switch (f.distance) {
+    case DistanceRowThenPoint: return std::sqrt((c.t1[e] + t.row2) + t.point2);
+    case DistanceRowLast: return std::sqrt(t.row2 + (c.t1[e] + t.point2));
+    case DistancePointThenRow: return std::sqrt((c.t1[e] + t.point2) + t.row2);
+    case DistanceElementThird: return std::sqrt((c.t1[e] + t.row2) + c.t3[e]);
+    default: return c.t1[e];
+  }
+}
+
+TEST(ElementPass, EveryFormLandsOnTheLiteralSampleWithTheLiteralWeight) {
+  std::mt19937_64 random(7);
+  std::uniform_real_distribution<double> square(0.0, 400.0), extra(-3.0, 3.0), amplitude(0.0, 2.0);
+  const int distances[] = {DistanceRowThenPoint, DistanceRowLast, DistancePointThenRow, DistanceElementThird,
+                           DistanceGiven};
+  const double dt = 0.01, delay = -5.0, cp = 1480.0;  // every sample inside the window
+  const int nt = 40000;
+  for (int distance : distances)
+    for (int amplitude_of : {AmplitudeShared, AmplitudePerElement})
+      for (int extra_of : {ExtraNone, ExtraShared, ExtraPerElement}) {
+        const Form f{distance, amplitude_of, extra_of};
+        const ElementTerms terms{distance, amplitude_of, extra_of, square(random), square(random), 0.75, 2.5};
+        ElementChunk chunk;
+        const int n = 200;
+        for (int e = 0; e < n; ++e) {
+          chunk.t1[e] = square(random);
+          chunk.t3[e] = square(random);
+          chunk.amplitude[e] = amplitude(random);
+          chunk.extra[e] = extra(random);
+        }
+        std::vector<double> column(nt, 3.0), want(nt, 0.0);
+        ElementSink sink;
+        element_sink_begin(&sink, dt, delay, cp, 0.0, nt, Warn, column.data());
+        ASSERT_EQ(element_pass(&sink, &chunk, n, terms), 0);
+        for (int e = 0; e < n; ++e) {
+          const double r = literal_r(f, terms, chunk, e);
+          const double a = amplitude_of == AmplitudeShared ? terms.amplitude : chunk.amplitude[e];
+          const double w = a / (two_pi * r) / dt * 1000.0;
+          double p = r * 1000.0 / cp - delay;
+          if (extra_of == ExtraShared) p = p + terms.extra;
+          if (extra_of == ExtraPerElement) p = p + chunk.extra[e];
+          const int k = static_cast<int>(std::nearbyint(p / dt));
+          ASSERT_TRUE(k >= 0 && k < nt);
+          EXPECT_EQ(chunk.r[e], r);
+          EXPECT_EQ(chunk.weight[e], w);
+          want[k] += w;
+        }
+        EXPECT_EQ(element_sink_end(&sink), 0);
+        EXPECT_EQ(column, want) << "form " << distance << " " << amplitude_of << " " << extra_of;
+      }
+}
+
+// A tie: position exactly 2.5 goes to 2, 3.5 to 4, whatever the form.
+TEST(ElementPass, HalfwayPositionsGoToTheEvenSample) {
+  ElementChunk chunk;
+  chunk.t1[0] = 2.5;  // r = 2.5 mm, cp = 1000: 2.5 us, dt = 1
+  chunk.t1[1] = 3.5;
+  std::vector<double> column(8);
+  ElementSink sink;
+  element_sink_begin(&sink, 1.0, 0.0, 1000.0, 0.0, 8, Warn, column.data());
+  const ElementTerms terms{DistanceGiven, AmplitudeShared, ExtraNone, 0, 0, 1.0, 0};
+  element_pass(&sink, &chunk, 2, terms);
+  EXPECT_EQ(column[2], 1.0 / (two_pi * 2.5) * 1000.0);
+  EXPECT_EQ(column[4], 1.0 / (two_pi * 3.5) * 1000.0);
+  EXPECT_EQ(column[3], 0.0);
+}
+
+TEST(Walkers, CarriedAndNumberedWalksGiveThePlainLoopsPositionsAcrossChunks) {
+  struct Case {
+    double first_or_start, step, offset, last;
+  };
+  const Case cases[] = {{-5.0, 0.01, 0.005, 5.0}, {-0.5, 0.1, 0.05, 0.5}, {0.5, 3.0, 0.0, 0.5}, {1.0, 1.0, 0.0, 0.5}};
+  for (const Case& c : cases) {
+    std::vector<double> carried, carried_want, numbered, numbered_want;
+    for (double p = c.first_or_start; p <= c.last; p += c.step) carried_want.push_back(p);
+    for (int i = 0;; ++i) {
+      const double p = (c.first_or_start + i * c.step) + c.offset;
+      if (!(p <= c.last)) break;
+      numbered_want.push_back(p);
+    }
+    double pos[element_chunk];
+    CarriedWalk cw = carried_walk(c.first_or_start, c.step, c.last);
+    for (int n; (n = walk_take(&cw, pos, element_chunk)) > 0;) carried.insert(carried.end(), pos, pos + n);
+    NumberedWalk nw = numbered_walk(c.first_or_start, c.step, c.offset, c.last);
+    for (int n; (n = walk_take(&nw, pos, element_chunk)) > 0;) numbered.insert(numbered.end(), pos, pos + n);
+    EXPECT_EQ(carried, carried_want) << c.first_or_start << " " << c.step;
+    EXPECT_EQ(numbered, numbered_want) << c.first_or_start << " " << c.step;
+  }
+}
+
+// Under Stop the pass ends at the first report and the point ends; an
+// array kernel resumes with its next element, which stops at its own.
+TEST(ElementSink, StopEndsThePointAndResumeLetsTheNextElementGoOn) {
+  take_console();
+  ElementChunk chunk;
+  chunk.t1[0] = 1.0;
+  chunk.t1[1] = 50.0;  // past the window of 10 samples
+  chunk.t1[2] = 60.0;
+  chunk.t1[3] = 2.0;
+  std::vector<double> column(10);
+  ElementSink sink;
+  element_sink_begin(&sink, 1.0, 0.0, 1000.0, 0.0, 10, ParallelStop, column.data());
+  const ElementTerms terms{DistanceGiven, AmplitudeShared, ExtraNone, 0, 0, 1.0, 0};
+  EXPECT_EQ(element_pass(&sink, &chunk, 4, terms), ParallelStop);
+  EXPECT_TRUE(element_point_ends(&sink));
+  EXPECT_EQ(take_console(), "SIR out of bounds (offset = 41 samples)\n");
+  EXPECT_NE(column[1], 0.0);
+  EXPECT_EQ(column[2], 0.0);  // after the report: not added
+  element_sink_resume(&sink);
+  EXPECT_FALSE(element_point_ends(&sink));
+  chunk.t1[0] = 70.0;
+  EXPECT_EQ(element_pass(&sink, &chunk, 1, terms), ParallelStop);
+  EXPECT_EQ(take_console(), "SIR out of bounds (offset = 61 samples)\n");
+  EXPECT_EQ(element_sink_end(&sink), ParallelStop);
+}
+
+// While a call computes, a cleared run flag ends a point within a few rows,
+// also when the rows hold no element (dy = 1e-12 on a disc of radius 10
+// with dx = 100 gives 2e13 empty rows: hours, were they not watched; the
+// test's time limit catches that).
+TEST(ElementSink, InterruptEndsAPointOfEmptyRowsAtOnce) {
+  std::vector<double> column(2000, 1.0);
+  run_flag.store(0);
+  computing.store(1);
+  const int disc = disc_sir(0, 0, 50, 10, 100, 1e-12, 0.05, 2000, 0, 1, 1500, 0, column.data(), Stop);
+  const int plate = plate_sir(0, 0, 50, 1, 20, 0.5, 1e-12, 0.05, 2000, 0, 1, 1500, 0, column.data(), Stop);
+  computing.store(0);
+  EXPECT_EQ(disc, 0);
+  EXPECT_EQ(plate, 0);
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 // vesk_disc_foc: SIR of a circular piston with focusing delays.
 //   [H, err] = vesk_disc_foc(Ro, R, [dx dy dt nt], delay, [v cp alpha], method, F, level)
 #include "disc_foc_inputs.h"
+#include "attenuation/lossy_column.h"
 #include "mex.h"
 #include "runtime/sir_gateway.h"
 
@@ -13,7 +14,8 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
 
   SirCall call;
   begin_sir_call(&call, &handler_messages_two_blank, d.points, d.in.s.nt, d.in.delays, run.level,
-                 disc_foc_point, &d);
+                 disc_foc_point, &d,
+                 release_lossy_scratch);
   const int status = run_points_serial(&call.job);
   end_sir_call(&call, status, 0, nlhs, plhs);
 }

@@ -1,6 +1,7 @@
 // vesk_plate_foc: SIR of a rectangular piston with focusing delays.
 //   [H, err] = vesk_plate_foc(Ro, [a b], [dx dy dt nt], delay, [v cp alpha], method, F, level)
 #include "plate_foc_inputs.h"
+#include "attenuation/lossy_column.h"
 #include "mex.h"
 #include "runtime/sir_gateway.h"
 
@@ -13,7 +14,8 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
 
   SirCall call;
   begin_sir_call(&call, &handler_messages_two_blank, p.points, p.in.s.nt, p.in.delays, run.level,
-                 plate_foc_point, &p);
+                 plate_foc_point, &p,
+                 release_lossy_scratch);
   const int status = run_points_serial(&call.job);
   end_sir_call(&call, status, 0, nlhs, plhs);
 }

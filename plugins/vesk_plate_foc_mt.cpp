@@ -1,6 +1,7 @@
 // vesk_plate_foc_mt: vesk_plate_foc with the observation points divided among threads.
 //   [H, err] = vesk_plate_foc_mt(Ro, [a b], [dx dy dt nt], delay, [v cp alpha], method, F, cpus, level)
 #include "plate_foc_inputs.h"
+#include "attenuation/lossy_column.h"
 #include "mex.h"
 #include "runtime/parallel.h"
 #include "runtime/sir_gateway.h"
@@ -14,7 +15,8 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
                                                  "Argument 9 must be a string", "Unknown error level!"});
 
   SirCall call;
-  begin_sir_call(&call, &handler_messages_one_blank, p.points, p.in.s.nt, p.in.delays, run.level, plate_foc_point, &p);
+  begin_sir_call(&call, &handler_messages_one_blank, p.points, p.in.s.nt, p.in.delays, run.level, plate_foc_point, &p,
+                 release_lossy_scratch);
   int failure = 0;
   const int status = run_points_parallel(&call.job, run.cpus, &failure);
   end_sir_call(&call, status, failure, nlhs, plhs);

@@ -1,5 +1,6 @@
 // vesk_strip: SIR of a line (strip) source by discrete representation.
 //   [H, err] = vesk_strip(Ro, a, [dx dy dt nt], delay, [v cp alpha], level)
+#include "attenuation/lossy_column.h"
 #include "mex.h"
 #include "runtime/sir_gateway.h"
 #include "strip_inputs.h"
@@ -12,7 +13,8 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
                                                  "Unknown error level!"});
 
   SirCall call;
-  begin_sir_call(&call, &handler_messages_two_blank, s.points, s.in.s.nt, s.in.delays, run.level, strip_point, &s);
+  begin_sir_call(&call, &handler_messages_two_blank, s.points, s.in.s.nt, s.in.delays, run.level, strip_point, &s,
+                 release_lossy_scratch);
   const int status = run_points_serial(&call.job);
   end_sir_call(&call, status, 0, nlhs, plhs);
 }

@@ -1,5 +1,6 @@
 // vesk_strip_mt: vesk_strip with the observation points divided among threads.
 //   [H, err] = vesk_strip_mt(Ro, a, [dx dy dt nt], delay, [v cp alpha], cpus, level)
+#include "attenuation/lossy_column.h"
 #include "mex.h"
 #include "runtime/parallel.h"
 #include "runtime/sir_gateway.h"
@@ -14,7 +15,8 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
                                                  "Argument 7 must be a string", "Unknown error level!"});
 
   SirCall call;
-  begin_sir_call(&call, &handler_messages_one_blank, s.points, s.in.s.nt, s.in.delays, run.level, strip_point, &s);
+  begin_sir_call(&call, &handler_messages_one_blank, s.points, s.in.s.nt, s.in.delays, run.level, strip_point, &s,
+                 release_lossy_scratch);
   int failure = 0;
   const int status = run_points_parallel(&call.job, run.cpus, &failure);
   end_sir_call(&call, status, failure, nlhs, plhs);

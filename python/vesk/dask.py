@@ -11,6 +11,8 @@ that holds one value per point is split with the points.
 """
 
 import atexit
+import os
+import socket
 import threading
 
 import numpy as np
@@ -48,17 +50,65 @@ def _close_local():
         _local = None
 
 
-def _chunk(file, name, args, nargout):
+def _machine():
+    """Who shares this machine's memory: host name and boot."""
+    try:
+        with open("/proc/sys/kernel/random/boot_id") as f:
+            boot = f.read().strip()
+    except OSError:
+        boot = ""
+    return socket.gethostname(), boot
+
+
+def _chunk(file, name, args, nargout, machine=None):
     """On a worker: one call, summed up for the client as
     (ok, message, H, status, report count, first report lines, other console).
     A failed call comes back as a value and is raised by the client, as the
-    one call would raise it."""
+    one call would raise it. On the client's own machine H travels in a
+    block of shared memory (its name, shape), since sending the doubles
+    through the scheduler's connection costs more than computing them."""
     ok, message, outputs, console, _ = vesk._run(file, name, args, nargout)
     if not ok:
         return False, message, None, 0.0, 0, [], console
     reports, other = vesk._split_console(console)
     status = float(outputs[1][0, 0]) if len(outputs) > 1 else 0.0
-    return True, "", outputs[0], status, len(reports), reports[:5], other
+    H = outputs[0]
+    if machine is not None and machine == _machine() and H.nbytes > 0:
+        H = _to_shared(H)
+    return True, "", H, status, len(reports), reports[:5], other
+
+
+def _to_shared(H):
+    from multiprocessing import resource_tracker, shared_memory
+
+    block = shared_memory.SharedMemory(create=True, size=H.nbytes)
+    np.ndarray(H.shape, dtype=H.dtype, buffer=block.buf, order="F")[...] = H
+    # The client reads and removes the block; this process must not.
+    resource_tracker.unregister(block._name, "shared_memory")
+    block.close()
+    return ("shared", block.name, H.shape)
+
+
+def _take(part, place=None):
+    """Hands the chunk's H to place(H) on the client (a shared block is
+    read where it is, then removed); gives its number of rows."""
+    if not isinstance(part, tuple):
+        if place is not None:
+            place(part)
+        return part.shape[0]
+    from multiprocessing import shared_memory
+
+    _, name, shape = part
+    block = shared_memory.SharedMemory(name=name)
+    try:
+        if place is not None:
+            view = np.ndarray(shape, dtype=np.float64, buffer=block.buf, order="F")
+            place(view)
+            del view
+        return shape[0]
+    finally:
+        block.close()
+        block.unlink()
 
 
 def _result(summary):
@@ -114,7 +164,8 @@ def field(name, points, *args, chunk=10000, client=None, compute=True, nargout=1
     no, pieces = _pieces(name, points, args, int(chunk))
     if client is None:
         client = local_client()
-    futures = [client.submit(_chunk, file, name, chunk_args, nargout, pure=False)
+    machine = _machine() if compute else None
+    futures = [client.submit(_chunk, file, name, chunk_args, nargout, machine, pure=False)
                for _, _, chunk_args in pieces]
     if not compute:
         import dask.array as da
@@ -128,18 +179,27 @@ def field(name, points, *args, chunk=10000, client=None, compute=True, nargout=1
     except BaseException:
         client.cancel(futures)
         raise
-    for ok, message, _, _, _, _, console in results:
-        if not ok:
-            vesk._raise(message, console)
-    nt = results[0][2].shape[0]
-    H = np.empty((nt, no), order="F")
+    failed = next((r for r in results if not r[0]), None)
+    H = None
     statuses, count, first_lines = [], 0, []
     for (first, last, _), (_, _, part, status, reports, lines, other) in zip(pieces, results):
-        H[:, first:last] = part
+        if failed is not None:  # every shared block is still removed
+            if part is not None:
+                _take(part)
+            continue
+        if H is None:
+            H = np.empty((part[2][0] if isinstance(part, tuple) else part.shape[0], no), order="F")
+
+        def place(values, first=first, last=last):
+            H[:, first:last] = values
+
+        _take(part, place)
         statuses.append(status)
         count += reports
         first_lines += lines
         vesk._print(other)
+    if failed is not None:
+        vesk._raise(failed[1], failed[6])
     if count:
         vesk._warn(name, count, first_lines[:5], stacklevel=2)
     if nargout >= 2:

@@ -1,6 +1,7 @@
 """vesk.dask.field on a local cluster of two worker processes: the same
 result as one call, bit for bit, with statuses, warnings and errors as one
 call gives them."""
+import os
 import warnings
 
 import numpy as np
@@ -24,6 +25,17 @@ def client():
     yield c
     c.close()
     cluster.close()
+
+
+def shared_blocks():
+    return {f for f in os.listdir("/dev/shm") if f.startswith("psm_")} if os.path.isdir("/dev/shm") else set()
+
+
+@pytest.fixture(autouse=True)
+def no_shared_block_left():
+    before = shared_blocks()
+    yield
+    assert shared_blocks() <= before
 
 
 @pytest.mark.parametrize("name, extra, chunk", [
@@ -75,6 +87,13 @@ def test_errors_come_back_as_from_one_call(client):
     with pytest.raises(vesk.VeskError) as e:
         vesk.dask.field("vesk_plate", points, *SHORT, chunk=5, client=client)
     assert e.value.args == ("",) and e.value.console.startswith("SIR out of bounds (offset = ")
+    # Only the last chunk fails: the first report is its, as in one call.
+    far = np.vstack([piston_points(12), [[0, 0, 80]]])
+    with pytest.raises(vesk.VeskError) as one:
+        vesk.vesk_plate(far, *ARGS)
+    with pytest.raises(vesk.VeskError) as e:
+        vesk.dask.field("vesk_plate", far, *ARGS, chunk=4, client=client)
+    assert e.value.args == ("",) and e.value.console == one.value.console
 
 
 def test_lazy_field_is_a_dask_array(client):

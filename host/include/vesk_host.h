@@ -30,6 +30,12 @@ struct Value {
   std::string text;
   std::vector<size_t> dims;  // more than two dimensions when not empty
   Kind kind = Kind::Double;  // ignored for a text
+  // When set, the real doubles of an input are these, rows * cols of them (or
+  // the product of dims), lent by the caller for the call and never copied:
+  // the plug-in reads them where they are, and an in-place plug-in writes
+  // into them. re is then not used. The caller keeps them alive and unmoved
+  // until call() returns.
+  double* storage = nullptr;
 
   double operator()(size_t i, size_t j) const { return re[i + j * rows]; }
 };

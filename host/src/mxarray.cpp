@@ -21,12 +21,22 @@
 struct Doubles {
   double* p = nullptr;
   size_t n = 0;
+  bool lent = false;  // p belongs to the caller of the host (Value::storage)
   Doubles() = default;
   Doubles(const Doubles&) = delete;
   Doubles& operator=(const Doubles&) = delete;
-  ~Doubles() { std::free(p); }
+  ~Doubles() {
+    if (!lent) std::free(p);
+  }
+  void lend(double* storage, size_t count) {
+    if (!lent) std::free(p);
+    p = storage;
+    n = count;
+    lent = true;
+  }
   bool allocate(size_t count) {  // count zeros; false when they cannot be had
-    std::free(p);
+    if (!lent) std::free(p);
+    lent = false;
     p = count ? static_cast<double*>(std::calloc(count, sizeof(double))) : nullptr;
     n = p ? count : 0;
     return p || count == 0;
@@ -117,8 +127,12 @@ mxArray* new_array(const Value& v) {
       case Kind::FunctionHandle:
         return track(a);
     }
-    a->re.allocate(n);
-    std::copy(v.re.begin(), v.re.begin() + static_cast<std::ptrdiff_t>(std::min(n, v.re.size())), a->re.data());
+    if (v.storage) {
+      a->re.lend(v.storage, n);
+    } else {
+      a->re.allocate(n);
+      std::copy(v.re.begin(), v.re.begin() + static_cast<std::ptrdiff_t>(std::min(n, v.re.size())), a->re.data());
+    }
     if (!v.im.empty()) {
       a->im.allocate(n);
       std::copy(v.im.begin(), v.im.begin() + static_cast<std::ptrdiff_t>(std::min(n, v.im.size())), a->im.data());

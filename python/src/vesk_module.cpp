@@ -1,0 +1,167 @@
+// vesk._vesk: the embedded host seen from Python. Loads plug-ins, turns
+// Python values into host matrices (lending the caller's doubles where they
+// are already column-major float64), calls the plug-in without the GIL and
+// hands back its outputs and what it printed.
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <signal.h>
+
+#include <complex>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "vesk_host.h"
+
+namespace py = pybind11;
+using vesk_host::Value;
+
+namespace {
+
+// One call at a time in the whole process, from whichever thread: a host
+// (MATLAB, Octave) calls its plug-ins from one thread, and the plug-ins rely
+// on it. Each keeps plug-in-wide state (run flag, modes), swaps the
+// process's signal handlers for its own and puts back the ones it found,
+// and the FFT plug-ins end every call by dropping all of FFTW's plans. Two
+// calls at once could leave the wrong handlers in place for good.
+std::mutex call_mutex;
+
+const int guarded_signals[3] = {SIGINT, SIGTERM, SIGABRT};
+
+// A plug-in puts back the handler function it found, but through signal(),
+// which does not keep the flags and mask the interpreter installed it with
+// (without SA_RESTART a blocking read still sees Ctrl-C). The complete
+// records are put back after the call.
+struct SignalRecords {
+  struct sigaction kept[3];
+  void save() {
+    for (int s = 0; s < 3; ++s) sigaction(guarded_signals[s], nullptr, &kept[s]);
+  }
+  void restore() const {
+    for (int s = 0; s < 3; ++s) sigaction(guarded_signals[s], &kept[s], nullptr);
+  }
+};
+
+bool aligned(const void* p) { return reinterpret_cast<std::uintptr_t>(p) % alignof(double) == 0; }
+
+// The host shape of an array: 0-D is 1 x 1, 1-D a 1 x n row (as [a b c] is),
+// 2-D as it is, more dimensions kept, without trailing ones (as the host
+// drops them).
+void set_shape(const py::array& a, Value* v) {
+  std::vector<size_t> shape(a.shape(), a.shape() + a.ndim());
+  if (shape.empty()) shape = {1, 1};
+  if (shape.size() == 1) shape.insert(shape.begin(), 1);
+  while (shape.size() > 2 && shape.back() == 1) shape.pop_back();
+  v->rows = shape[0];
+  v->cols = 1;
+  for (size_t d = 1; d < shape.size(); ++d) v->cols *= shape[d];
+  if (shape.size() > 2) v->dims = shape;
+}
+
+// An input: a text, or anything numpy reads as numbers. Arrays that are
+// already column-major float64 (and aligned) are lent, not copied; *keep
+// holds every array whose doubles the call uses.
+Value to_input(py::handle obj, size_t position, std::vector<py::object>* keep) {
+  Value v;
+  if (py::isinstance<py::str>(obj)) {
+    v = vesk_host::text(obj.cast<std::string>());
+    return v;
+  }
+  py::array a = py::array::ensure(obj);
+  if (!a) throw py::type_error("argument " + std::to_string(position) + " is neither numbers nor a text");
+  const char kind = a.dtype().kind();
+  if (kind == 'c') {
+    auto z = py::array_t<std::complex<double>, py::array::f_style | py::array::forcecast>::ensure(a);
+    set_shape(z, &v);
+    const size_t n = static_cast<size_t>(z.size());
+    v.re.resize(n);
+    v.im.resize(n);
+    const std::complex<double>* p = z.data();
+    for (size_t i = 0; i < n; ++i) {
+      v.re[i] = p[i].real();
+      v.im[i] = p[i].imag();
+    }
+    return v;
+  }
+  if (kind != 'b' && kind != 'i' && kind != 'u' && kind != 'f')
+    throw py::type_error("argument " + std::to_string(position) + " is neither numbers nor a text (numpy dtype " +
+                         std::string(py::str(a.dtype())) + ")");
+  auto d = py::array_t<double, py::array::f_style | py::array::forcecast>::ensure(a);
+  if (!d) throw py::error_already_set();
+  set_shape(d, &v);
+  const size_t n = static_cast<size_t>(d.size());
+  if (n > 0 && aligned(d.data())) {
+    v.storage = const_cast<double*>(d.data());
+    keep->push_back(d);
+  } else {
+    v.re.assign(d.data(), d.data() + n);
+  }
+  return v;
+}
+
+// An output: a text becomes str; a matrix a column-major numpy array that
+// takes over the host's doubles without another copy.
+py::object to_output(Value& v) {
+  if (v.is_text) return py::str(py::bytes(v.text).attr("decode")("utf-8", "replace"));
+  std::vector<size_t> shape = v.dims.empty() ? std::vector<size_t>{v.rows, v.cols} : v.dims;
+  std::vector<py::ssize_t> strides(shape.size());
+  if (!v.im.empty()) {
+    py::array_t<std::complex<double>, py::array::f_style> z(shape);
+    std::complex<double>* p = z.mutable_data();
+    for (size_t i = 0; i < v.re.size(); ++i) p[i] = {v.re[i], v.im[i]};
+    return std::move(z);
+  }
+  py::ssize_t step = sizeof(double);
+  for (size_t d = 0; d < shape.size(); ++d) {
+    strides[d] = step;
+    step *= static_cast<py::ssize_t>(shape[d]);
+  }
+  auto* owner = new std::vector<double>(std::move(v.re));
+  py::capsule free_owner(owner, [](void* p) { delete static_cast<std::vector<double>*>(p); });
+  return py::array(py::dtype::of<double>(), shape, strides, owner->data(), free_owner);
+}
+
+std::uintptr_t load(const std::string& path) {
+  std::string error;
+  vesk_host::Plugin* p = vesk_host::load_plugin(path, &error);
+  if (!p) throw py::value_error("cannot load " + path + ": " + error);
+  return reinterpret_cast<std::uintptr_t>(p);
+}
+
+// (ok, message, outputs, console): the plug-in's own result, untouched.
+py::tuple call(std::uintptr_t plugin, int nargout, const py::sequence& args) {
+  std::vector<py::object> keep;
+  std::vector<Value> inputs;
+  inputs.reserve(args.size());
+  for (size_t i = 0; i < args.size(); ++i) inputs.push_back(to_input(args[i], i + 1, &keep));
+  vesk_host::CallResult result;
+  std::string console;
+  {
+    py::gil_scoped_release no_gil;
+    std::lock_guard<std::mutex> one_call(call_mutex);
+    SignalRecords records;
+    records.save();
+    vesk_host::capture_console();
+    result = vesk_host::call(reinterpret_cast<vesk_host::Plugin*>(plugin), nargout, inputs);
+    console = vesk_host::captured_console();
+    records.restore();
+  }
+  py::list outputs;
+  for (Value& v : result.outputs) outputs.append(to_output(v));
+  return py::make_tuple(result.ok, py::bytes(result.error).attr("decode")("utf-8", "replace"), outputs,
+                        py::bytes(console).attr("decode")("utf-8", "replace"));
+}
+
+}  // namespace
+
+PYBIND11_MODULE(_vesk, m) {
+  m.doc() = "The embedded host of vesk: plug-in loading and calls (used by the vesk package).";
+  m.def("load", &load, py::arg("path"), "Loads a plug-in once; gives its handle.");
+  m.def("call", &call, py::arg("plugin"), py::arg("nargout"), py::arg("args"),
+        "Calls a plug-in: (ok, message, outputs, console).");
+  m.def("live_arrays", &vesk_host::live_arrays, "Host matrices alive now (for tests).");
+}

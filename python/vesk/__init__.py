@@ -1,0 +1,233 @@
+"""vesk from Python: the toolbox's plug-ins through its embedded host.
+
+    import vesk
+    H = vesk.vesk_plate([[0, 0, 50]], [10, 10], [0.05, 0.05, 0.025, 600], 32, [1, 1500, 0])
+    H, err = vesk.call("vesk_plate", points, [10, 10], s, 32, m, "warn", nargout=2)
+
+Arguments are numpy arrays (any memory order and numeric type), numbers or
+texts. A 1-D array is a row, as [a b c] is; pass a column as shape (n, 1).
+Arrays that are already column-major float64 reach the plug-in without a
+copy. Outputs are column-major float64 numpy arrays (an nt x No SIR matrix
+has one column per observation point), texts are str.
+
+A plug-in error raises VeskError (a ValueError) with the plug-in's exact
+message; the out-of-bounds lines of the 'warn' level become one VeskWarning
+per call; "CTRL-C pressed!" becomes KeyboardInterrupt. Calls release the
+GIL but run one at a time in a process, as in any MEX host; vesk.dask
+spreads the observation points over processes.
+"""
+
+import ast
+import os
+import re
+import sys
+import warnings
+
+from . import _vesk
+from .plugins import PLUGINS
+
+try:
+    from ._help import HELP
+except ImportError:  # a source tree without the build's help texts
+    HELP = {}
+
+__all__ = ["call", "VeskError", "VeskWarning", "path", "add_plugin", "plugin_file"]
+
+# Folders searched for NAME.so, in order. The build tree and an installed
+# prefix both keep the plug-ins in toolbox/embedded beside python/.
+path = [os.path.normpath(os.path.join(os.path.dirname(__file__), "..", "..", "toolbox", "embedded"))]
+
+
+class VeskError(ValueError):
+    """A plug-in ended its call with an error; args[0] is its exact message.
+
+    console holds what the plug-in printed during the call (for the 'stop'
+    level, the out-of-bounds report that preceded the empty message).
+    """
+
+    def __init__(self, message, console=""):
+        super().__init__(message)
+        self.message = message
+        self.console = console
+
+    def __reduce__(self):  # travels back from Dask workers whole
+        return (type(self), (self.message, self.console))
+
+
+class VeskWarning(UserWarning):
+    """Contributions fell outside the time window under the 'warn' level."""
+
+
+class _Plugin:
+    def __init__(self, name, params, inplace):
+        self.name = name
+        self.params = params  # [(name, default or _REQUIRED)]
+        self.inplace = inplace  # 0-based position of the argument written in place, or None
+
+
+_REQUIRED = object()
+_TABLE = {}
+_handles = {}  # plug-in file -> host handle; loaded once, kept loaded
+_REPORT = re.compile(r"^.*\(offset = -?\d+ samples\)$")
+_INTERRUPTED = "CTRL-C pressed!\n"
+
+
+def plugin_file(name):
+    """The NAME.so that vesk.call(name, ...) loads; FileNotFoundError if none."""
+    for folder in path:
+        candidate = os.path.join(folder, name + ".so")
+        if os.path.isfile(candidate):
+            return candidate
+    raise FileNotFoundError(f"vesk: no plug-in {name}.so in {os.pathsep.join(path)}")
+
+
+def _handle(file):
+    h = _handles.get(file)
+    if h is None:
+        h = _handles[file] = _vesk.load(file)
+    return h
+
+
+def _check_target(name, position, target):
+    ok = (hasattr(target, "dtype") and hasattr(target, "flags") and target.dtype == "float64"
+          and target.flags.f_contiguous and target.flags.writeable and target.flags.aligned)
+    if not ok:
+        raise VeskError(f"{name}: argument {position + 1} is written in place and must be a writable, "
+                        "Fortran-ordered (column-major) numpy array of float64, e.g. "
+                        "numpy.zeros((m, n), order='F')")
+
+
+def _run(file, name, args, nargout):
+    """One call, as the plug-in ended it: (ok, message, outputs, console, nargout)."""
+    plugin = _TABLE.get(name)
+    target = False
+    if plugin is not None and plugin.inplace is not None and len(args) > plugin.inplace \
+            and not isinstance(args[plugin.inplace], str):
+        _check_target(name, plugin.inplace, args[plugin.inplace])
+        target = True
+    if nargout is None:
+        nargout = 0 if target else 1
+    ok, message, outputs, console = _vesk.call(_handle(file), nargout, args)
+    return ok, message, outputs, console, nargout
+
+
+def _print(text):
+    if text:
+        sys.stdout.write(text)
+        sys.stdout.flush()
+
+
+def _split_console(console):
+    """(out-of-bounds report lines, other text) of what a call printed."""
+    reports, other = [], []
+    for line in console.splitlines(keepends=True):
+        (reports if _REPORT.match(line.rstrip("\n")) else other).append(line)
+    return [r.rstrip("\n") for r in reports], "".join(other)
+
+
+def _raise(message, console):
+    """A failed call: its console on stdout, then the Python exception."""
+    _print(console)
+    if message == _INTERRUPTED:
+        raise KeyboardInterrupt(message.strip())
+    raise VeskError(message, console)
+
+
+def _warn(name, count, first_lines, stacklevel):
+    shown = "\n  ".join(first_lines)
+    more = f"\n  ... and {count - len(first_lines)} more" if count > len(first_lines) else ""
+    warnings.warn(VeskWarning(f"{name}: {count} contribution{'s' if count != 1 else ''} outside the "
+                              f"time window:\n  {shown}{more}"), stacklevel=stacklevel + 1)
+
+
+def _finish(name, result, stacklevel):
+    """What the caller gets of a call: outputs, console text on stdout, one
+    warning for the out-of-bounds lines, or the exception."""
+    ok, message, outputs, console, nargout = result
+    if not ok:
+        _raise(message, console)
+    reports, other = _split_console(console)
+    _print(other)
+    if reports:
+        _warn(name, len(reports), reports[:5], stacklevel + 1)
+    if nargout <= 1:
+        return outputs[0] if outputs else None
+    return tuple(outputs)
+
+
+def call(name, *args, nargout=None):
+    """Calls the plug-in NAME with args; gives its output (nargout=1, the
+    default) or a tuple of nargout outputs, e.g. (H, err) with nargout=2.
+
+    For the plug-ins that write into an argument (colfilt_mt, specfilt_mt,
+    specfilt_sum_mt, blockput_mt) that argument must be a writable,
+    Fortran-ordered float64 numpy array, which the call changes; nargout
+    defaults to 0 for these forms and the call gives None.
+    """
+    return _finish(name, _run(plugin_file(name), name, args, nargout), stacklevel=2)
+
+
+def _help_text(name):
+    text = HELP.get(name)
+    return text if text else f"{name}: plug-in of vesk (no help text was built)."
+
+
+def add_plugin(name, arguments, inplace=None):
+    """Makes vesk.NAME(arguments...) call the plug-in NAME: arguments is the
+    Python argument list, e.g. "points, size, sampling, delay, material,
+    level='stop'" (default None: not passed); inplace names the argument
+    that the plug-in writes into. Gives the new function."""
+    tree = ast.parse(f"def f({arguments}): pass").body[0].args
+    names = [a.arg for a in tree.args]
+    defaults = [ast.literal_eval(d) for d in tree.defaults]
+    params = [(n, _REQUIRED) for n in names[:len(names) - len(defaults)]]
+    params += list(zip(names[len(names) - len(defaults):], defaults))
+    position = names.index(inplace) if inplace is not None else None
+    _TABLE[name] = _Plugin(name, params, position)
+
+    def thin(*values, nargout=None):
+        # Trailing omitted (None) arguments are not passed at all.
+        values = list(values)
+        while values and values[-1] is None and len(values) > _required_count(params):
+            values.pop()
+        if any(v is None for v in values):
+            raise TypeError(f"{name}: an argument given as None comes before one that is given")
+        return _finish(name, _run(plugin_file(name), name, values, nargout), stacklevel=3)
+
+    signature = ", ".join(names)
+    source = (f"def {name}({arguments}, *, nargout=None):\n"
+              f"    return _thin({signature}, nargout=nargout)\n")
+    scope = {"_thin": thin}
+    exec(source, scope)  # a real signature, so that help() and inspect show the plug-in's
+    function = scope[name]
+    function.__module__ = __name__
+    function.__qualname__ = name
+    function.__doc__ = (_help_text(name) + f"\n\nPython: vesk.{name}({arguments}, *, nargout=None); "
+                        "nargout=2 also gives the error status, where the plug-in has one.")
+    globals()[name] = function
+    if name not in __all__:
+        __all__.append(name)
+    return function
+
+
+def _required_count(params):
+    return sum(1 for _, d in params if d is _REQUIRED)
+
+
+def plugins():
+    """The names of the plug-ins the front end knows (built or not)."""
+    return list(_TABLE)
+
+
+def built(name):
+    """True when NAME.so is found on vesk.path."""
+    try:
+        plugin_file(name)
+        return True
+    except FileNotFoundError:
+        return False
+
+
+for _entry in PLUGINS:
+    add_plugin(*_entry)
+del _entry

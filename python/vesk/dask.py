@@ -1,0 +1,208 @@
+"""Field maps on a Dask cluster: the observation points split into chunks,
+each chunk computed by the plug-in on a worker.
+
+    import vesk.dask
+    H = vesk.dask.field("vesk_plate", points, [10, 10], s, 30, m, "warn")
+
+field() suits every plug-in whose first argument is the No x 3 observation
+points and whose output has one column per point (the SIR, closed-form,
+attenuation-response and delay-and-sum plug-ins). An argument named delay
+that holds one value per point is split with the points.
+"""
+
+import atexit
+import os
+import socket
+import threading
+
+import numpy as np
+
+import vesk
+
+__all__ = ["field", "local_client"]
+
+_local = None
+_local_lock = threading.Lock()
+
+
+def local_client(n_workers=None, threads_per_worker=None):
+    """The local cluster that field() uses when given no client: started at
+    the first use (worker processes, since one process runs one plug-in
+    call at a time), kept for later calls and closed at exit."""
+    global _local
+    from distributed import Client, LocalCluster
+
+    with _local_lock:
+        if _local is None:
+            cluster = LocalCluster(n_workers=n_workers, threads_per_worker=threads_per_worker,
+                                   processes=True, dashboard_address=None)
+            _local = Client(cluster)
+            atexit.register(_close_local)
+        return _local
+
+
+def _close_local():
+    global _local
+    if _local is not None:
+        cluster = _local.cluster
+        _local.close()
+        cluster.close()
+        _local = None
+
+
+def _machine():
+    """Who shares this machine's memory: host name and boot."""
+    try:
+        with open("/proc/sys/kernel/random/boot_id") as f:
+            boot = f.read().strip()
+    except OSError:
+        boot = ""
+    return socket.gethostname(), boot
+
+
+def _chunk(file, name, args, nargout, machine=None):
+    """On a worker: one call, summed up for the client as
+    (ok, message, H, status, report count, first report lines, other console).
+    A failed call comes back as a value and is raised by the client, as the
+    one call would raise it. On the client's own machine H travels in a
+    block of shared memory (its name, shape), since sending the doubles
+    through the scheduler's connection costs more than computing them."""
+    ok, message, outputs, console, _ = vesk._run(file, name, args, nargout)
+    if not ok:
+        return False, message, None, 0.0, 0, [], console
+    reports, other = vesk._split_console(console)
+    status = float(outputs[1][0, 0]) if len(outputs) > 1 else 0.0
+    H = outputs[0]
+    if machine is not None and machine == _machine() and H.nbytes > 0:
+        H = _to_shared(H)
+    return True, "", H, status, len(reports), reports[:5], other
+
+
+def _to_shared(H):
+    from multiprocessing import resource_tracker, shared_memory
+
+    block = shared_memory.SharedMemory(create=True, size=H.nbytes)
+    np.ndarray(H.shape, dtype=H.dtype, buffer=block.buf, order="F")[...] = H
+    # The client reads and removes the block; this process must not.
+    resource_tracker.unregister(block._name, "shared_memory")
+    block.close()
+    return ("shared", block.name, H.shape)
+
+
+def _take(part, place=None):
+    """Hands the chunk's H to place(H) on the client (a shared block is
+    read where it is, then removed); gives its number of rows."""
+    if not isinstance(part, tuple):
+        if place is not None:
+            place(part)
+        return part.shape[0]
+    from multiprocessing import shared_memory
+
+    _, name, shape = part
+    block = shared_memory.SharedMemory(name=name)
+    try:
+        if place is not None:
+            view = np.ndarray(shape, dtype=np.float64, buffer=block.buf, order="F")
+            place(view)
+            del view
+        return shape[0]
+    finally:
+        block.close()
+        block.unlink()
+
+
+def _result(summary):
+    """The chunk's H, or the call's exception (for compute=False)."""
+    ok, message, part, _, _, _, console = summary
+    if not ok:
+        vesk._raise(message, console)
+    return part
+
+
+def _per_point(name):
+    """0-based positions (after the points) of the arguments split with the points."""
+    plugin = vesk._TABLE.get(name)
+    if plugin is None:
+        return set()
+    return {k - 1 for k, (arg, _) in enumerate(plugin.params) if arg == "delay" and k > 0}
+
+
+def _pieces(name, points, args, chunk):
+    points = np.asarray(points, dtype=np.float64)
+    if points.ndim == 1:
+        points = points.reshape(1, -1)
+    no = points.shape[0]
+    split = _per_point(name)
+    starts = list(range(0, no, chunk)) or [0]
+    pieces = []
+    for first in starts:
+        last = min(first + chunk, no)
+        chunk_args = [np.asfortranarray(points[first:last])]
+        for k, a in enumerate(args):
+            if k in split and not isinstance(a, str) and np.size(a) == no and no > 1:
+                a = np.asfortranarray(np.ravel(np.asarray(a, dtype=np.float64), order="F")[first:last])
+            chunk_args.append(a)
+        pieces.append((first, last, chunk_args))
+    return no, pieces
+
+
+def field(name, points, *args, chunk=10000, client=None, compute=True, nargout=1):
+    """Computes vesk.call(name, points, *args) with the points split into
+    chunks of at most chunk points, each chunk on a Dask worker.
+
+    Gives the nt x No result as a numpy array, equal to that of one call;
+    with nargout=2 also the error status, the worst over the chunks (as one
+    call would give it). Out-of-bounds lines of 'warn' make one VeskWarning;
+    a plug-in error raises VeskError as the call would. client: a
+    distributed.Client; None starts (once) a local cluster. With
+    compute=False the result is a dask array (nt unknown until computed;
+    statuses and warnings are not reported then).
+    """
+    if chunk < 1:
+        raise ValueError("chunk must be at least 1")
+    file = vesk.plugin_file(name)
+    no, pieces = _pieces(name, points, args, int(chunk))
+    if client is None:
+        client = local_client()
+    machine = _machine() if compute else None
+    futures = [client.submit(_chunk, file, name, chunk_args, nargout, machine, pure=False)
+               for _, _, chunk_args in pieces]
+    if not compute:
+        import dask.array as da
+        from dask import delayed
+
+        columns = [da.from_delayed(delayed(_result)(f), shape=(np.nan, last - first), dtype=np.float64)
+                   for f, (first, last, _) in zip(futures, pieces)]
+        return da.concatenate(columns, axis=1, allow_unknown_chunksizes=True)
+    try:
+        results = client.gather(futures)
+    except BaseException:
+        client.cancel(futures)
+        raise
+    failed = next((r for r in results if not r[0]), None)
+    H = None
+    statuses, count, first_lines = [], 0, []
+    for (first, last, _), (_, _, part, status, reports, lines, other) in zip(pieces, results):
+        if failed is not None:  # every shared block is still removed
+            if part is not None:
+                _take(part)
+            continue
+        if H is None:
+            H = np.empty((part[2][0] if isinstance(part, tuple) else part.shape[0], no), order="F")
+
+        def place(values, first=first, last=last):
+            H[:, first:last] = values
+
+        _take(part, place)
+        statuses.append(status)
+        count += reports
+        first_lines += lines
+        vesk._print(other)
+    if failed is not None:
+        vesk._raise(failed[1], failed[6])
+    if count:
+        vesk._warn(name, count, first_lines[:5], stacklevel=2)
+    if nargout >= 2:
+        status = next((s for s in statuses if s != 0), 0.0)
+        return H, np.full((1, 1), status, order="F")
+    return H

@@ -1,0 +1,103 @@
+"""vesk.dask.field on a local cluster of two worker processes: the same
+result as one call, bit for bit, with statuses, warnings and errors as one
+call gives them."""
+import os
+import warnings
+
+import numpy as np
+import pytest
+
+import vesk
+from conftest import PISTON, need, piston_points
+
+distributed = pytest.importorskip("distributed")
+import vesk.dask  # noqa: E402
+
+ARGS = (PISTON["size"], PISTON["sampling"], PISTON["delay"], PISTON["material"])
+SHORT = (PISTON["size"], [0.05, 0.05, 0.025, 40], PISTON["delay"] + 1.0, PISTON["material"])
+
+
+@pytest.fixture(scope="module")
+def client():
+    need("vesk_plate")
+    cluster = distributed.LocalCluster(n_workers=2, threads_per_worker=2, processes=True, dashboard_address=None)
+    c = distributed.Client(cluster)
+    yield c
+    c.close()
+    cluster.close()
+
+
+def shared_blocks():
+    return {f for f in os.listdir("/dev/shm") if f.startswith("psm_")} if os.path.isdir("/dev/shm") else set()
+
+
+@pytest.fixture(autouse=True)
+def no_shared_block_left():
+    before = shared_blocks()
+    yield
+    assert shared_blocks() <= before
+
+
+@pytest.mark.parametrize("name, extra, chunk", [
+    ("vesk_plate", (), 7),
+    ("vesk_plate", (), 1000),  # one chunk
+    ("vesk_plate", ("warn",), 1),
+    ("vesk_plate_mt", (2,), 9),
+    ("vesk_disc", (), 8),
+])
+def test_field_equals_one_call(client, name, extra, chunk):
+    need(name)
+    points = piston_points(50)
+    geometry = 5.0 if "disc" in name else ARGS[0]
+    expected = vesk.call(name, points, geometry, *ARGS[1:], *extra)
+    H = vesk.dask.field(name, points, geometry, *ARGS[1:], *extra, chunk=chunk, client=client)
+    assert H.flags.f_contiguous and np.array_equal(H, expected)
+
+
+def test_per_point_delays_travel_with_their_points(client):
+    points = piston_points(30)
+    delays = np.linspace(31.0, 33.0, 30).reshape(1, 30)  # any shape with No elements
+    expected = vesk.vesk_plate(points, ARGS[0], ARGS[1], delays, ARGS[3], "ignore")
+    H = vesk.dask.field("vesk_plate", points, ARGS[0], ARGS[1], delays, ARGS[3], "ignore", chunk=4, client=client)
+    assert np.array_equal(H, expected)
+
+
+def test_statuses_and_warnings_as_one_call(client):
+    points = piston_points(20)
+    with pytest.warns(vesk.VeskWarning) as one:
+        H1, err1 = vesk.vesk_plate(points, *SHORT, level="warn", nargout=2)
+    with pytest.warns(vesk.VeskWarning) as spread:
+        H, err = vesk.dask.field("vesk_plate", points, *SHORT, "warn", chunk=3, client=client, nargout=2)
+    assert len(spread) == 1 and str(spread[0].message) == str(one[0].message)
+    assert np.array_equal(H, H1) and err[0, 0] == err1[0, 0] == -2
+    # Points that all fit in their window give 0 whatever the level.
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        _, err = vesk.dask.field("vesk_plate", points, *ARGS, "ignore", chunk=3, client=client, nargout=2)
+    assert err[0, 0] == 0
+    _, err = vesk.dask.field("vesk_plate", points, *SHORT, "ignore", chunk=3, client=client, nargout=2)
+    assert err[0, 0] == -3
+
+
+def test_errors_come_back_as_from_one_call(client):
+    points = piston_points(20)
+    with pytest.raises(vesk.VeskError) as e:
+        vesk.dask.field("vesk_plate", points, [10], *ARGS[1:], chunk=5, client=client)
+    assert e.value.args == ("Argument 2 must be a vector of length 2!",)
+    with pytest.raises(vesk.VeskError) as e:
+        vesk.dask.field("vesk_plate", points, *SHORT, chunk=5, client=client)
+    assert e.value.args == ("",) and e.value.console.startswith("SIR out of bounds (offset = ")
+    # Only the last chunk fails: the first report is its, as in one call.
+    far = np.vstack([piston_points(12), [[0, 0, 80]]])
+    with pytest.raises(vesk.VeskError) as one:
+        vesk.vesk_plate(far, *ARGS)
+    with pytest.raises(vesk.VeskError) as e:
+        vesk.dask.field("vesk_plate", far, *ARGS, chunk=4, client=client)
+    assert e.value.args == ("",) and e.value.console == one.value.console
+
+
+def test_lazy_field_is_a_dask_array(client):
+    points = piston_points(25)
+    lazy = vesk.dask.field("vesk_plate", points, *ARGS, chunk=10, client=client, compute=False)
+    assert lazy.shape[1] == 25
+    assert np.array_equal(lazy.compute(), vesk.vesk_plate(points, *ARGS))

@@ -8,6 +8,7 @@ packages=(
   libfftw3-dev                          # FFT library of the toolbox
   libgtest-dev libbenchmark-dev         # tests and benchmarks
   octave liboctave-dev                  # GNU Octave host: interpreter and mex.h
+  make                                  # pkg install of the Octave package runs it
   gnuplot-nox                           # plots of the demo, without a display
 )
 

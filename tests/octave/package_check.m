@@ -92,10 +92,18 @@ function n = demo_count(name)
 end
 
 function run_demos(name)
+  % demo reports a failing block on the console and goes on; so does this,
+  % but it ends in an error naming the blocks that failed.
+  failed = {};
   for k = 1:demo_count(name)
-    run_quietly(sprintf('demo %s %d', name, k));
+    out = evalc(sprintf('demo %s %d', name, k));
     close all;
+    failure = sprintf('%s example %d: failed', name, k);
+    if ~isempty(strfind(out, failure))
+      failed{end+1} = out(strfind(out, failure):end);
+    end
   end
+  assert(isempty(failed), '%s', strjoin(failed, "\n"));
 end
 
 function expect_uninstalled(scratch, plugins)

@@ -233,8 +233,9 @@ function(_vesk_pkg_ldlibs ext out_var)
 endfunction()
 
 # INDEX: the groups of pkg/INDEX.groups in their order, each with the
-# plug-ins whose names match one of its patterns; a group with no plug-in is
-# left out, a plug-in that no group takes is listed under "Other".
+# plug-ins whose names match one of its patterns (in the order they were
+# added to the build); a group with no plug-in is left out, a plug-in that
+# no group takes is listed under "Other".
 function(_vesk_pkg_index plugins out_file)
   file(STRINGS ${VESK_PKG_DIR}/INDEX.groups lines)
   set(title "")
@@ -274,7 +275,6 @@ function(_vesk_pkg_index plugins out_file)
     if(n EQUAL 0 OR NOT members_${i})
       continue()
     endif()
-    list(SORT members_${i})
     list(JOIN members_${i} " " names)
     string(APPEND text "${heading_${i}}\n ${names}\n")
   endforeach()
@@ -284,7 +284,6 @@ function(_vesk_pkg_index plugins out_file)
   endif()
   if(others)
     message(WARNING "vesk package: no group of pkg/INDEX.groups takes ${others}; listed under Other")
-    list(SORT others)
     list(JOIN others " " names)
     string(APPEND text "Other\n ${names}\n")
   endif()
@@ -303,7 +302,7 @@ function(vesk_octave_package)
       list(APPEND plugins ${CMAKE_MATCH_1})
     endif()
   endforeach()
-  list(SORT plugins)
+  # In the order of registration, which keeps each twin beside its serial form.
 
   string(REPLACE ";" " " common_flags "${CMAKE_CXX_FLAGS_RELEASE} -std=c++${CMAKE_CXX_STANDARD} -pthread")
   set(mk "# What src/Makefile builds; written by the build from its targets.\n")

@@ -23,15 +23,20 @@ function ok = check(name, fn)
   fflush(stdout);
 end
 
-function run_quietly(code)
-  % Evaluates code with its console output kept, shown only on failure.
-  out = '';
-  try
-    out = evalc(code);
-  catch err
+function out = capture(code)
+  % Evaluates code and returns its console output; when code fails, prints
+  % that output before passing the error on (evalc alone would drop it).
+  caught_by_check = [];
+  out = evalc(sprintf('try\n%s\ncatch caught_by_check\nend', code));
+  if ~isempty(caught_by_check)
     printf('%s', out);
-    rethrow(err);
+    rethrow(caught_by_check);
   end
+end
+
+function run_quietly(code)
+  % Evaluates code, showing its console output only when it fails.
+  capture(code);
 end
 
 function expect_install(names)
@@ -73,7 +78,7 @@ function readme_call()
 end
 
 function run_pkg_test(tested)
-  out = evalc('pkg test vesk');
+  out = capture('pkg test vesk');
   printf('%s', out);
   pass = regexp(out, '\n\s*PASS\s+(\d+)', 'tokens', 'once');
   fail = regexp(out, '\n\s*FAIL\s+(\d+)', 'tokens', 'once');
@@ -96,7 +101,7 @@ function run_demos(name)
   % but it ends in an error naming the blocks that failed.
   failed = {};
   for k = 1:demo_count(name)
-    out = evalc(sprintf('demo %s %d', name, k));
+    out = capture(sprintf('demo %s %d', name, k));
     close all;
     failure = sprintf('%s example %d: failed', name, k);
     if ~isempty(strfind(out, failure))

@@ -5,13 +5,21 @@
 %   octave --no-gui examples/plate_demo.m [TOOLBOX_DIR [PNG_FILE]]
 %
 % TOOLBOX_DIR defaults to build/toolbox/octave, PNG_FILE to plate_demo.png.
-args = argv();
+% Called by name from a session where vesk is on the path (after
+% `pkg load vesk`), it takes no arguments and writes plate_demo.png into
+% the current folder.
+args = {};
+if strcmp(program_name(), [mfilename() '.m'])
+  args = argv();   % only a script run as the program has arguments of its own
+end
 here = fileparts(mfilename('fullpath'));
 toolbox = fullfile(here, '..', 'build', 'toolbox', 'octave');
 png = 'plate_demo.png';
 if numel(args) >= 1, toolbox = args{1}; end
 if numel(args) >= 2, png = args{2}; end
-addpath(toolbox);
+if numel(args) >= 1 || exist('vesk_plate') ~= 3
+  addpath(toolbox);
+end
 
 a = 10; b = 10;                   % piston sides (mm)
 dx = 0.05; dy = 0.05;             % element sides (mm)

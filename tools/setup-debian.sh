@@ -8,6 +8,7 @@ packages=(
   libfftw3-dev                          # FFT library of the toolbox
   libgtest-dev libbenchmark-dev         # tests and benchmarks
   octave liboctave-dev                  # GNU Octave host: interpreter and mex.h
+  make                                  # pkg install of the Octave package runs it
   gnuplot-nox                           # plots of the demo, without a display
   python3-dev pybind11-dev python3-numpy python3-pytest   # Python front end and its tests
   python3-dask python3-distributed python3-matplotlib     # vesk.dask and the Python examples

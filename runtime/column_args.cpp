@@ -1,0 +1,94 @@
+#include "column_args.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "args.h"
+
+double* full_double_arg(const mxArray* a, int position) {
+  bool ok = mxIsDouble(a) && !mxIsChar(a) && mxGetPi(a) == nullptr;
+#ifndef VESK_EMBEDDED_MEX_H
+  // The embedded host has no sparse matrices; the others do, and their
+  // data is the list of nonzeros, not M x N doubles.
+  ok = ok && !mxIsSparse(a) && !mxIsComplex(a);
+#endif
+  const size_t n = mxGetM(a) * mxGetN(a);
+  ok = ok && (n == 0 || mxGetPr(a) != nullptr);
+  if (!ok) {
+    char message[96];
+    std::snprintf(message, sizeof message, "Argument %d must be a full real double matrix!", position);
+    raise_error(message);
+  }
+  return mxGetPr(a);
+}
+
+std::string text_arg(const mxArray* a) {
+  std::vector<char> buffer(2 * mxGetM(a) * mxGetN(a) + 1, '\0');
+  mxGetString(a, buffer.data(), buffer.size());
+  return std::string(buffer.data());
+}
+
+int thread_count_arg(const mxArray* a, int count, const char* not_scalar, const char* below_one) {
+  require(mxGetM(a) * mxGetN(a) == 1, not_scalar);
+  const double value = std::trunc(mxGetScalar(a));
+  require(value >= 1.0, below_one);  // NaN and -Inf fail here
+  return value < static_cast<double>(count) ? static_cast<int>(value) : count;
+}
+
+Columns columns_arg(const mxArray* a, int position) {
+  const double* data = full_double_arg(a, position);
+  const size_t M = mxGetM(a), N = mxGetN(a);
+  if (M > static_cast<size_t>(longest_column) || N > static_cast<size_t>(INT_MAX)) {
+    char message[96];
+    std::snprintf(message, sizeof message, "Argument %d has too many rows or columns!", position);
+    raise_error(message);
+  }
+  return Columns{data, static_cast<int>(M), static_cast<int>(N)};
+}
+
+Filters filters_arg(const mxArray* a, int N, const char* mismatch) {
+  const size_t rows = mxGetM(a), cols = mxGetN(a);
+  const bool vector = rows == 1 || cols == 1;
+  require(vector || cols == static_cast<size_t>(N), mismatch);
+  const double* h = full_double_arg(a, 2);
+  const size_t K = vector ? rows * cols : rows;
+  require(K >= 1, "Argument 2 must not be empty!");
+  require(K <= static_cast<size_t>(longest_column), "Argument 2 has too many rows or columns!");
+  return Filters{h, static_cast<int>(K), vector ? 1 : N};
+}
+
+double* target_arg(const mxArray* a, int position, size_t rows, size_t cols, const char* wrong_rows,
+                   const char* wrong_cols) {
+  require(mxGetM(a) == rows, wrong_rows);
+  require(mxGetN(a) == cols, wrong_cols);
+  return full_double_arg(a, position);
+}
+
+mxArray* full_output(int rows, int cols) {
+#ifdef VESK_EMBEDDED_MEX_H
+  return zero_matrix(rows, cols);
+#else
+  mxArray* m = mxCreateUninitNumericMatrix(static_cast<size_t>(rows), static_cast<size_t>(cols), mxDOUBLE_CLASS, mxREAL);
+  require(m != nullptr, "Not enough memory for the output matrix!");
+  return m;
+#endif
+}
+
+bool shares_storage(const double* a, size_t na, const double* b, size_t nb) {
+  if (na == 0 || nb == 0) return false;
+  // Compared as addresses: the two need not belong to one array.
+  std::less<const double*> before;
+  return before(a, b + nb) && before(b, a + na);
+}
+
+double* copy_of(const double* data, size_t n) {
+  if (n == 0) return nullptr;
+  double* copy = static_cast<double*>(std::malloc(n * sizeof(double)));
+  if (copy) std::memcpy(copy, data, n * sizeof(double));
+  return copy;
+}

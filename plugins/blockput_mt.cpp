@@ -2,8 +2,6 @@
 // own storage, with the block's columns divided among threads.
 //   blockput_mt(A, [r1 r2], [c1 c2], B, cpus)     A(r1:r2, c1:c2) = B(1:r2-r1+1, :)
 #include <cmath>
-#include <cstdlib>
-#include <memory>
 
 #include "mex.h"
 #include "runtime/args.h"
@@ -80,12 +78,8 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   // first, so that A gets the block as it was before the call.
   const size_t a_size = static_cast<size_t>(k.M) * static_cast<size_t>(k.N);
   const size_t b_size = static_cast<size_t>(k.B_rows) * static_cast<size_t>(k.B_cols);
-  std::unique_ptr<double, void (*)(void*)> B_copy(nullptr, std::free);
-  if (shares_storage(k.B, b_size, k.A, a_size)) {
-    B_copy.reset(copy_of(k.B, b_size));
-    require(B_copy != nullptr, "Not enough memory for a copy of argument 4!");
-    k.B = B_copy.get();
-  }
+  InputCopy B_copy = no_copy();
+  unshare(&k.B, b_size, k.A, a_size, &B_copy, "Not enough memory for a copy of argument 4!");
 
   SavedHandlers saved;
   install_interrupt_handlers(&handler_messages_generic, &saved);

@@ -5,8 +5,6 @@
 //   specfilt_mt(X, H, cpus, T)                   in place, the mode last set
 //   specfilt_mt(X, H, cpus, T, mode_or_wisdom)
 //   specfilt_mt(X, H, cpus, T, wisdom, mode)
-#include <cstdlib>
-#include <memory>
 #include <string>
 
 #include "mex.h"
@@ -98,37 +96,13 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
     }
   }
 
+  FilterInputs in;
+  filter_inputs(prhs, in_place, &in);
   SpecfiltCall k;
-  k.X = columns_arg(prhs[0], 1);
-  k.H = filters_arg(prhs[1], k.X.N, "Argument 2 must be a vector or a matrix with as many columns as argument 1!");
-  const long long L = static_cast<long long>(k.X.M) + k.H.K - 1;
-  require(L <= longest_column, "Arguments 1 and 2 give columns longer than 1073741824 samples!");
-  k.L = static_cast<int>(L);
-  const int threads = thread_count_arg(prhs[2], k.X.N, "Argument 3 must be a scalar!",
-                                       "Argument 3 must be larger or equal to 1 (min number of CPUs)!");
-  const size_t target_size = static_cast<size_t>(k.L) * static_cast<size_t>(k.X.N);
-  mxArray* out = nullptr;
-  // Copies of inputs that share the target's storage; released on every path.
-  std::unique_ptr<double, void (*)(void*)> X_copy(nullptr, std::free), H_copy(nullptr, std::free);
-  if (!in_place) {
-    out = full_output(k.L, k.X.N);  // every column is written
-    k.Y = mxGetPr(out);
-  } else {
-    k.Y = target_arg(prhs[3], 4, static_cast<size_t>(k.L), static_cast<size_t>(k.X.N),
-                     "Wrong number of rows in argument 4!", "Wrong number of columns in argument 4!");
-    const size_t x_size = static_cast<size_t>(k.X.M) * static_cast<size_t>(k.X.N);
-    const size_t h_size = static_cast<size_t>(k.H.K) * static_cast<size_t>(k.H.count);
-    if (shares_storage(k.X.data, x_size, k.Y, target_size)) {
-      X_copy.reset(copy_of(k.X.data, x_size));
-      require(X_copy != nullptr, "Not enough memory for a copy of argument 1!");
-      k.X.data = X_copy.get();
-    }
-    if (shares_storage(k.H.h, h_size, k.Y, target_size)) {
-      H_copy.reset(copy_of(k.H.h, h_size));
-      require(H_copy != nullptr, "Not enough memory for a copy of argument 2!");
-      k.H.h = H_copy.get();
-    }
-  }
+  k.X = in.X;
+  k.H = in.H;
+  k.Y = in.Y;
+  k.L = in.L;
   // Every check has passed: the plug-in-wide settings may change now.
   if (mode >= 0) kept_mode = mode;
   if (nlhs == 2) planning_rigour = FFTW_MEASURE;
@@ -149,14 +123,14 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   }
   run_flag.store(1);
   const ColumnJob job{"specfilt_mt", &k, specfilt_thread_begin, thread_arrays_end, specfilt_one};
-  const int failure = transform ? run_columns(&job, k.X.N, threads, true, &call.arrays) : ColumnsOk;
+  const int failure = transform ? run_columns(&job, k.X.N, in.threads, true, &call.arrays) : ColumnsOk;
   spectral_end(&call);
-  X_copy.reset();
-  H_copy.reset();
+  in.X_copy.reset();  // before any error: a host may leave this frame without unwinding
+  in.H_copy.reset();
   if (failure != ColumnsOk) raise_error(column_failure_message(failure));
   if (!keep_running()) raise_error("CTRL-C pressed!\n");
   if (!in_place) {
-    plhs[0] = out;
+    plhs[0] = in.out;
     if (export_requested) plhs[1] = wisdom_out;
   }
 }

@@ -92,7 +92,7 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   const size_t target_size = static_cast<size_t>(k.L) * static_cast<size_t>(k.N);
   const size_t x_size = static_cast<size_t>(k.M) * static_cast<size_t>(k.N) * static_cast<size_t>(k.P);
   mxArray* out = nullptr;
-  std::unique_ptr<double, void (*)(void*)> X_copy(nullptr, std::free), H_copy(nullptr, std::free);
+  InputCopy X_copy = no_copy(), H_copy = no_copy();
   if (!in_place) {
     out = full_output(k.L, k.N);  // every column is written
     k.Y = mxGetPr(out);
@@ -100,17 +100,9 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
     k.Y = target_arg(prhs[3], 4, static_cast<size_t>(k.L), static_cast<size_t>(k.N),
                      "Wrong number of rows in argument 4!", "Wrong number of columns in argument 4!");
     // Inputs that share the target's storage are read from copies.
-    if (shares_storage(X, x_size, k.Y, target_size)) {
-      X_copy.reset(copy_of(X, x_size));
-      require(X_copy != nullptr, "Not enough memory for a copy of argument 1!");
-      X = X_copy.get();
-    }
-    const size_t h_size = static_cast<size_t>(Kf) * static_cast<size_t>(k.P);
-    if (shares_storage(H, h_size, k.Y, target_size)) {
-      H_copy.reset(copy_of(H, h_size));
-      require(H_copy != nullptr, "Not enough memory for a copy of argument 2!");
-      H = H_copy.get();
-    }
+    unshare(&X, x_size, k.Y, target_size, &X_copy, "Not enough memory for a copy of argument 1!");
+    unshare(&H, static_cast<size_t>(Kf) * static_cast<size_t>(k.P), k.Y, target_size, &H_copy,
+            "Not enough memory for a copy of argument 2!");
   }
   std::unique_ptr<const double*, void (*)(void*)> pages(
       static_cast<const double**>(std::malloc((k.P > 0 ? k.P : 1) * sizeof(const double*))), std::free);
@@ -145,6 +137,9 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
     for (size_t i = 0; i < target_size; ++i) k.Y[i] = 0.0;
   }
   spectral_end(&call);
+  X_copy.reset();  // before any error: a host may leave this frame without unwinding
+  H_copy.reset();
+  pages.reset();
   if (failure != ColumnsOk) raise_error(column_failure_message(failure));
   if (!keep_running()) raise_error("CTRL-C pressed!\n");
   if (!in_place) {

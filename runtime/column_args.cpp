@@ -92,3 +92,34 @@ double* copy_of(const double* data, size_t n) {
   if (copy) std::memcpy(copy, data, n * sizeof(double));
   return copy;
 }
+
+void unshare(const double** data, size_t n, const double* target, size_t target_n, InputCopy* copy,
+             const char* no_memory) {
+  if (!shares_storage(*data, n, target, target_n)) return;
+  copy->reset(copy_of(*data, n));
+  require(*copy != nullptr, no_memory);
+  *data = copy->get();
+}
+
+void filter_inputs(const mxArray* prhs[], bool in_place, FilterInputs* in) {
+  in->X = columns_arg(prhs[0], 1);
+  in->H = filters_arg(prhs[1], in->X.N, "Argument 2 must be a vector or a matrix with as many columns as argument 1!");
+  const long long L = static_cast<long long>(in->X.M) + in->H.K - 1;
+  require(L <= longest_column, "Arguments 1 and 2 give columns longer than 1073741824 samples!");
+  in->L = static_cast<int>(L);
+  in->threads = thread_count_arg(prhs[2], in->X.N, "Argument 3 must be a scalar!",
+                                 "Argument 3 must be larger or equal to 1 (min number of CPUs)!");
+  const size_t rows = static_cast<size_t>(in->L), cols = static_cast<size_t>(in->X.N);
+  if (!in_place) {
+    in->out = full_output(in->L, in->X.N);  // every column is written
+    in->Y = mxGetPr(in->out);
+    return;
+  }
+  in->out = nullptr;
+  in->Y = target_arg(prhs[3], 4, rows, cols, "Wrong number of rows in argument 4!",
+                     "Wrong number of columns in argument 4!");
+  unshare(&in->X.data, static_cast<size_t>(in->X.M) * cols, in->Y, rows * cols, &in->X_copy,
+          "Not enough memory for a copy of argument 1!");
+  unshare(&in->H.h, static_cast<size_t>(in->H.K) * static_cast<size_t>(in->H.count), in->Y, rows * cols, &in->H_copy,
+          "Not enough memory for a copy of argument 2!");
+}

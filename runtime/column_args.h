@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "mex.h"
@@ -64,3 +66,29 @@ bool shares_storage(const double* a, size_t na, const double* b, size_t nb);
 // A copy of n doubles from malloc, for an input that shares the target's
 // storage (null when n is 0 or memory cannot be had; released with free).
 double* copy_of(const double* data, size_t n);
+
+// A copy made by unshare, released when it goes (on the error paths too).
+typedef std::unique_ptr<double, void (*)(void*)> InputCopy;
+inline InputCopy no_copy() { return InputCopy(nullptr, std::free); }
+
+// An input that shares storage with the target ([*data, *data + n) and
+// [target, target + target_n) overlap) is read from a copy instead, kept
+// in *copy, so that the result is that of the input as it was before the
+// call. no_memory: the message when the copy cannot be had.
+void unshare(const double** data, size_t n, const double* target, size_t target_n, InputCopy* copy,
+             const char* no_memory);
+
+// Inputs 1 to 3 of colfilt_mt and specfilt_mt (the same checks and
+// messages in both), and where the result goes: a new L x N output for the
+// three-input forms, else input 4, with X and H read apart from it.
+struct FilterInputs {
+  Columns X;
+  Filters H;
+  int L;                // M + K - 1
+  int threads;          // from input 3, at most N
+  double* Y;            // the L x N target
+  mxArray* out;         // the new output, or null in place
+  InputCopy X_copy = no_copy();
+  InputCopy H_copy = no_copy();
+};
+void filter_inputs(const mxArray* prhs[], bool in_place, FilterInputs* in);

@@ -123,10 +123,10 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   k.spectra = call.spectra;
   // The filters are the same for every column: each is transformed once
   // per call, not once per column.
-  const size_t bins = static_cast<size_t>(k.L / 2) + 1;
+  const size_t stride = spectrum_stride(k.L);
   if (call.spectra)
     for (int p = 0; p < k.P; ++p)
-      filter_spectrum(H + static_cast<size_t>(p) * Kf, Kf, &call.plans, &call.arrays, call.spectra + p * bins);
+      filter_spectrum(H + static_cast<size_t>(p) * Kf, Kf, &call.plans, &call.arrays, call.spectra + p * stride);
   run_flag.store(1);
   const ColumnJob job{"specfilt_sum_mt", &k, page_sum_thread_begin, thread_arrays_end, page_sum_one};
   int failure = ColumnsOk;

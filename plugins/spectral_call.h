@@ -76,7 +76,7 @@ inline void spectral_begin(SpectralCall* c, const SpectralSetup& s, mxArray** wi
     if (!*wisdom_out) spectral_fail(c, "Not enough memory for the wisdom text!");
   }
   if (s.transform && s.filters > 0) {
-    c->spectra = fftw_alloc_complex(static_cast<size_t>(s.filters) * (static_cast<size_t>(s.L / 2) + 1));
+    c->spectra = fftw_alloc_complex(static_cast<size_t>(s.filters) * spectrum_stride(s.L));
     if (!c->spectra) spectral_fail(c, "Failed to allocate memory for the work arrays!");
   }
 }

@@ -54,7 +54,7 @@ void specfilt_sum_column(const double* const* pages, int column, int M, const ff
     std::memcpy(arrays->x, pages[p] + offset, static_cast<size_t>(M) * sizeof(double));
     fftw_execute_dft_r2c(plans->forward, arrays->x, arrays->A);
     const fftw_complex* A = arrays->A;
-    const fftw_complex* B = filter_spectra + static_cast<size_t>(p) * nb;
+    const fftw_complex* B = filter_spectra + static_cast<size_t>(p) * spectrum_stride(arrays->L);
     for (size_t k = 0; k < nb; ++k) {
       S[k][0] += A[k][0] * B[k][0] - A[k][1] * B[k][1];
       S[k][1] += A[k][1] * B[k][0] + A[k][0] * B[k][1];

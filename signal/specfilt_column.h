@@ -15,8 +15,8 @@ void specfilt_column(const double* x, int M, const double* h, int K, double* y, 
                      const SpectralPlans* plans, int in_place, int mode, const fftw_complex* shared_B);
 
 // Column `a` summed over the P pages (page p: its M x N doubles from
-// pages[p]; filter p: the p-th of the filter spectra, each L/2 + 1 bins,
-// made by filter_spectrum): S = sum over p of FFT(page column) B_p, one
+// pages[p]; filter p: the p-th of the filter spectra, spectrum_stride(L)
+// bins apart, each made by filter_spectrum): S = sum over p of FFT(page column) B_p, one
 // inverse transform, then y = r (out of place) or y += r (in place).
 void specfilt_sum_column(const double* const* pages, int column, int M, const fftw_complex* filter_spectra, double* y,
                          int P, SpectralArrays* arrays, const SpectralPlans* plans, int in_place);

@@ -62,6 +62,8 @@ void spectral_plans_destroy(SpectralPlans* p) {
   p->forward = p->backward = nullptr;
 }
 
+size_t spectrum_stride(int L) { return (bins(L) + 3) / 4 * 4; }
+
 void filter_spectrum(const double* h, int K, const SpectralPlans* plans, SpectralArrays* a, fftw_complex* out) {
   std::memcpy(a->h, h, static_cast<size_t>(K) * sizeof(double));
   fftw_execute_dft_r2c(plans->forward, a->h, out);

@@ -4,6 +4,8 @@
 
 #include <fftw3.h>
 
+#include <cstddef>
+
 // Six arrays from fftw_malloc, for transforms of length L.
 struct SpectralArrays {
   int L;             // transform length
@@ -34,6 +36,11 @@ struct SpectralPlans {
 // they are zeroed again afterwards.
 bool spectral_plans_make(SpectralPlans* p, SpectralArrays* a, unsigned flags);
 void spectral_plans_destroy(SpectralPlans* p);
+
+// The distance, in bins, from one filter spectrum to the next in an array
+// of them: L/2 + 1 rounded up to a whole number of 64-byte lines, so that
+// every spectrum keeps the alignment of fftw_malloc that the plans expect.
+size_t spectrum_stride(int L);
 
 // The spectrum of a filter of K samples (padded to L) into `out`, with the
 // factor 1/L of the inverse transform folded in, using a's arrays.

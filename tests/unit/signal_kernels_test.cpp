@@ -57,19 +57,20 @@ TEST(ColumnKernels, DirectAndFftEqualThePlainLoopInEveryForm) {
     ASSERT_TRUE(spectral_arrays_alloc(&a, L));
     SpectralPlans plans;
     ASSERT_TRUE(spectral_plans_make(&plans, &a, FFTW_ESTIMATE));
-    std::vector<fftw_complex> shared(static_cast<size_t>(L / 2 + 1));
-    filter_spectrum(h.data(), c.K, &plans, &a, shared.data());
+    fftw_complex* shared = fftw_alloc_complex(spectrum_stride(L));
+    filter_spectrum(h.data(), c.K, &plans, &a, shared);
     for (const Form& f : forms) {
       std::vector<double> want = before, direct = before, fft = before, fft_shared = before;
       colfilt_column_literal(x.data(), c.M, h.data(), c.K, want.data(), f.in_place, f.mode);
       colfilt_column(x.data(), c.M, h.data(), c.K, direct.data(), f.in_place, f.mode);
       specfilt_column(x.data(), c.M, h.data(), c.K, fft.data(), &a, &plans, f.in_place, f.mode, nullptr);
-      specfilt_column(x.data(), c.M, h.data(), c.K, fft_shared.data(), &a, &plans, f.in_place, f.mode, shared.data());
+      specfilt_column(x.data(), c.M, h.data(), c.K, fft_shared.data(), &a, &plans, f.in_place, f.mode, shared);
       SCOPED_TRACE(testing::Message() << "M " << c.M << " K " << c.K << " in place " << f.in_place << " mode " << f.mode);
       expect_close(direct, want, 1e-12, "direct");
       expect_close(fft, want, 1e-10, "fft");
       EXPECT_EQ(fft_shared, fft) << "a shared filter spectrum gives the same column";
     }
+    fftw_free(shared);
     spectral_plans_destroy(&plans);
     spectral_arrays_free(&a);
   }
@@ -100,20 +101,21 @@ TEST(ColumnKernels, PageSumEqualsTheSumOfPageConvolutions) {
   ASSERT_TRUE(spectral_arrays_alloc(&a, L));
   SpectralPlans plans;
   ASSERT_TRUE(spectral_plans_make(&plans, &a, FFTW_ESTIMATE));
-  std::vector<fftw_complex> spectra(static_cast<size_t>(P) * (L / 2 + 1));
+  fftw_complex* spectra = fftw_alloc_complex(static_cast<size_t>(P) * spectrum_stride(L));
   for (int p = 0; p < P; ++p)
-    filter_spectrum(H.data() + p * K, K, &plans, &a, spectra.data() + static_cast<size_t>(p) * (L / 2 + 1));
+    filter_spectrum(H.data() + p * K, K, &plans, &a, spectra + static_cast<size_t>(p) * spectrum_stride(L));
   for (int in_place : {0, 1}) {
     for (int c = 0; c < N; ++c) {
       const std::vector<double> before = noise(L, 6);
       std::vector<double> want = in_place ? before : std::vector<double>(L, 0.0), got = before;
       for (int p = 0; p < P; ++p)
         colfilt_column_literal(pages[p] + c * M, M, H.data() + p * K, K, want.data(), 1, Add);
-      specfilt_sum_column(pages.data(), c, M, spectra.data(), got.data(), P, &a, &plans, in_place);
+      specfilt_sum_column(pages.data(), c, M, spectra, got.data(), P, &a, &plans, in_place);
       SCOPED_TRACE(testing::Message() << "column " << c << " in place " << in_place);
       expect_close(got, want, 1e-10, "page sum");
     }
   }
+  fftw_free(spectra);
   spectral_plans_destroy(&plans);
   spectral_arrays_free(&a);
 }

@@ -123,7 +123,7 @@
 %! N = 3000; M = 4096;
 %! T = ones(2 * M - 1, N);
 %! tri = [1:M (M-1):-1:1]';
-%! system(sprintf('(sleep 1; kill -INT %d) &', getpid()));
+%! system(sprintf('(sleep 0.5; kill -INT %d) &', getpid()));  # the call takes seconds
 %! msg = '';
 %! out = evalc('try, colfilt_mt(ones(M, N), ones(M, 1), 2, T, ''=''); catch err, msg = err.message; end');
 %! assert(! isempty(strfind(msg, 'CTRL-C pressed!')), msg);

@@ -99,27 +99,29 @@ void convolve_avx2(const double* x, int M, const double* h, int K, double* y, in
   convolve<true>(x, M, h, K, y, in_place, mode);
 }
 
-void convolve_plain(const double* x, int M, const double* h, int K, double* y, int in_place, int mode) {
-  convolve<false>(x, M, h, K, y, in_place, mode);
-}
-
 const bool have_avx2_fma =
     (__builtin_cpu_init(), __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"));
 
+// No products: the convolution is all zeros (M + K - 1 samples, when any).
+bool empty_convolution(int M, int K, double* y, int in_place, int mode) {
+  if (M > 0 && K > 0) return false;
+  const int L = M + K - 1;
+  if (!in_place || mode == Assign)
+    for (int n = 0; n < L; ++n) y[n] = 0.0;
+  return true;
+}
 }  // namespace
 
+void colfilt_column_portable(const double* x, int M, const double* h, int K, double* y, int in_place, int mode) {
+  if (!empty_convolution(M, K, y, in_place, mode)) convolve<false>(x, M, h, K, y, in_place, mode);
+}
+
 void colfilt_column(const double* x, int M, const double* h, int K, double* y, int in_place, int mode) {
-  if (M <= 0 || K <= 0) {
-    // No products: the convolution is all zeros (M + K - 1 samples, when any).
-    const int L = M + K - 1;
-    if (!in_place || mode == Assign)
-      for (int n = 0; n < L; ++n) y[n] = 0.0;
-    return;
-  }
+  if (empty_convolution(M, K, y, in_place, mode)) return;
   if (have_avx2_fma)
     convolve_avx2(x, M, h, K, y, in_place, mode);
   else
-    convolve_plain(x, M, h, K, y, in_place, mode);
+    colfilt_column_portable(x, M, h, K, y, in_place, mode);
 }
 
 void colfilt_column_literal(const double* x, int M, const double* h, int K, double* y, int in_place, int mode) {

@@ -12,6 +12,10 @@
 
 void colfilt_column(const double* x, int M, const double* h, int K, double* y, int in_place, int mode);
 
+// colfilt_column without AVX2/FMA: what runs where the unit lacks them
+// (colfilt_column chooses once, at load); callable anywhere.
+void colfilt_column_portable(const double* x, int M, const double* h, int K, double* y, int in_place, int mode);
+
 // The plain double loop, in that order: the reference of the tests and the
 // yardstick of the benchmarks.
 void colfilt_column_literal(const double* x, int M, const double* h, int K, double* y, int in_place, int mode);

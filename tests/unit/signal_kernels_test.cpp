@@ -60,13 +60,15 @@ TEST(ColumnKernels, DirectAndFftEqualThePlainLoopInEveryForm) {
     fftw_complex* shared = fftw_alloc_complex(spectrum_stride(L));
     filter_spectrum(h.data(), c.K, &plans, &a, shared);
     for (const Form& f : forms) {
-      std::vector<double> want = before, direct = before, fft = before, fft_shared = before;
+      std::vector<double> want = before, direct = before, portable = before, fft = before, fft_shared = before;
       colfilt_column_literal(x.data(), c.M, h.data(), c.K, want.data(), f.in_place, f.mode);
       colfilt_column(x.data(), c.M, h.data(), c.K, direct.data(), f.in_place, f.mode);
+      colfilt_column_portable(x.data(), c.M, h.data(), c.K, portable.data(), f.in_place, f.mode);
       specfilt_column(x.data(), c.M, h.data(), c.K, fft.data(), &a, &plans, f.in_place, f.mode, nullptr);
       specfilt_column(x.data(), c.M, h.data(), c.K, fft_shared.data(), &a, &plans, f.in_place, f.mode, shared);
       SCOPED_TRACE(testing::Message() << "M " << c.M << " K " << c.K << " in place " << f.in_place << " mode " << f.mode);
       expect_close(direct, want, 1e-12, "direct");
+      expect_close(portable, want, 1e-12, "direct without AVX2");
       expect_close(fft, want, 1e-10, "fft");
       EXPECT_EQ(fft_shared, fft) << "a shared filter spectrum gives the same column";
     }

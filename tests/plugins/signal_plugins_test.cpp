@@ -226,3 +226,37 @@ TEST(SignalPlugins, InterruptLeavesFinishedColumnsWritten) {
 }
 
 }  // namespace
+
+namespace {
+
+// An error raised once the handlers are in (FFTW refuses the wisdom) puts
+// the host's handler back first, and the next call works.
+TEST(SignalPlugins, ARefusedWisdomRestoresTheHostsHandler) {
+  static void (*const handler)(int) = [](int) {};
+  struct sigaction previous;
+  sigaction(SIGINT, nullptr, &previous);
+  signal(SIGINT, handler);
+  const Value X = noise(20, 2, 12);
+  for (const char* name : {"specfilt_mt", "specfilt_sum_mt"}) {
+    Value data = X;
+    if (std::string(name) == "specfilt_sum_mt") data.dims = {20, 1, 2};
+
+    const bool pages = std::string(name) == "specfilt_sum_mt";
+    // specfilt_mt: one 2-tap filter, a 21 x 2 target; specfilt_sum_mt: two
+    // 1-tap page filters, a 20 x 1 target.
+    std::vector<Value> in = {data, matrix(1, 2, {1, 1}), scalar(2), pages ? matrix(20, 1) : matrix(21, 2),
+                             text("(fftw_wisdom not wisdom)")};
+    const Value before = in[3];
+    const CallResult r = call_in_place(plugin(name), 0, &in);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, "Failed to load fftw wisdom!");
+    EXPECT_EQ(in[3].re, before.re) << "the target is untouched";
+    struct sigaction now;
+    sigaction(SIGINT, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, handler) << name;
+    EXPECT_TRUE(call(plugin(name), 1, {data, matrix(1, 2, {1, 1}), scalar(2)}).ok);
+  }
+  sigaction(SIGINT, &previous, nullptr);
+}
+
+}  // namespace

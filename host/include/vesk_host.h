@@ -66,6 +66,10 @@ struct CallResult {
 // the plug-in made and did not return are released, as MATLAB does.
 CallResult call(Plugin* plugin, int nlhs, const std::vector<Value>& inputs);
 
+// The same, giving back in *inputs what the inputs hold after the call, as
+// a caller's variables would after a plug-in that writes in place.
+CallResult call_in_place(Plugin* plugin, int nlhs, std::vector<Value>* inputs);
+
 // Console: mexPrintf goes to stdout, or to a capture buffer between
 // capture_console() and captured_console().
 void capture_console();

@@ -83,7 +83,8 @@ Plugin* load_plugin(const std::string& path, std::string* error) {
   return plugin;
 }
 
-CallResult call(Plugin* plugin, int nlhs, const std::vector<Value>& inputs) {
+namespace {
+CallResult call_with(Plugin* plugin, int nlhs, const std::vector<Value>& inputs, std::vector<Value>* inputs_after) {
   CallResult result;
   std::set<mxArray*> made;
   std::vector<mxArray*> in;
@@ -118,8 +119,22 @@ CallResult call(Plugin* plugin, int nlhs, const std::vector<Value>& inputs) {
     }
   }
   for (mxArray* a : made) release(a);
+  if (inputs_after) {
+    inputs_after->clear();
+    for (mxArray* a : in) inputs_after->push_back(to_value(a));
+  }
   for (mxArray* a : in) release(a);
   return result;
+}
+}  // namespace
+
+CallResult call(Plugin* plugin, int nlhs, const std::vector<Value>& inputs) {
+  return call_with(plugin, nlhs, inputs, nullptr);
+}
+
+CallResult call_in_place(Plugin* plugin, int nlhs, std::vector<Value>* inputs) {
+  const std::vector<Value> given = *inputs;
+  return call_with(plugin, nlhs, given, inputs);
 }
 
 void console_write(const std::string& text) {

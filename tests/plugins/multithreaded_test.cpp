@@ -116,22 +116,13 @@ TEST(MultiThreaded, InterruptBailsOutEveryWorker) {
     for (int i = 0; i < 10; ++i) ro.re[static_cast<size_t>(20 + i)] = 20 + i;
     // Signal only while the plug-in's handler is in (ours would just count),
     // and again now and then, should one land before the run flag is set.
-    std::atomic<bool> done{false};
-    std::thread interrupter([&done] {
-      while (!done.load()) {
-        struct sigaction now;
-        sigaction(SIGINT, nullptr, &now);
-        if (now.sa_handler != handler) kill(getpid(), SIGINT);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      }
-    });
+    Interrupter interrupter(handler);
     capture_console();
     // Minutes of work, unless interrupted.
     const CallResult r = call(plugin(t.parallel), 1, {ro, t.geometry, row({0.0005, 0.0005, 0.01, 4000}), scalar(0),
                                                       row({1, 1500, 0}), scalar(2), text("ignore")});
     const std::string console = captured_console();
-    done.store(true);
-    interrupter.join();
+    interrupter.stop();
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.error, "CTRL-C pressed!\n");
     EXPECT_NE(console.find("Thread for observation points 1 -> 5 bailing out!\n"), std::string::npos) << console;

@@ -2,6 +2,11 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <signal.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include <string>
 #include <vector>
@@ -30,3 +35,27 @@ inline vesk_host::Value points(const std::vector<std::vector<double>>& xyz) {
     for (size_t c = 0; c < 3; ++c) v.re[i + c * xyz.size()] = xyz[i][c];
   return v;
 }
+
+// Sends SIGINT to the process every 20 ms, from its own thread, while the
+// handler in place is not `ours` (that is, while a plug-in's handler is
+// in: a signal that lands before the plug-in sets its run flag is lost, so
+// it comes again), from `after` on until stop() or the end of its scope.
+struct Interrupter {
+  std::atomic<bool> done{false};
+  std::thread thread;
+  Interrupter(void (*ours)(int), std::chrono::milliseconds after = std::chrono::milliseconds(0))
+      : thread([this, ours, after] {
+          std::this_thread::sleep_for(after);
+          while (!done.load()) {
+            struct sigaction now;
+            sigaction(SIGINT, nullptr, &now);
+            if (now.sa_handler != ours) kill(getpid(), SIGINT);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+          }
+        }) {}
+  void stop() {
+    done.store(true);
+    if (thread.joinable()) thread.join();
+  }
+  ~Interrupter() { stop(); }
+};

@@ -1,0 +1,58 @@
+% COLFILT_MT  Convolution of the columns of a matrix, direct form, multi-threaded.
+%
+%   Y = colfilt_mt(X, H, n_cpus)
+%   colfilt_mt(X, H, n_cpus, T)
+%   colfilt_mt(X, H, n_cpus, T, mode)
+%
+%   Every column of X (M x N) is convolved with a filter by direct
+%   summation; the result is the full linear convolution, M + K - 1 samples
+%   per column, as conv(X(:, j), h) gives. The columns are divided among
+%   threads: thread k of n takes the columns from k*N/n up to (k+1)*N/n.
+%
+%   Inputs
+%     X       M x N data, one signal per column (full real double).
+%     H       The filter: a vector of K samples (1 x K or K x 1) used for
+%             every column, or a K x N matrix whose column j filters column
+%             j of X. A 1 x N row is one filter of N samples, not N filters.
+%     n_cpus  Number of threads, truncated toward zero, at least 1; more
+%             threads than columns are not started (Inf gives one per
+%             column). With 1 the calling thread computes alone.
+%     T       In-place forms: the (M + K - 1) x N target, which receives
+%             the result; nothing is returned.
+%     mode    Optional: '=' (T becomes the convolution), '+=' (it is added
+%             to T) or '-=' (subtracted from T), compared whole: '+= ' is
+%             refused. The mode is kept while the plug-in stays loaded: a
+%             call with four inputs uses the mode last set ('=' after the
+%             plug-in is loaded, or after "clear colfilt_mt"). A fifth
+%             input that is not text is ignored.
+%
+%   Output
+%     Y       (M + K - 1) x N convolution (three-input form only).
+%
+%   In place means in place. The result is written into the storage of T,
+%   so T changes in the caller, and so does every variable that shares its
+%   storage: after B = T, colfilt_mt(X, H, 1, T) changes B too. To keep B,
+%   unshare T before the call: T(1) = T(1); or T = T + 0;. T must be a full
+%   real double variable that shares its storage with no other: not a
+%   range, not a literal constant, not complex (Octave writes such a target
+%   into a temporary copy and the result is lost; T = 0; in a loop is a
+%   shared constant). A T that is not a full real double matrix (single,
+%   integer, logical, sparse, complex, char) is refused and left untouched,
+%   as is every target of a call that is refused; an in-place call that
+%   asks for an output is refused before T is touched. X or H may be T
+%   itself: the result is that of the inputs as they were before the call.
+%
+%   Ctrl-C stops each thread after its current column ("colfilt_mt: thread
+%   for column FIRST -> LAST bailing out!", or "colfilt_mt: bailing out!"
+%   with one thread) and the call ends with "CTRL-C pressed!". In place, the
+%   columns finished before the interrupt hold the new values, the others
+%   their old ones.
+%
+%   Example
+%     X = randn(4096, 64); h = ones(65, 1) / 65;
+%     Y = colfilt_mt(X, h, 4);              % Y = conv2(X, h)
+%     T = zeros(size(Y));
+%     colfilt_mt(X, h, 4, T, '+=');         % T = T + conv2(X, h)
+%     colfilt_mt(X, h, 4, T);               % again '+=': the mode is kept
+%
+%   See also specfilt_mt, specfilt_sum_mt, blockput_mt, conv2.

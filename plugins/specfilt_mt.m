@@ -1,0 +1,70 @@
+% SPECFILT_MT  Convolution of the columns of a matrix through FFTW, multi-threaded.
+%
+%   Y = specfilt_mt(X, H, n_cpus)
+%   [Y, wisdom] = specfilt_mt(X, H, n_cpus)
+%   Y = specfilt_mt(X, H, n_cpus, wisdom)
+%   specfilt_mt(X, H, n_cpus, T)
+%   specfilt_mt(X, H, n_cpus, T, mode)
+%   specfilt_mt(X, H, n_cpus, T, wisdom)
+%   specfilt_mt(X, H, n_cpus, T, wisdom, mode)
+%
+%   The same convolution as colfilt_mt, computed with real FFTs of length
+%   L = M + K - 1 exactly (no rounding up to a power of two): each column
+%   and its filter are zero-padded to L, transformed, multiplied bin by bin
+%   and transformed back. A filter shared by every column is transformed
+%   once per call. The columns are divided among threads as in colfilt_mt;
+%   each thread has its own work arrays, and every FFTW plan runs on one
+%   thread whatever fftw('threads') says (Octave's setting is left as it
+%   was).
+%
+%   Inputs
+%     X, H, n_cpus  as for colfilt_mt.
+%     T       In-place forms: the (M + K - 1) x N target; nothing is
+%             returned.
+%     mode    '=', '+=' or '-=', recognised by its beginning (a text that
+%             begins with '+=' means add, '+= ' included; colfilt_mt compares
+%             whole). Kept while the plug-in stays loaded ('=' after loading
+%             or "clear specfilt_mt"); four-input in-place calls use it.
+%     wisdom  FFTW wisdom as text, from the second output of an earlier
+%             call; imported before planning. A text that does not look like
+%             wisdom is refused; one that FFTW cannot use ends the call with
+%             "Failed to load fftw wisdom!".
+%
+%   Outputs
+%     Y       (M + K - 1) x N convolution.
+%     wisdom  Optional (three-input form): the wisdom of this call's
+%             planning, to pass back in later calls.
+%
+%   Planning and wisdom. The plans are made with FFTW_ESTIMATE until a call
+%   asks for the wisdom; from then on, while the plug-in stays loaded, every
+%   call plans with FFTW_MEASURE. Since FFTW forgets all wisdom at the end
+%   of every call, each of those calls measures again (seconds for long
+%   columns) unless the wisdom text is passed back in. Every call ends with
+%   fftw_cleanup, and the four-input in-place form also calls
+%   fftw_forget_wisdom: both drop, for the whole session, the wisdom that
+%   Octave's own fft had gathered.
+%
+%   In place means in place: T changes in the caller, and so does every
+%   variable that shares its storage (after B = T, B changes too); unshare
+%   with T(1) = T(1); or T = T + 0; before the call. T must be a full real
+%   double variable that shares its storage with no other (not a range, not
+%   a literal constant, not complex: Octave would write into a temporary
+%   copy and the result would be lost; T = 0; in a loop is a shared
+%   constant). Other targets are refused and left untouched; an in-place
+%   call that asks for an output is refused before T is touched; a refused
+%   call leaves the kept mode and planning as they were. X or H may be T
+%   itself.
+%
+%   Ctrl-C stops each thread after its current column ("specfilt_mt: thread
+%   for column FIRST -> LAST bailing out!", or "specfilt_mt: bailing out!"
+%   with one thread); the call ends with "CTRL-C pressed!", and in place the
+%   finished columns hold their new values.
+%
+%   Example
+%     X = randn(4096, 256); h = randn(1025, 1);
+%     [Y, w] = specfilt_mt(X, h, 8);        % plans with FFTW_MEASURE, gives the wisdom
+%     Y2 = specfilt_mt(2 * X, h, 8, w);     % reuses it: no measuring
+%     T = zeros(size(Y));
+%     specfilt_mt(X, h, 8, T, w, '+=');     % T = T + conv2(X, h)
+%
+%   See also colfilt_mt, specfilt_sum_mt, fftfilt, fftw.

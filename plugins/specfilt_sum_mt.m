@@ -1,0 +1,54 @@
+% SPECFILT_SUM_MT  Page-wise convolution of a 3-D array, summed over pages, through FFTW.
+%
+%   Y = specfilt_sum_mt(X, H, n_cpus)
+%   [Y, wisdom] = specfilt_sum_mt(X, H, n_cpus)
+%   Y = specfilt_sum_mt(X, H, n_cpus, wisdom)
+%   specfilt_sum_mt(X, H, n_cpus, T)
+%   specfilt_sum_mt(X, H, n_cpus, T, wisdom)
+%
+%   X holds P pages of M x N signals. Column a of the result is
+%     Y(:, a) = sum over p of conv(X(:, a, p), H(:, p)),
+%   formed in the frequency domain (real FFTs of length L = M + Kf - 1), so
+%   each column costs one inverse transform; each filter is transformed
+%   once per call. The columns are divided among threads as in specfilt_mt.
+%
+%   Inputs
+%     X       M x N x P data (exactly three dimensions, full real double).
+%     H       Kf x P filters, column p for page p; a 1 x P row scales page p
+%             by H(1, p).
+%     n_cpus  Number of threads, truncated toward zero, at least 1, at most
+%             one per column.
+%     T       In-place forms: the (M + Kf - 1) x N target; the sums are
+%             always added to it (there is no mode), nothing is returned.
+%     wisdom  FFTW wisdom text from an earlier call, imported before
+%             planning.
+%
+%   Outputs
+%     Y       (M + Kf - 1) x N sums.
+%     wisdom  Optional (three-input form): the wisdom of this call.
+%
+%   Planning and wisdom as for specfilt_mt: FFTW_MEASURE for every call once
+%   a call has asked for the wisdom (seconds per call unless the wisdom is
+%   passed back in); every call ends with fftw_cleanup and the four-input
+%   in-place form calls fftw_forget_wisdom, which drop the wisdom of
+%   Octave's own fft too. Every plan runs on one thread, whatever
+%   fftw('threads') says.
+%
+%   In place means in place: T changes in the caller and in every variable
+%   that shares its storage (unshare with T(1) = T(1); or T = T + 0;). T must
+%   be a full real double variable that shares its storage with no other
+%   (not a range, not a literal constant, not complex). Other targets, and
+%   in-place calls that ask for an output, are refused before T is touched.
+%   X or H may be T itself.
+%
+%   Ctrl-C stops each thread after its current column ("specfilt_sum_mt:
+%   thread for column FIRST -> LAST bailing out!"); the call ends with
+%   "CTRL-C pressed!", and in place the finished columns have received
+%   their sums.
+%
+%   Example
+%     X = randn(2048, 256, 16); H = randn(257, 16);
+%     Y = specfilt_sum_mt(X, H, 8);
+%     % the same as: Y = 0; for p = 1:16, Y = Y + conv2(X(:, :, p), H(:, p)); end
+%
+%   See also specfilt_mt, colfilt_mt.

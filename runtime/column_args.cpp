@@ -1,0 +1,148 @@
+#include "column_args.h"
+
+#include <sys/mman.h>
+
+#include <climits>
+#include <cstdint>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "args.h"
+
+double* full_double_arg(const mxArray* a, int position) {
+  bool ok = mxIsDouble(a) && !mxIsChar(a) && mxGetPi(a) == nullptr;
+#ifndef VESK_EMBEDDED_MEX_H
+  // The embedded host has no sparse matrices; the others do, and their
+  // data is the list of nonzeros, not M x N doubles.
+  ok = ok && !mxIsSparse(a) && !mxIsComplex(a);
+#endif
+  const size_t n = mxGetM(a) * mxGetN(a);
+  ok = ok && (n == 0 || mxGetPr(a) != nullptr);
+  if (!ok) {
+    char message[96];
+    std::snprintf(message, sizeof message, "Argument %d must be a full real double matrix!", position);
+    raise_error(message);
+  }
+  return mxGetPr(a);
+}
+
+std::string text_arg(const mxArray* a) {
+  std::vector<char> buffer(2 * mxGetM(a) * mxGetN(a) + 1, '\0');
+  mxGetString(a, buffer.data(), buffer.size());
+  return std::string(buffer.data());
+}
+
+int thread_count_arg(const mxArray* a, int count, const char* not_scalar, const char* below_one) {
+  require(mxGetM(a) * mxGetN(a) == 1, not_scalar);
+  const double value = std::trunc(mxGetScalar(a));
+  require(value >= 1.0, below_one);  // NaN and -Inf fail here
+  return value < static_cast<double>(count) ? static_cast<int>(value) : count;
+}
+
+Columns columns_arg(const mxArray* a, int position) {
+  const double* data = full_double_arg(a, position);
+  const size_t M = mxGetM(a), N = mxGetN(a);
+  if (M > static_cast<size_t>(longest_column) || N > static_cast<size_t>(INT_MAX)) {
+    char message[96];
+    std::snprintf(message, sizeof message, "Argument %d has too many rows or columns!", position);
+    raise_error(message);
+  }
+  return Columns{data, static_cast<int>(M), static_cast<int>(N)};
+}
+
+Filters filters_arg(const mxArray* a, int N, const char* mismatch) {
+  const size_t rows = mxGetM(a), cols = mxGetN(a);
+  const bool vector = rows == 1 || cols == 1;
+  require(vector || cols == static_cast<size_t>(N), mismatch);
+  const double* h = full_double_arg(a, 2);
+  const size_t K = vector ? rows * cols : rows;
+  require(K >= 1, "Argument 2 must not be empty!");
+  require(K <= static_cast<size_t>(longest_column), "Argument 2 has too many rows or columns!");
+  return Filters{h, static_cast<int>(K), vector ? 1 : N};
+}
+
+double* target_arg(const mxArray* a, int position, size_t rows, size_t cols, const char* wrong_rows,
+                   const char* wrong_cols) {
+  require(mxGetM(a) == rows, wrong_rows);
+  require(mxGetN(a) == cols, wrong_cols);
+  return full_double_arg(a, position);
+}
+
+namespace {
+// A large new result is first touched page by page as the columns are
+// written; with 4 kB pages that is one fault per 512 doubles, and for a
+// 4160 x 1024 result the faults cost more than a 65-tap convolution
+// (measured: 81 ms to fill it, 50 ms with huge pages). The advice covers
+// only whole 2 MB pages inside the result; the memory stays the host's.
+void advise_huge_pages(double* data, size_t n) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  const uintptr_t huge = uintptr_t(1) << 21;
+  const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + huge - 1) & ~(huge - 1);
+  const uintptr_t end = reinterpret_cast<uintptr_t>(data + n) & ~(huge - 1);
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+  (void)data;
+  (void)n;
+#endif
+}
+}  // namespace
+
+mxArray* full_output(int rows, int cols) {
+#ifdef VESK_EMBEDDED_MEX_H
+  mxArray* m = zero_matrix(rows, cols);
+#else
+  mxArray* m = mxCreateUninitNumericMatrix(static_cast<size_t>(rows), static_cast<size_t>(cols), mxDOUBLE_CLASS, mxREAL);
+  require(m != nullptr, "Not enough memory for the output matrix!");
+#endif
+  advise_huge_pages(mxGetPr(m), static_cast<size_t>(rows) * static_cast<size_t>(cols));
+  return m;
+}
+
+bool shares_storage(const double* a, size_t na, const double* b, size_t nb) {
+  if (na == 0 || nb == 0) return false;
+  // Compared as addresses: the two need not belong to one array.
+  std::less<const double*> before;
+  return before(a, b + nb) && before(b, a + na);
+}
+
+double* copy_of(const double* data, size_t n) {
+  if (n == 0) return nullptr;
+  double* copy = static_cast<double*>(std::malloc(n * sizeof(double)));
+  if (copy) std::memcpy(copy, data, n * sizeof(double));
+  return copy;
+}
+
+void unshare(const double** data, size_t n, const double* target, size_t target_n, InputCopy* copy,
+             const char* no_memory) {
+  if (!shares_storage(*data, n, target, target_n)) return;
+  copy->reset(copy_of(*data, n));
+  require(*copy != nullptr, no_memory);
+  *data = copy->get();
+}
+
+void filter_inputs(const mxArray* prhs[], bool in_place, FilterInputs* in) {
+  in->X = columns_arg(prhs[0], 1);
+  in->H = filters_arg(prhs[1], in->X.N, "Argument 2 must be a vector or a matrix with as many columns as argument 1!");
+  const long long L = static_cast<long long>(in->X.M) + in->H.K - 1;
+  require(L <= longest_column, "Arguments 1 and 2 give columns longer than 1073741824 samples!");
+  in->L = static_cast<int>(L);
+  in->threads = thread_count_arg(prhs[2], in->X.N, "Argument 3 must be a scalar!",
+                                 "Argument 3 must be larger or equal to 1 (min number of CPUs)!");
+  const size_t rows = static_cast<size_t>(in->L), cols = static_cast<size_t>(in->X.N);
+  if (!in_place) {
+    in->out = full_output(in->L, in->X.N);  // every column is written
+    in->Y = mxGetPr(in->out);
+    return;
+  }
+  in->out = nullptr;
+  in->Y = target_arg(prhs[3], 4, rows, cols, "Wrong number of rows in argument 4!",
+                     "Wrong number of columns in argument 4!");
+  unshare(&in->X.data, static_cast<size_t>(in->X.M) * cols, in->Y, rows * cols, &in->X_copy,
+          "Not enough memory for a copy of argument 1!");
+  unshare(&in->H.h, static_cast<size_t>(in->H.K) * static_cast<size_t>(in->H.count), in->Y, rows * cols, &in->H_copy,
+          "Not enough memory for a copy of argument 2!");
+}

@@ -90,6 +90,14 @@ def test_shapes_reach_the_plugin_as_the_host_has_them(probes):
     assert vesk.call("inplace_probe", np.ones((2, 3, 1)), 0).shape == (2, 3)
 
 
+def test_texts_and_complex_matrices_go_and_come_back(probes):
+    z = np.array([[1 + 2j, 3 - 4j]])
+    text, back, empty = vesk.call("echo_probe", "warn +=", z, np.zeros((0, 3)), nargout=3)
+    assert text == "warn +=" and isinstance(text, str)
+    assert back.dtype == np.complex128 and np.array_equal(back, z)
+    assert empty.shape == (0, 3)
+
+
 def test_errors_carry_the_exact_message(plate):
     points = piston_points(2)
     cases = [
@@ -197,7 +205,7 @@ def test_the_gil_is_released_during_a_call(plate):
             time.sleep(0.001)
 
     thread = threading.Thread(target=tick)
-    points, *rest = long_call_args(300, 0.05)
+    points, *rest = long_call_args(400, 0.02)
     vesk.call("vesk_plate", piston_points(1), *ARGS)
     thread.start()
     try:

@@ -97,6 +97,17 @@ def _check_target(name, position, target):
                         "numpy.zeros((m, n), order='F')")
 
 
+def _apart_from_target(args, position):
+    """The arguments, each input that may share memory with the target
+    replaced by its copy: numpy views can overlap the target in any way, and
+    the plug-in then reads what the input held before the call."""
+    import numpy as np
+
+    target = args[position]
+    return [np.array(a, order="F", copy=True) if k != position and isinstance(a, np.ndarray) and np.may_share_memory(a, target) else a
+            for k, a in enumerate(args)]
+
+
 def _run(file, name, args, nargout):
     """One call, as the plug-in ended it: (ok, message, outputs, console, nargout)."""
     plugin = _TABLE.get(name)
@@ -105,6 +116,7 @@ def _run(file, name, args, nargout):
             and not isinstance(args[plugin.inplace], str):
         _check_target(name, plugin.inplace, args[plugin.inplace])
         target = True
+        args = _apart_from_target(args, plugin.inplace)
     if nargout is None:
         nargout = 0 if target else 1
     ok, message, outputs, console = _vesk.call(_handle(file), nargout, args)

@@ -14,6 +14,7 @@ import atexit
 import os
 import socket
 import threading
+import uuid
 
 import numpy as np
 
@@ -81,7 +82,9 @@ def _chunk(file, name, args, nargout, machine=None):
 def _to_shared(H):
     from multiprocessing import resource_tracker, shared_memory
 
-    block = shared_memory.SharedMemory(create=True, size=H.nbytes)
+    # Named after us, so that a block left behind by a killed client is ours to see.
+    block = shared_memory.SharedMemory(name=f"vesk_{os.getpid()}_{uuid.uuid4().hex[:16]}", create=True,
+                                       size=H.nbytes)
     np.ndarray(H.shape, dtype=H.dtype, buffer=block.buf, order="F")[...] = H
     # The client reads and removes the block; this process must not.
     resource_tracker.unregister(block._name, "shared_memory")

@@ -245,9 +245,14 @@ def test_in_place_target_is_written_where_it_is(probes):
     big = np.zeros((2, 5), order="F")
     vesk.call("inplace_probe", x, 1.0, 0, big[:, 1:4])
     assert np.array_equal(big[:, 1:4], x + 1) and not big[:, [0, 4]].any()
-    # The target may be the input itself, as in the host.
+    # The target may be the input itself, or overlap it: the plug-in reads
+    # what the input held before the call.
     vesk.call("inplace_probe", x, 1.0, 0, x)
     assert np.array_equal(x, np.arange(6.0).reshape(2, 3) + 1)
+    A = np.asfortranarray(np.arange(8.0).reshape(2, 4))
+    before = A.copy()
+    vesk.call("inplace_probe", A[:, 0:3], 10.0, 0, A[:, 1:4])
+    assert np.array_equal(A[:, 1:4], before[:, 0:3] + 10) and np.array_equal(A[:, 0], before[:, 0])
     # The out-of-place form is not affected by the in-place rules.
     assert np.array_equal(vesk.inplace_probe(x, 1.0), x + 1)
 

@@ -28,7 +28,7 @@ def client():
 
 
 def shared_blocks():
-    return {f for f in os.listdir("/dev/shm") if f.startswith("psm_")} if os.path.isdir("/dev/shm") else set()
+    return {f for f in os.listdir("/dev/shm") if f.startswith("vesk_")} if os.path.isdir("/dev/shm") else set()
 
 
 @pytest.fixture(autouse=True)
@@ -36,6 +36,16 @@ def no_shared_block_left():
     before = shared_blocks()
     yield
     assert shared_blocks() <= before
+
+
+def test_chunks_come_back_through_shared_memory(client):
+    # On this machine the workers hand their results over in named blocks.
+    points = piston_points(8)
+    summary = client.submit(vesk.dask._chunk, vesk.plugin_file("vesk_plate"), "vesk_plate", [points, *ARGS], 1,
+                            vesk.dask._machine(), pure=False).result()
+    assert summary[0] and summary[2][0] == "shared" and summary[2][1].startswith("vesk_")
+    rows = vesk.dask._take(summary[2], lambda H: np.testing.assert_array_equal(H, vesk.vesk_plate(points, *ARGS)))
+    assert rows == 600 and summary[2][1] not in shared_blocks()
 
 
 @pytest.mark.parametrize("name, extra, chunk", [

@@ -23,6 +23,8 @@ import re
 import sys
 import warnings
 
+import numpy as np
+
 from . import _vesk
 from .plugins import PLUGINS
 
@@ -101,10 +103,9 @@ def _apart_from_target(args, position):
     """The arguments, each input that may share memory with the target
     replaced by its copy: numpy views can overlap the target in any way, and
     the plug-in then reads what the input held before the call."""
-    import numpy as np
-
     target = args[position]
-    return [np.array(a, order="F", copy=True) if k != position and isinstance(a, np.ndarray) and np.may_share_memory(a, target) else a
+    return [np.array(a, order="F", copy=True)
+            if k != position and isinstance(a, np.ndarray) and np.may_share_memory(a, target) else a
             for k, a in enumerate(args)]
 
 

@@ -36,7 +36,7 @@ def local_client(n_workers=None, threads_per_worker=None):
     with _local_lock:
         if _local is None:
             cluster = LocalCluster(n_workers=n_workers, threads_per_worker=threads_per_worker,
-                                   processes=True, dashboard_address=None)
+                                   processes=True, dashboard_address=":0")
             _local = Client(cluster)
             atexit.register(_close_local)
         return _local

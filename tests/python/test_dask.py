@@ -20,7 +20,7 @@ SHORT = (PISTON["size"], [0.05, 0.05, 0.025, 40], PISTON["delay"] + 1.0, PISTON[
 @pytest.fixture(scope="module")
 def client():
     need("vesk_plate")
-    cluster = distributed.LocalCluster(n_workers=2, threads_per_worker=2, processes=True, dashboard_address=None)
+    cluster = distributed.LocalCluster(n_workers=2, threads_per_worker=2, processes=True, dashboard_address=":0")
     c = distributed.Client(cluster)
     yield c
     c.close()

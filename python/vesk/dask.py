@@ -61,35 +61,40 @@ def _machine():
     return socket.gethostname(), boot
 
 
-def _chunk(file, name, args, nargout, machine=None):
+def _chunk(file, name, args, nargout, handover=None):
     """On a worker: one call, summed up for the client as
     (ok, message, H, status, report count, first report lines, other console).
     A failed call comes back as a value and is raised by the client, as the
-    one call would raise it. On the client's own machine H travels in a
-    block of shared memory (its name, shape), since sending the doubles
-    through the scheduler's connection costs more than computing them."""
+    one call would raise it. On the client's own machine (handover: the
+    client's machine and the prefix of its block names) H travels in a block
+    of shared memory (its name, shape), since sending the doubles through
+    the scheduler's connection costs more than computing them."""
     ok, message, outputs, console, _ = vesk._run(file, name, args, nargout)
     if not ok:
         return False, message, None, 0.0, 0, [], console
     reports, other = vesk._split_console(console)
     status = float(outputs[1][0, 0]) if len(outputs) > 1 else 0.0
     H = outputs[0]
-    if machine is not None and machine == _machine() and H.nbytes > 0:
-        H = _to_shared(H)
+    if handover is not None and handover[0] == _machine() and H.nbytes > 0:
+        H = _to_shared(H, handover[1])
     return True, "", H, status, len(reports), reports[:5], other
 
 
-def _to_shared(H):
+def _to_shared(H, prefix):
     from multiprocessing import resource_tracker, shared_memory
 
-    # Named after us, so that a block left behind by a killed client is ours to see.
-    block = shared_memory.SharedMemory(name=f"vesk_{os.getpid()}_{uuid.uuid4().hex[:16]}", create=True,
-                                       size=H.nbytes)
+    # Named after the client, so that a block left behind by a killed client is seen to be its.
+    block = shared_memory.SharedMemory(name=prefix + uuid.uuid4().hex[:16], create=True, size=H.nbytes)
     np.ndarray(H.shape, dtype=H.dtype, buffer=block.buf, order="F")[...] = H
     # The client reads and removes the block; this process must not.
     resource_tracker.unregister(block._name, "shared_memory")
     block.close()
     return ("shared", block.name, H.shape)
+
+
+def block_prefix():
+    """The start of the names of the shared blocks that come back to this process."""
+    return f"vesk_{os.getpid()}_"
 
 
 def _take(part, place=None):
@@ -167,8 +172,8 @@ def field(name, points, *args, chunk=10000, client=None, compute=True, nargout=1
     no, pieces = _pieces(name, points, args, int(chunk))
     if client is None:
         client = local_client()
-    machine = _machine() if compute else None
-    futures = [client.submit(_chunk, file, name, chunk_args, nargout, machine, pure=False)
+    handover = (_machine(), block_prefix()) if compute else None
+    futures = [client.submit(_chunk, file, name, chunk_args, nargout, handover, pure=False)
                for _, _, chunk_args in pieces]
     if not compute:
         import dask.array as da

@@ -28,22 +28,23 @@ def client():
 
 
 def shared_blocks():
-    return {f for f in os.listdir("/dev/shm") if f.startswith("vesk_")} if os.path.isdir("/dev/shm") else set()
+    prefix = vesk.dask.block_prefix()
+    return {f for f in os.listdir("/dev/shm") if f.startswith(prefix)} if os.path.isdir("/dev/shm") else set()
 
 
 @pytest.fixture(autouse=True)
 def no_shared_block_left():
     before = shared_blocks()
     yield
-    assert shared_blocks() <= before
+    assert shared_blocks() == before == set()
 
 
 def test_chunks_come_back_through_shared_memory(client):
     # On this machine the workers hand their results over in named blocks.
     points = piston_points(8)
     summary = client.submit(vesk.dask._chunk, vesk.plugin_file("vesk_plate"), "vesk_plate", [points, *ARGS], 1,
-                            vesk.dask._machine(), pure=False).result()
-    assert summary[0] and summary[2][0] == "shared" and summary[2][1].startswith("vesk_")
+                            (vesk.dask._machine(), vesk.dask.block_prefix()), pure=False).result()
+    assert summary[0] and summary[2][0] == "shared" and summary[2][1].startswith(vesk.dask.block_prefix())
     rows = vesk.dask._take(summary[2], lambda H: np.testing.assert_array_equal(H, vesk.vesk_plate(points, *ARGS)))
     assert rows == 600 and summary[2][1] not in shared_blocks()
 

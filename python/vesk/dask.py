@@ -97,6 +97,25 @@ def block_prefix():
     return f"vesk_{os.getpid()}_"
 
 
+def _sweep_blocks():
+    """Removes the blocks of chunks that ended after their field() was
+    interrupted (nobody reads them); at exit."""
+    prefix = block_prefix()
+    try:
+        names = os.listdir("/dev/shm")
+    except OSError:
+        return
+    for n in names:
+        if n.startswith(prefix):
+            try:
+                os.unlink(os.path.join("/dev/shm", n))
+            except OSError:
+                pass
+
+
+atexit.register(_sweep_blocks)
+
+
 def _take(part, place=None):
     """Hands the chunk's H to place(H) on the client (a shared block is
     read where it is, then removed); gives its number of rows."""
@@ -154,6 +173,48 @@ def _pieces(name, points, args, chunk):
     return no, pieces
 
 
+def _collect(client, futures, pieces, no):
+    """The chunk summaries in chunk order, without their H, and last the
+    assembled H (None when a chunk failed). Each chunk's columns are put in
+    place as it arrives, while the others still compute; every shared block
+    is removed, also on failure or interrupt."""
+    from distributed import as_completed
+
+    position = {f.key: k for k, f in enumerate(futures)}
+    summaries = [None] * len(futures)
+    H = None
+    try:
+        for future, summary in as_completed(futures, with_results=True):
+            k = position[future.key]
+            part = summary[2]
+            summaries[k] = summary[:2] + (None,) + summary[3:]
+            if not summary[0] or any(s is not None and not s[0] for s in summaries):
+                H = None
+                if part is not None:
+                    _take(part)
+                continue
+            if H is None:
+                H = np.empty((part[2][0] if isinstance(part, tuple) else part.shape[0], no), order="F")
+            first, last, _ = pieces[k]
+
+            def place(values, first=first, last=last):
+                H[:, first:last] = values
+
+            _take(part, place)
+    except BaseException:
+        client.cancel(futures)
+        for k, future in enumerate(futures):  # blocks of chunks that ended but were not read
+            if summaries[k] is None and future.status == "finished":
+                try:
+                    part = future.result()[2]
+                    if part is not None:
+                        _take(part)
+                except Exception:
+                    pass
+        raise
+    return summaries + [H]
+
+
 def field(name, points, *args, chunk=10000, client=None, compute=True, nargout=1):
     """Computes vesk.call(name, points, *args) with the points split into
     chunks of at most chunk points, each chunk on a Dask worker.
@@ -182,32 +243,17 @@ def field(name, points, *args, chunk=10000, client=None, compute=True, nargout=1
         columns = [da.from_delayed(delayed(_result)(f), shape=(np.nan, last - first), dtype=np.float64)
                    for f, (first, last, _) in zip(futures, pieces)]
         return da.concatenate(columns, axis=1, allow_unknown_chunksizes=True)
-    try:
-        results = client.gather(futures)
-    except BaseException:
-        client.cancel(futures)
-        raise
+    results = _collect(client, futures, pieces, no)
+    H = results.pop()
     failed = next((r for r in results if not r[0]), None)
-    H = None
+    if failed is not None:
+        vesk._raise(failed[1], failed[6])
     statuses, count, first_lines = [], 0, []
-    for (first, last, _), (_, _, part, status, reports, lines, other) in zip(pieces, results):
-        if failed is not None:  # every shared block is still removed
-            if part is not None:
-                _take(part)
-            continue
-        if H is None:
-            H = np.empty((part[2][0] if isinstance(part, tuple) else part.shape[0], no), order="F")
-
-        def place(values, first=first, last=last):
-            H[:, first:last] = values
-
-        _take(part, place)
+    for _, _, _, status, reports, lines, other in results:  # in the order of the points
         statuses.append(status)
         count += reports
         first_lines += lines
         vesk._print(other)
-    if failed is not None:
-        vesk._raise(failed[1], failed[6])
     if count:
         vesk._warn(name, count, first_lines[:5], stacklevel=2)
     if nargout >= 2:

@@ -107,6 +107,28 @@ def test_errors_come_back_as_from_one_call(client):
     assert e.value.args == ("",) and e.value.console == one.value.console
 
 
+def test_interrupted_field_cancels_and_the_cluster_goes_on(client):
+    import signal
+    import threading
+    import time
+
+    points = np.column_stack([np.linspace(-7, 7, 4000), np.zeros(4000), np.full(4000, 50.0)])
+    fine = ([10, 10], [0.01, 0.01, 0.025, 600], 32, [1, 1500, 0])  # seconds of work
+    timer = threading.Timer(0.5, os.kill, (os.getpid(), signal.SIGINT))
+    timer.start()
+    try:
+        with pytest.raises(KeyboardInterrupt):
+            vesk.dask.field("vesk_plate", points, *fine, chunk=100, client=client)
+    finally:
+        timer.join()
+    small = piston_points(10)
+    assert np.array_equal(vesk.dask.field("vesk_plate", small, *ARGS, chunk=3, client=client),
+                          vesk.vesk_plate(small, *ARGS))
+    while client.processing() and any(client.processing().values()):  # cancelled chunks still ending
+        time.sleep(0.05)
+    vesk.dask._sweep_blocks()
+
+
 def test_lazy_field_is_a_dask_array(client):
     points = piston_points(25)
     lazy = vesk.dask.field("vesk_plate", points, *ARGS, chunk=10, client=client, compute=False)

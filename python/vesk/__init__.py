@@ -72,10 +72,13 @@ _TABLE = {}
 _handles = {}  # plug-in file -> host handle; loaded once, kept loaded
 _REPORT = re.compile(r"^.*\(offset = -?\d+ samples\)$")
 _INTERRUPTED = "CTRL-C pressed!\n"
+_NAME = re.compile(r"[A-Za-z_][A-Za-z0-9_]*")
 
 
 def plugin_file(name):
     """The NAME.so that vesk.call(name, ...) loads; FileNotFoundError if none."""
+    if not isinstance(name, str) or not _NAME.fullmatch(name):
+        raise ValueError(f"vesk: {name!r} is not a plug-in name (letters, digits and _)")
     for folder in path:
         candidate = os.path.join(folder, name + ".so")
         if os.path.isfile(candidate):
@@ -120,6 +123,8 @@ def _run(file, name, args, nargout):
         args = _apart_from_target(args, plugin.inplace)
     if nargout is None:
         nargout = 0 if target else 1
+    if not isinstance(nargout, int) or nargout < 0:
+        raise ValueError(f"vesk: nargout must be a whole number from 0 up, not {nargout!r}")
     ok, message, outputs, console = _vesk.call(_handle(file), nargout, args)
     return ok, message, outputs, console, nargout
 

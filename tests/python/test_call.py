@@ -114,11 +114,17 @@ def test_errors_carry_the_exact_message(plate):
     with pytest.raises(vesk.VeskError) as e:
         vesk.call("vesk_plate", points, *ARGS, nargout=3)
     assert e.value.args[0] == "Too many output arguments for vesk_plate !"
+    for nargout in (-1, 1.5):
+        with pytest.raises(ValueError, match="nargout must be a whole number"):
+            vesk.call("vesk_plate", points, *ARGS, nargout=nargout)
 
 
 def test_unknown_plugin_and_unreadable_argument():
     with pytest.raises(FileNotFoundError, match="no plug-in no_such_plugin.so"):
         vesk.call("no_such_plugin", 1)
+    for name in ("../embedded/vesk_plate", "vesk_plate.so", "", None):
+        with pytest.raises(ValueError, match="is not a plug-in name"):
+            vesk.call(name, 1)
     need("vesk_plate")
     with pytest.raises(TypeError, match="argument 2"):
         vesk.call("vesk_plate", piston_points(1), {"a": 1}, *ARGS[1:])

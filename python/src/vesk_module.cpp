@@ -46,6 +46,23 @@ struct SignalRecords {
   }
 };
 
+// Around one call, on every path out of it: the console captured into
+// *console and the interpreter's signal records put back.
+struct CallScope {
+  SignalRecords records;
+  std::string* console;
+  explicit CallScope(std::string* text) : console(text) {
+    records.save();
+    vesk_host::capture_console();
+  }
+  ~CallScope() {
+    *console = vesk_host::captured_console();
+    records.restore();
+  }
+  CallScope(const CallScope&) = delete;
+  CallScope& operator=(const CallScope&) = delete;
+};
+
 bool aligned(const void* p) { return reinterpret_cast<std::uintptr_t>(p) % alignof(double) == 0; }
 
 // The host shape of an array: 0-D is 1 x 1, 1-D a 1 x n row (as [a b c] is),
@@ -143,12 +160,8 @@ py::tuple call(std::uintptr_t plugin, int nargout, const py::sequence& args) {
   {
     py::gil_scoped_release no_gil;
     std::lock_guard<std::mutex> one_call(call_mutex);
-    SignalRecords records;
-    records.save();
-    vesk_host::capture_console();
+    CallScope scope(&console);
     result = vesk_host::call(reinterpret_cast<vesk_host::Plugin*>(plugin), nargout, inputs);
-    console = vesk_host::captured_console();
-    records.restore();
   }
   py::list outputs;
   for (Value& v : result.outputs) outputs.append(to_output(v));

@@ -23,6 +23,8 @@ import re
 import sys
 import warnings
 
+import numpy as np
+
 from . import _vesk
 from .plugins import PLUGINS
 
@@ -70,10 +72,13 @@ _TABLE = {}
 _handles = {}  # plug-in file -> host handle; loaded once, kept loaded
 _REPORT = re.compile(r"^.*\(offset = -?\d+ samples\)$")
 _INTERRUPTED = "CTRL-C pressed!\n"
+_NAME = re.compile(r"[A-Za-z_][A-Za-z0-9_]*")
 
 
 def plugin_file(name):
     """The NAME.so that vesk.call(name, ...) loads; FileNotFoundError if none."""
+    if not isinstance(name, str) or not _NAME.fullmatch(name):
+        raise ValueError(f"vesk: {name!r} is not a plug-in name (letters, digits and _)")
     for folder in path:
         candidate = os.path.join(folder, name + ".so")
         if os.path.isfile(candidate):
@@ -97,6 +102,16 @@ def _check_target(name, position, target):
                         "numpy.zeros((m, n), order='F')")
 
 
+def _apart_from_target(args, position):
+    """The arguments, each input that may share memory with the target
+    replaced by its copy: numpy views can overlap the target in any way, and
+    the plug-in then reads what the input held before the call."""
+    target = args[position]
+    return [np.array(a, order="F", copy=True)
+            if k != position and isinstance(a, np.ndarray) and np.may_share_memory(a, target) else a
+            for k, a in enumerate(args)]
+
+
 def _run(file, name, args, nargout):
     """One call, as the plug-in ended it: (ok, message, outputs, console, nargout)."""
     plugin = _TABLE.get(name)
@@ -105,8 +120,11 @@ def _run(file, name, args, nargout):
             and not isinstance(args[plugin.inplace], str):
         _check_target(name, plugin.inplace, args[plugin.inplace])
         target = True
+        args = _apart_from_target(args, plugin.inplace)
     if nargout is None:
         nargout = 0 if target else 1
+    if not isinstance(nargout, int) or nargout < 0:
+        raise ValueError(f"vesk: nargout must be a whole number from 0 up, not {nargout!r}")
     ok, message, outputs, console = _vesk.call(_handle(file), nargout, args)
     return ok, message, outputs, console, nargout
 

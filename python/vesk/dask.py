@@ -14,6 +14,7 @@ import atexit
 import os
 import socket
 import threading
+import uuid
 
 import numpy as np
 
@@ -35,7 +36,7 @@ def local_client(n_workers=None, threads_per_worker=None):
     with _local_lock:
         if _local is None:
             cluster = LocalCluster(n_workers=n_workers, threads_per_worker=threads_per_worker,
-                                   processes=True, dashboard_address=None)
+                                   processes=True, dashboard_address=":0")
             _local = Client(cluster)
             atexit.register(_close_local)
         return _local
@@ -60,33 +61,59 @@ def _machine():
     return socket.gethostname(), boot
 
 
-def _chunk(file, name, args, nargout, machine=None):
+def _chunk(file, name, args, nargout, handover=None):
     """On a worker: one call, summed up for the client as
     (ok, message, H, status, report count, first report lines, other console).
     A failed call comes back as a value and is raised by the client, as the
-    one call would raise it. On the client's own machine H travels in a
-    block of shared memory (its name, shape), since sending the doubles
-    through the scheduler's connection costs more than computing them."""
+    one call would raise it. On the client's own machine (handover: the
+    client's machine and the prefix of its block names) H travels in a block
+    of shared memory (its name, shape), since sending the doubles through
+    the scheduler's connection costs more than computing them."""
     ok, message, outputs, console, _ = vesk._run(file, name, args, nargout)
     if not ok:
         return False, message, None, 0.0, 0, [], console
     reports, other = vesk._split_console(console)
     status = float(outputs[1][0, 0]) if len(outputs) > 1 else 0.0
     H = outputs[0]
-    if machine is not None and machine == _machine() and H.nbytes > 0:
-        H = _to_shared(H)
+    if handover is not None and handover[0] == _machine() and H.nbytes > 0:
+        H = _to_shared(H, handover[1])
     return True, "", H, status, len(reports), reports[:5], other
 
 
-def _to_shared(H):
+def _to_shared(H, prefix):
     from multiprocessing import resource_tracker, shared_memory
 
-    block = shared_memory.SharedMemory(create=True, size=H.nbytes)
+    # Named after the client, so that a block left behind by a killed client is seen to be its.
+    block = shared_memory.SharedMemory(name=prefix + uuid.uuid4().hex[:16], create=True, size=H.nbytes)
     np.ndarray(H.shape, dtype=H.dtype, buffer=block.buf, order="F")[...] = H
     # The client reads and removes the block; this process must not.
     resource_tracker.unregister(block._name, "shared_memory")
     block.close()
     return ("shared", block.name, H.shape)
+
+
+def block_prefix():
+    """The start of the names of the shared blocks that come back to this process."""
+    return f"vesk_{os.getpid()}_"
+
+
+def _sweep_blocks():
+    """Removes the blocks of chunks that ended after their field() was
+    interrupted (nobody reads them); at exit."""
+    prefix = block_prefix()
+    try:
+        names = os.listdir("/dev/shm")
+    except OSError:
+        return
+    for n in names:
+        if n.startswith(prefix):
+            try:
+                os.unlink(os.path.join("/dev/shm", n))
+            except OSError:
+                pass
+
+
+atexit.register(_sweep_blocks)
 
 
 def _take(part, place=None):
@@ -146,6 +173,48 @@ def _pieces(name, points, args, chunk):
     return no, pieces
 
 
+def _collect(client, futures, pieces, no):
+    """The chunk summaries in chunk order, without their H, and last the
+    assembled H (None when a chunk failed). Each chunk's columns are put in
+    place as it arrives, while the others still compute; every shared block
+    is removed, also on failure or interrupt."""
+    from distributed import as_completed
+
+    position = {f.key: k for k, f in enumerate(futures)}
+    summaries = [None] * len(futures)
+    H = None
+    try:
+        for future, summary in as_completed(futures, with_results=True):
+            k = position[future.key]
+            part = summary[2]
+            summaries[k] = summary[:2] + (None,) + summary[3:]
+            if not summary[0] or any(s is not None and not s[0] for s in summaries):
+                H = None
+                if part is not None:
+                    _take(part)
+                continue
+            if H is None:
+                H = np.empty((part[2][0] if isinstance(part, tuple) else part.shape[0], no), order="F")
+            first, last, _ = pieces[k]
+
+            def place(values, first=first, last=last):
+                H[:, first:last] = values
+
+            _take(part, place)
+    except BaseException:
+        client.cancel(futures)
+        for k, future in enumerate(futures):  # blocks of chunks that ended but were not read
+            if summaries[k] is None and future.status == "finished":
+                try:
+                    part = future.result()[2]
+                    if part is not None:
+                        _take(part)
+                except Exception:
+                    pass
+        raise
+    return summaries + [H]
+
+
 def field(name, points, *args, chunk=10000, client=None, compute=True, nargout=1):
     """Computes vesk.call(name, points, *args) with the points split into
     chunks of at most chunk points, each chunk on a Dask worker.
@@ -164,8 +233,8 @@ def field(name, points, *args, chunk=10000, client=None, compute=True, nargout=1
     no, pieces = _pieces(name, points, args, int(chunk))
     if client is None:
         client = local_client()
-    machine = _machine() if compute else None
-    futures = [client.submit(_chunk, file, name, chunk_args, nargout, machine, pure=False)
+    handover = (_machine(), block_prefix()) if compute else None
+    futures = [client.submit(_chunk, file, name, chunk_args, nargout, handover, pure=False)
                for _, _, chunk_args in pieces]
     if not compute:
         import dask.array as da
@@ -174,32 +243,17 @@ def field(name, points, *args, chunk=10000, client=None, compute=True, nargout=1
         columns = [da.from_delayed(delayed(_result)(f), shape=(np.nan, last - first), dtype=np.float64)
                    for f, (first, last, _) in zip(futures, pieces)]
         return da.concatenate(columns, axis=1, allow_unknown_chunksizes=True)
-    try:
-        results = client.gather(futures)
-    except BaseException:
-        client.cancel(futures)
-        raise
+    results = _collect(client, futures, pieces, no)
+    H = results.pop()
     failed = next((r for r in results if not r[0]), None)
-    H = None
+    if failed is not None:
+        vesk._raise(failed[1], failed[6])
     statuses, count, first_lines = [], 0, []
-    for (first, last, _), (_, _, part, status, reports, lines, other) in zip(pieces, results):
-        if failed is not None:  # every shared block is still removed
-            if part is not None:
-                _take(part)
-            continue
-        if H is None:
-            H = np.empty((part[2][0] if isinstance(part, tuple) else part.shape[0], no), order="F")
-
-        def place(values, first=first, last=last):
-            H[:, first:last] = values
-
-        _take(part, place)
+    for _, _, _, status, reports, lines, other in results:  # in the order of the points
         statuses.append(status)
         count += reports
         first_lines += lines
         vesk._print(other)
-    if failed is not None:
-        vesk._raise(failed[1], failed[6])
     if count:
         vesk._warn(name, count, first_lines[:5], stacklevel=2)
     if nargout >= 2:

@@ -90,6 +90,14 @@ def test_shapes_reach_the_plugin_as_the_host_has_them(probes):
     assert vesk.call("inplace_probe", np.ones((2, 3, 1)), 0).shape == (2, 3)
 
 
+def test_texts_and_complex_matrices_go_and_come_back(probes):
+    z = np.array([[1 + 2j, 3 - 4j]])
+    text, back, empty = vesk.call("echo_probe", "warn +=", z, np.zeros((0, 3)), nargout=3)
+    assert text == "warn +=" and isinstance(text, str)
+    assert back.dtype == np.complex128 and np.array_equal(back, z)
+    assert empty.shape == (0, 3)
+
+
 def test_errors_carry_the_exact_message(plate):
     points = piston_points(2)
     cases = [
@@ -106,11 +114,17 @@ def test_errors_carry_the_exact_message(plate):
     with pytest.raises(vesk.VeskError) as e:
         vesk.call("vesk_plate", points, *ARGS, nargout=3)
     assert e.value.args[0] == "Too many output arguments for vesk_plate !"
+    for nargout in (-1, 1.5):
+        with pytest.raises(ValueError, match="nargout must be a whole number"):
+            vesk.call("vesk_plate", points, *ARGS, nargout=nargout)
 
 
 def test_unknown_plugin_and_unreadable_argument():
     with pytest.raises(FileNotFoundError, match="no plug-in no_such_plugin.so"):
         vesk.call("no_such_plugin", 1)
+    for name in ("../embedded/vesk_plate", "vesk_plate.so", "", None):
+        with pytest.raises(ValueError, match="is not a plug-in name"):
+            vesk.call(name, 1)
     need("vesk_plate")
     with pytest.raises(TypeError, match="argument 2"):
         vesk.call("vesk_plate", piston_points(1), {"a": 1}, *ARGS[1:])
@@ -197,7 +211,7 @@ def test_the_gil_is_released_during_a_call(plate):
             time.sleep(0.001)
 
     thread = threading.Thread(target=tick)
-    points, *rest = long_call_args(300, 0.05)
+    points, *rest = long_call_args(400, 0.02)
     vesk.call("vesk_plate", piston_points(1), *ARGS)
     thread.start()
     try:
@@ -237,9 +251,14 @@ def test_in_place_target_is_written_where_it_is(probes):
     big = np.zeros((2, 5), order="F")
     vesk.call("inplace_probe", x, 1.0, 0, big[:, 1:4])
     assert np.array_equal(big[:, 1:4], x + 1) and not big[:, [0, 4]].any()
-    # The target may be the input itself, as in the host.
+    # The target may be the input itself, or overlap it: the plug-in reads
+    # what the input held before the call.
     vesk.call("inplace_probe", x, 1.0, 0, x)
     assert np.array_equal(x, np.arange(6.0).reshape(2, 3) + 1)
+    A = np.asfortranarray(np.arange(8.0).reshape(2, 4))
+    before = A.copy()
+    vesk.call("inplace_probe", A[:, 0:3], 10.0, 0, A[:, 1:4])
+    assert np.array_equal(A[:, 1:4], before[:, 0:3] + 10) and np.array_equal(A[:, 0], before[:, 0])
     # The out-of-place form is not affected by the in-place rules.
     assert np.array_equal(vesk.inplace_probe(x, 1.0), x + 1)
 

@@ -20,7 +20,7 @@ SHORT = (PISTON["size"], [0.05, 0.05, 0.025, 40], PISTON["delay"] + 1.0, PISTON[
 @pytest.fixture(scope="module")
 def client():
     need("vesk_plate")
-    cluster = distributed.LocalCluster(n_workers=2, threads_per_worker=2, processes=True, dashboard_address=None)
+    cluster = distributed.LocalCluster(n_workers=2, threads_per_worker=2, processes=True, dashboard_address=":0")
     c = distributed.Client(cluster)
     yield c
     c.close()
@@ -28,14 +28,25 @@ def client():
 
 
 def shared_blocks():
-    return {f for f in os.listdir("/dev/shm") if f.startswith("psm_")} if os.path.isdir("/dev/shm") else set()
+    prefix = vesk.dask.block_prefix()
+    return {f for f in os.listdir("/dev/shm") if f.startswith(prefix)} if os.path.isdir("/dev/shm") else set()
 
 
 @pytest.fixture(autouse=True)
 def no_shared_block_left():
     before = shared_blocks()
     yield
-    assert shared_blocks() <= before
+    assert shared_blocks() == before == set()
+
+
+def test_chunks_come_back_through_shared_memory(client):
+    # On this machine the workers hand their results over in named blocks.
+    points = piston_points(8)
+    summary = client.submit(vesk.dask._chunk, vesk.plugin_file("vesk_plate"), "vesk_plate", [points, *ARGS], 1,
+                            (vesk.dask._machine(), vesk.dask.block_prefix()), pure=False).result()
+    assert summary[0] and summary[2][0] == "shared" and summary[2][1].startswith(vesk.dask.block_prefix())
+    rows = vesk.dask._take(summary[2], lambda H: np.testing.assert_array_equal(H, vesk.vesk_plate(points, *ARGS)))
+    assert rows == 600 and summary[2][1] not in shared_blocks()
 
 
 @pytest.mark.parametrize("name, extra, chunk", [
@@ -94,6 +105,28 @@ def test_errors_come_back_as_from_one_call(client):
     with pytest.raises(vesk.VeskError) as e:
         vesk.dask.field("vesk_plate", far, *ARGS, chunk=4, client=client)
     assert e.value.args == ("",) and e.value.console == one.value.console
+
+
+def test_interrupted_field_cancels_and_the_cluster_goes_on(client):
+    import signal
+    import threading
+    import time
+
+    points = np.column_stack([np.linspace(-7, 7, 4000), np.zeros(4000), np.full(4000, 50.0)])
+    fine = ([10, 10], [0.01, 0.01, 0.025, 600], 32, [1, 1500, 0])  # seconds of work
+    timer = threading.Timer(0.5, os.kill, (os.getpid(), signal.SIGINT))
+    timer.start()
+    try:
+        with pytest.raises(KeyboardInterrupt):
+            vesk.dask.field("vesk_plate", points, *fine, chunk=100, client=client)
+    finally:
+        timer.join()
+    small = piston_points(10)
+    assert np.array_equal(vesk.dask.field("vesk_plate", small, *ARGS, chunk=3, client=client),
+                          vesk.vesk_plate(small, *ARGS))
+    while client.processing() and any(client.processing().values()):  # cancelled chunks still ending
+        time.sleep(0.05)
+    vesk.dask._sweep_blocks()
 
 
 def test_lazy_field_is_a_dask_array(client):

@@ -116,7 +116,9 @@ def _run(file, name, args, nargout):
     """One call, as the plug-in ended it: (ok, message, outputs, console, nargout)."""
     plugin = _TABLE.get(name)
     target = False
-    if plugin is not None and plugin.inplace is not None and len(args) > plugin.inplace \
+    # A call with more inputs than the plug-in takes is left to the plug-in,
+    # which refuses it with its own count message.
+    if plugin is not None and plugin.inplace is not None and plugin.inplace < len(args) <= len(plugin.params) \
             and not isinstance(args[plugin.inplace], str):
         _check_target(name, plugin.inplace, args[plugin.inplace])
         target = True

@@ -700,3 +700,6 @@ void release_lossy_scratch() {
   std::vector<std::size_t>().swap(t.order);
   std::vector<double>().swap(t.block);
 }
+
+const ScratchHooks lossy_scratch_hooks = {release_lossy_scratch, clear_lossy_failure, lossy_failure,
+                                          "Not enough memory for the lossy pulses!"};

@@ -24,6 +24,8 @@
 // so that infinities spread as they would there.
 #pragma once
 
+#include "runtime/sir_job.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -91,3 +93,6 @@ bool lossy_failure();
 // (another plug-in's fftw_cleanup would leave it dangling). A thread that
 // ends without calling it releases them as it exits.
 void release_lossy_scratch();
+
+// The three above as the SIR gateways hand them to their call.
+extern const ScratchHooks lossy_scratch_hooks;

@@ -15,7 +15,7 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   SirCall call;
   begin_sir_call(&call, &handler_messages_two_blank, d.points, d.in.s.nt, d.in.delays, run.level,
                  disc_foc_point, &d,
-                 release_lossy_scratch);
+                 &lossy_scratch_hooks);
   const int status = run_points_serial(&call.job);
   end_sir_call(&call, status, 0, nlhs, plhs);
 }

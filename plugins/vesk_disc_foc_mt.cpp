@@ -16,7 +16,7 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
 
   SirCall call;
   begin_sir_call(&call, &handler_messages_disc_foc_mt, d.points, d.in.s.nt, d.in.delays, run.level, disc_foc_point, &d,
-                 release_lossy_scratch);
+                 &lossy_scratch_hooks);
   int failure = 0;
   const int status = run_points_parallel(&call.job, run.cpus, &failure);
   end_sir_call(&call, status, failure, nlhs, plhs);

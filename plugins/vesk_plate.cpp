@@ -13,7 +13,7 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
 
   SirCall call;
   begin_sir_call(&call, &handler_messages_two_blank, in.points, in.s.nt, in.delays, level, plate_point, &in,
-                 release_lossy_scratch);
+                 &lossy_scratch_hooks);
   const int status = run_points_serial(&call.job);
   end_sir_call(&call, status, 0, nlhs, plhs);
 }

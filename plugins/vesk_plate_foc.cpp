@@ -15,7 +15,7 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   SirCall call;
   begin_sir_call(&call, &handler_messages_two_blank, p.points, p.in.s.nt, p.in.delays, run.level,
                  plate_foc_point, &p,
-                 release_lossy_scratch);
+                 &lossy_scratch_hooks);
   const int status = run_points_serial(&call.job);
   end_sir_call(&call, status, 0, nlhs, plhs);
 }

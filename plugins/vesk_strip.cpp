@@ -14,7 +14,7 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
 
   SirCall call;
   begin_sir_call(&call, &handler_messages_two_blank, s.points, s.in.s.nt, s.in.delays, run.level, strip_point, &s,
-                 release_lossy_scratch);
+                 &lossy_scratch_hooks);
   const int status = run_points_serial(&call.job);
   end_sir_call(&call, status, 0, nlhs, plhs);
 }

@@ -16,7 +16,7 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
 
   SirCall call;
   begin_sir_call(&call, &handler_messages_one_blank, s.points, s.in.s.nt, s.in.delays, run.level, strip_point, &s,
-                 release_lossy_scratch);
+                 &lossy_scratch_hooks);
   int failure = 0;
   const int status = run_points_parallel(&call.job, run.cpus, &failure);
   end_sir_call(&call, status, failure, nlhs, plhs);

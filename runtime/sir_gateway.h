@@ -15,11 +15,12 @@ struct SirCall {
   SavedHandlers saved;              // the host's handlers while ours are in
   mxArray* H;                       // nt x No output
   SirJob job;                       // what the point loops run
+  const ScratchHooks* scratch;      // the kernels' own scratch (may be null)
 };
 
 void begin_sir_call(SirCall* call, const HandlerMessages* messages, const Points& points, int nt,
                     const Delays& delays, int level, PointKernel kernel, const void* geometry,
-                    ThreadDone thread_done);
+                    const ScratchHooks* scratch);
 
 // thread_failure is a ParallelFailure (0 for the serial plug-ins).
 void end_sir_call(SirCall* call, int status, int thread_failure, int nlhs, mxArray* plhs[]);

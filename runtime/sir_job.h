@@ -13,6 +13,17 @@ typedef int (*PointKernel)(const void* geometry, double x, double y, double z, d
 // a kept FFT plan, goes back before the call ends. May be null.
 typedef void (*ThreadDone)();
 
+// The scratch that a geometry's kernels keep outside the job (the lossy
+// path's kept plans and work arrays): released by each thread when its
+// points are done, and asked after the call whether some of it could not be
+// had, which ends the call with failed_message.
+struct ScratchHooks {
+  ThreadDone thread_done;      // per-thread release, or null
+  void (*clear_failure)();     // before the first point
+  bool (*failed)();            // after the last: some scratch could not be had
+  const char* failed_message;  // the call's error then
+};
+
 struct SirJob {
   int No;                  // number of observation points
   const double* points;    // No x 3, column-major (x, y, z in mm)

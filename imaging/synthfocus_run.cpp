@@ -1,0 +1,71 @@
+#include "synthfocus_run.h"
+
+#include <cmath>
+#include <cstddef>
+
+int focus_run_end(const FocusWorkerArgs* call, int first, int end) {
+  const double* x = call->points;
+  const double* y = call->points + call->H;
+  const int last = end - first > focus_run_length ? first + focus_run_length : end;
+  int i = first + 1;
+  while (i < last && x[i] == x[first] && y[i] == y[first]) ++i;
+  return i;
+}
+
+void synthfocus_run(const FocusWorkerArgs* call, int first, int end) {
+  const size_t H = static_cast<size_t>(call->H);
+  const size_t N = static_cast<size_t>(call->N);
+  const double* P = call->positions;
+  const int L = end - first;
+  const double x = call->points[first], y = call->points[first + H];
+  const double Md = static_cast<double>(call->M);
+  const double cp = call->cp, dt = call->dt, half = call->aperture * 0.5;
+
+  double z[focus_run_length], sum[focus_run_length], K[focus_run_length], f[focus_run_length];
+  for (int t = 0; t < L; ++t) {
+    z[t] = call->points[first + t + 2 * H];
+    sum[t] = 0.0;
+  }
+  for (size_t j = 0; j < N; ++j) {
+    // The lateral distance and the aperture test hold for the whole run.
+    const double xj = P[j], yj = P[j + N], zj = P[j + 2 * N];
+    const double dh = std::sqrt((xj - x) * (xj - x) + (yj - y) * (yj - y));
+    if (!(half >= dh)) continue;
+    const double dh2 = dh * dh;
+    const double two_delay = 2.0 * (call->delay_is_vector ? call->delays[j] : call->delays[0]);
+    // Sample positions of the run, free of branches so that they vectorise.
+    // The shifted sum rounds halves to even exactly for |s| < 2^51; larger
+    // positions (and infinities, NaN) come out far outside 2 .. M-2 all the
+    // same, so they are skipped as the literal rounding would skip them.
+    const double shift = 6755399441055744.0;  // 1.5 * 2^52
+    for (int t = 0; t < L; ++t) {
+      const double dz = z[t] - zj;
+      const double r = std::sqrt(dh2 + dz * dz);
+      const double s = (2.0 * r / cp * 1000.0 - two_delay) / dt;
+      K[t] = (s + shift) - shift;
+      f[t] = s - K[t];
+    }
+    const double* a = call->ascans + j * static_cast<size_t>(call->M);
+    for (int t = 0; t < L; ++t) {
+      if (!(K[t] + 1.0 < Md && K[t] - 1.0 > 0.0)) continue;
+      const size_t k = static_cast<size_t>(K[t]);
+      const double ft = f[t];
+      if (ft >= 0.0) {
+        sum[t] += (1.0 - ft) * a[k];
+        sum[t] += ft * a[k + 1];
+      } else {
+        sum[t] += (1.0 + ft) * a[k];
+        sum[t] += (-ft) * a[k - 1];
+      }
+    }
+  }
+  for (int t = 0; t < L; ++t) call->output[first + t] = sum[t];
+}
+
+void synthfocus_points(const FocusWorkerArgs* call, int first, int end) {
+  for (int i = first; i < end;) {
+    const int run_end = focus_run_end(call, i, end);
+    synthfocus_run(call, i, run_end);
+    i = run_end;
+  }
+}

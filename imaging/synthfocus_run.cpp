@@ -3,6 +3,38 @@
 #include <cmath>
 #include <cstddef>
 
+namespace {
+// Sample positions s of the L points of a run for one A-scan, as K = round(s)
+// and f = s - K. Free of branches, so that it vectorises: the shifted sum
+// rounds halves to even exactly for |s| < 2^51, and larger positions (and
+// infinities, NaN) come out far outside 2 .. M-2 all the same, so they are
+// skipped just as the literal rounding would skip them.
+__attribute__((always_inline)) inline void positions_body(const double* z, int L, double zj, double dh2,
+                                                          double two_delay, double cp, double dt, double* K,
+                                                          double* f) {
+  const double shift = 6755399441055744.0;  // 1.5 * 2^52
+  for (int t = 0; t < L; ++t) {
+    const double dz = z[t] - zj;
+    const double r = std::sqrt(dh2 + dz * dz);
+    const double s = (2.0 * r / cp * 1000.0 - two_delay) / dt;
+    K[t] = (s + shift) - shift;
+    f[t] = s - K[t];
+  }
+}
+
+// The same pass for AVX2 where the processor has it: sqrt and division round
+// alike in both, so the image does not change with the processor.
+__attribute__((target("avx2"))) void positions_avx2(const double* z, int L, double zj, double dh2, double two_delay,
+                                                    double cp, double dt, double* K, double* f) {
+  positions_body(z, L, zj, dh2, two_delay, cp, dt, K, f);
+}
+void positions_baseline(const double* z, int L, double zj, double dh2, double two_delay, double cp, double dt,
+                        double* K, double* f) {
+  positions_body(z, L, zj, dh2, two_delay, cp, dt, K, f);
+}
+const bool have_avx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+}  // namespace
+
 int focus_run_end(const FocusWorkerArgs* call, int first, int end) {
   const double* x = call->points;
   const double* y = call->points + call->H;
@@ -33,30 +65,22 @@ void synthfocus_run(const FocusWorkerArgs* call, int first, int end) {
     if (!(half >= dh)) continue;
     const double dh2 = dh * dh;
     const double two_delay = 2.0 * (call->delay_is_vector ? call->delays[j] : call->delays[0]);
-    // Sample positions of the run, free of branches so that they vectorise.
-    // The shifted sum rounds halves to even exactly for |s| < 2^51; larger
-    // positions (and infinities, NaN) come out far outside 2 .. M-2 all the
-    // same, so they are skipped as the literal rounding would skip them.
-    const double shift = 6755399441055744.0;  // 1.5 * 2^52
-    for (int t = 0; t < L; ++t) {
-      const double dz = z[t] - zj;
-      const double r = std::sqrt(dh2 + dz * dz);
-      const double s = (2.0 * r / cp * 1000.0 - two_delay) / dt;
-      K[t] = (s + shift) - shift;
-      f[t] = s - K[t];
-    }
+    if (have_avx2)
+      positions_avx2(z, L, zj, dh2, two_delay, cp, dt, K, f);
+    else
+      positions_baseline(z, L, zj, dh2, two_delay, cp, dt, K, f);
     const double* a = call->ascans + j * static_cast<size_t>(call->M);
     for (int t = 0; t < L; ++t) {
       if (!(K[t] + 1.0 < Md && K[t] - 1.0 > 0.0)) continue;
+      // f >= 0: (1 - f) a[K] + f a[K+1]; f < 0: (1 + f) a[K] + (-f) a[K-1].
+      // As 1 - |f| and |f| with the neighbour chosen by the sign, the same
+      // numbers without a branch that the sign would make unpredictable.
       const size_t k = static_cast<size_t>(K[t]);
       const double ft = f[t];
-      if (ft >= 0.0) {
-        sum[t] += (1.0 - ft) * a[k];
-        sum[t] += ft * a[k + 1];
-      } else {
-        sum[t] += (1.0 + ft) * a[k];
-        sum[t] += (-ft) * a[k - 1];
-      }
+      const double g = std::fabs(ft);
+      const size_t neighbour = ft >= 0.0 ? k + 1 : k - 1;
+      sum[t] += (1.0 - g) * a[k];
+      sum[t] += g * a[neighbour];
     }
   }
   for (int t = 0; t < L; ++t) call->output[first + t] = sum[t];

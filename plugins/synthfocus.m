@@ -1,1 +1,36 @@
-% synthfocus
+% SYNTHFOCUS  Synthetic aperture focusing of pulse-echo A-scans.
+%
+%   im = synthfocus(A, positions, delay, dt, cp, Ro, aperture)
+%
+%   For every image point, each A-scan whose transducer lies laterally
+%   within half the aperture of the point (distance in x and y, the edge
+%   included) adds its sample at the two-way travel time to the point,
+%   taken by linear interpolation between the two nearest samples:
+%     s = (2 r / cp * 1000 - 2 delay_j) / dt,  K = round(s),  f = s - K,
+%   (1 - f) A(K) + f A(K+1) for f >= 0, (1 + f) A(K) - f A(K-1) for f < 0
+%   (0-based sample K). Only K from 2 to M-2 counts; a travel time outside
+%   the recording is skipped without notice. The sum is not normalised.
+%
+%   Inputs
+%     A          M x N matrix, one A-scan per column; sample k of A-scan j
+%                holds the echo of two-way time 2 delay_j + k dt.
+%     positions  N x 3 transducer positions [x y z] (mm), row j for A-scan j.
+%     delay      One-way delay (us): one value for all A-scans or one per
+%                A-scan (any shape).
+%     dt         Sampling period (us), positive.
+%     cp         Sound speed (m/s), positive.
+%     Ro         H x 3 image points [x y z] (mm). Ordering them with z
+%                fastest (columns of the image) is the fastest order.
+%     aperture   Full width of the synthetic aperture (mm).
+%
+%   Outputs
+%     im         H x 1 vector of image values.
+%
+%   This plug-in cannot be interrupted; synthfocus_mt can.
+%
+%   Example
+%     [X, Z] = meshgrid(-10:0.1:10, 20:0.05:40);
+%     im = synthfocus(A, pos, 0, 0.025, 1500, [X(:) zeros(numel(X), 1) Z(:)], 10);
+%     imagesc(reshape(im, size(X)))
+%
+%   See also synthfocus_mt, beamsum.

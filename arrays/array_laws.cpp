@@ -59,8 +59,8 @@ double steer_y(double phi, double y, const ArrayExtent& e, double cp) {
 }
 }  // namespace
 
-double steering_delay(SteerMethod method, double theta, double phi, double x, double y,
-                      const ArrayExtent& extent, double cp) {
+double steering_delay(SteerMethod method, double theta, double phi, double x, double y, const ArrayExtent& extent,
+                      double cp) {
   switch (method) {
     case SteerMethod::X:
       return steer_x(theta, x, extent, cp);
@@ -120,8 +120,8 @@ const MethodName focus_names[] = {{"off", 1}, {"x", 2}, {"y", 3}, {"xy", 4}, {"x
 const MethodName steer_names[] = {{"off", 1}, {"x", 2}, {"y", 3}, {"xy", 4}};
 // "off" is no method: it keeps the switch off (code switch_stays_off).
 const int switch_stays_off = -1;
-const MethodName apod_names[] = {{"off", switch_stays_off}, {"ud", 0},     {"triangle", 1}, {"gauss", 2},
-                                 {"raised", 3},             {"simply", 4}, {"clamped", 5}};
+const MethodName apod_names[] = {
+    {"off", switch_stays_off}, {"ud", 0}, {"triangle", 1}, {"gauss", 2}, {"raised", 3}, {"simply", 4}, {"clamped", 5}};
 const MethodName ring_focus_names[] = {{"off", 1}, {"on", 2}, {"ud", 6}};
 
 template <size_t N>

@@ -86,8 +86,8 @@ double focusing_delay(FocusMethod method, double a, double x, double y, const Ar
 
 // The steering delay of the element at (x, y), us: 0 at x = -xmax (y = -ymax),
 // growing linearly across the array; theta drives X, phi drives Y. Off gives 0.
-double steering_delay(SteerMethod method, double theta, double phi, double x, double y,
-                      const ArrayExtent& extent, double cp);
+double steering_delay(SteerMethod method, double theta, double phi, double x, double y, const ArrayExtent& extent,
+                      double cp);
 
 // The weight of element i at (x, y); apod is read only for UserDefined
 // (apod[i]). With the switch off the weight is 1. r = sqrt(x^2 + y^2).

@@ -41,8 +41,8 @@ struct Workload {
         points[p + 2 * static_cast<size_t>(H)] = 5 + 30.0 * k / (side - 1);
       }
     image.assign(static_cast<size_t>(H), 0.0);
-    call = FocusWorkerArgs{H,  0, H, points.data(), dt, 0, &delay, cp, aperture, M, N, positions.data(),
-                           ascans.data(), image.data()};
+    call = FocusWorkerArgs{
+        H, 0, H, points.data(), dt, 0, &delay, cp, aperture, M, N, positions.data(), ascans.data(), image.data()};
   }
 };
 const Workload& workload() {

@@ -5,8 +5,8 @@
 
 #include "runtime/out_of_bounds.h"
 
-int beamsum_point_response(double x, double y, double z, double dt, int nt, double delay, double cp,
-                           double* column, int level) {
+int beamsum_point_response(double x, double y, double z, double dt, int nt, double delay, double cp, double* column,
+                           int level) {
   for (int k = 0; k < nt; ++k) column[k] = 0.0;
   const double r = std::sqrt((x * x + y * y) + z * z);
   const double t = r * 1000.0 / cp;

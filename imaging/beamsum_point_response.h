@@ -8,5 +8,5 @@
 // halves to even. Outside 0 .. nt-1 it is reported as "Delay out of bounds"
 // under level (an ErrorLevel) and the column stays zero. Returns 0 or the
 // report's level.
-int beamsum_point_response(double x, double y, double z, double dt, int nt, double delay, double cp,
-                           double* column, int level);
+int beamsum_point_response(double x, double y, double z, double dt, int nt, double delay, double cp, double* column,
+                           int level);

@@ -20,8 +20,8 @@ int beamsum_set_point(double x, double y, double z, double dt, int nt, double de
     const double a = drive->focus == FocusMethod::UserDefined ? drive->focus_delays[j] : drive->F;
     const double focusing = focusing_delay(drive->focus, a, c.x, c.y, extent, cp);
     const double steering = steering_delay(drive->steer, drive->theta, drive->phi, c.x, c.y, extent, cp);
-    const double w = apodization_weight(drive->apod_switch, drive->apod_method, j, drive->apod, c.x, c.y,
-                                        extent.rmax, drive->p);
+    const double w =
+        apodization_weight(drive->apod_switch, drive->apod_method, j, drive->apod, c.x, c.y, extent.rmax, drive->p);
     const double r = point_distance(point, c);
     int n = 0, offset = 0;
     if (sample_in_window(((1000.0 * r) / cp - delay + (steering + focusing)) / dt, nt, &n, &offset)) {

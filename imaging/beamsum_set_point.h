@@ -6,15 +6,15 @@
 
 // How the array is driven; the same for every observation point of a call.
 struct BeamsumDrive {
-  FocusMethod focus;            // focusing law
-  double F;                     // focus depth (mm), unused for UserDefined
-  const double* focus_delays;   // Ne delays (us) for UserDefined, else unused
-  SteerMethod steer;            // steering law
-  double theta, phi;            // steering angles (degrees)
-  int apod_switch;              // ApodOff or ApodOn
-  ApodMethod apod_method;       // used with the switch on
-  const double* apod;           // Ne weights for UserDefined, else unused
-  double p;                     // apodization parameter
+  FocusMethod focus;           // focusing law
+  double F;                    // focus depth (mm), unused for UserDefined
+  const double* focus_delays;  // Ne delays (us) for UserDefined, else unused
+  SteerMethod steer;           // steering law
+  double theta, phi;           // steering angles (degrees)
+  int apod_switch;             // ApodOff or ApodOn
+  ApodMethod apod_method;      // used with the switch on
+  const double* apod;          // Ne weights for UserDefined, else unused
+  double p;                    // apodization parameter
 };
 
 // One observation point (x, y, z in mm) of Ne elements whose centres are

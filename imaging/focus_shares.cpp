@@ -50,8 +50,7 @@ int run_focus_shares(const FocusWorkerArgs* call, int threads, SpawnThread spawn
     ++started;
   }
   for (int k = 0; k < started; ++k) {
-    if (pthread_join(handles[static_cast<size_t>(k)], nullptr) != 0 && failure == ThreadsOk)
-      failure = ThreadJoinFailed;
+    if (pthread_join(handles[static_cast<size_t>(k)], nullptr) != 0 && failure == ThreadsOk) failure = ThreadJoinFailed;
   }
   return failure;
 }

@@ -5,8 +5,8 @@
 
 #include "runtime/out_of_bounds.h"
 
-double synthfocus_point(double x, double y, double z, const double* positions, int N, const double* ascans,
-                        int M, const double* delays, int delay_is_vector, double dt, double cp, double aperture) {
+double synthfocus_point(double x, double y, double z, const double* positions, int N, const double* ascans, int M,
+                        const double* delays, int delay_is_vector, double dt, double cp, double aperture) {
   const size_t n = static_cast<size_t>(N);
   double sum = 0.0;
   for (size_t j = 0; j < n; ++j) {

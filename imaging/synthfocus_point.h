@@ -16,5 +16,5 @@
 // sample at s by linear interpolation is added: (1 - f) a[K] then f a[K+1]
 // for f >= 0, (1 + f) a[K] then -f a[K-1] for f < 0. The sum is not
 // normalised.
-double synthfocus_point(double x, double y, double z, const double* positions, int N, const double* ascans,
-                        int M, const double* delays, int delay_is_vector, double dt, double cp, double aperture);
+double synthfocus_point(double x, double y, double z, const double* positions, int N, const double* ascans, int M,
+                        const double* delays, int delay_is_vector, double dt, double cp, double aperture);

@@ -27,8 +27,9 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   in.dt = s[0];
   require_positive_step(in.dt, 2, "dt");
   in.nt = sample_count_arg(s[1], 2);
-  const Delays delays = delays_arg(prhs[2], points.No, 3,
-      "Argument 3 must be a scalar or a vector with a length equal to the number of observation points!");
+  const Delays delays =
+      delays_arg(prhs[2], points.No, 3,
+                 "Argument 3 must be a scalar or a vector with a length equal to the number of observation points!");
   in.cp = scalar_arg(prhs[3], 4, "Argument 4 must be a scalar!");
   require_positive(in.cp, "Argument 4: cp must be positive and finite!");
   const int level = error_level_arg(nrhs, prhs, 5, "Argument 5 must be a string", "Unknown error level!");

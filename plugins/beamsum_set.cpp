@@ -22,8 +22,7 @@ struct BeamsumSetInputs {
   BeamsumDrive drive;
 };
 
-int beamsum_set_kernel(const void* inputs, double x, double y, double z, double delay, double* column,
-                       int level) {
+int beamsum_set_kernel(const void* inputs, double x, double y, double z, double delay, double* column, int level) {
   const BeamsumSetInputs* in = static_cast<const BeamsumSetInputs*>(inputs);
   return beamsum_set_point(x, y, z, in->dt, in->nt, delay, in->cp, in->Ne, in->centres, &in->drive, column, level);
 }
@@ -41,8 +40,9 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   in.dt = s[0];
   require_positive_step(in.dt, 3, "dt");
   in.nt = sample_count_arg(s[1], 3);
-  const Delays delays = delays_arg(prhs[3], points.No, 4,
-      "Argument 4 must be a scalar or a vector with a length equal to the number of observation points!");
+  const Delays delays =
+      delays_arg(prhs[3], points.No, 4,
+                 "Argument 4 must be a scalar or a vector with a length equal to the number of observation points!");
   in.cp = scalar_arg(prhs[4], 5, "Argument 5 must be a scalar!");
   require_positive(in.cp, "Argument 5: cp must be positive and finite!");
 
@@ -74,7 +74,8 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   require(apodization_from_text(apod.c_str(), &d.apod_switch, &d.apod_method), "Unknown apodization method!");
   d.apod = nullptr;
   if (d.apod_switch == ApodOn && d.apod_method == ApodMethod::UserDefined)
-    d.apod = elements_arg(prhs[10], in.Ne, 11,
+    d.apod = elements_arg(
+        prhs[10], in.Ne, 11,
         "The length of argument 11 (apodization vector) must be the same as the number of array elements!");
   d.p = scalar_arg(prhs[11], 12, "Argument 12 must be a scalar");
   const int level = error_level_arg(nrhs, prhs, 13, "Argument 13 must be a string", "Unknown error level!");

@@ -16,8 +16,9 @@ inline FocusWorkerArgs synthfocus_inputs(const mxArray* prhs[]) {
   require(mxGetM(prhs[1]) == static_cast<size_t>(in.N) && mxGetN(prhs[1]) == 3,
           "Arg 2 must be a (number of transducer positions) x 3 matrix!");
   in.positions = matrix_arg(prhs[1], 2).values;
-  const Delays d = delays_arg(prhs[2], in.N, 3,
-      "Argument 3 (delay(s)) must be a scalar or a vector with a length equal to the number of A-scans!");
+  const Delays d =
+      delays_arg(prhs[2], in.N, 3,
+                 "Argument 3 (delay(s)) must be a scalar or a vector with a length equal to the number of A-scans!");
   in.delays = d.values;
   in.delay_is_vector = d.per_point;
   in.dt = scalar_arg(prhs[3], 4, "Argument 4 (temporal sampling period) must be a scalar");

@@ -1,9 +1,8 @@
 #include "matrix_args.h"
 
+#include <cmath>
 #include <cstdio>
 #include <vector>
-
-#include <cmath>
 
 #include "args.h"
 

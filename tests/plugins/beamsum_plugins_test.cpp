@@ -69,30 +69,32 @@ TEST(Beamsum, RefusesMalformedInputsWithTheirMessages) {
     return in;
   };
   const std::string count = "beamsum requires 4 or 5 input arguments!";
-  expect_refusals("beamsum", {
-      {"3 inputs", 1, {P, row({0.1, 100}), scalar(0)}, count},
-      {"6 inputs", 1, with(with(ok, text("warn")), scalar(1)), count},
-      {"3 outputs", 3, ok, "Too many output arguments for beamsum!"},
-      {"points 1 x 2", 1, set(0, matrix(1, 2)), "Argument 1 must be a matrix with 3 columns (x, y, z)!"},
-      {"sampling of 3", 1, set(1, row({0.1, 100, 1})), "Argument 2 must be a vector of length 2!"},
-      {"sampling 2 x 2", 1, set(1, matrix(2, 2, {0.1, 100, 0, 0})), "Argument 2 must be a vector of length 2!"},
-      {"dt 0", 1, set(1, row({0, 100})), "Argument 2: dt must be positive and finite!"},
-      {"dt NaN", 1, set(1, row({nan, 100})), "Argument 2: dt must be positive and finite!"},
-      {"nt -1", 1, set(1, row({0.1, -1})), "Argument 2: the number of samples must be from 0 to 2147483647!"},
-      {"nt NaN", 1, set(1, row({0.1, nan})), "Argument 2: the number of samples must be from 0 to 2147483647!"},
-      {"nt 2^31", 1, set(1, row({0.1, 2147483648.0})),
-       "Argument 2: the number of samples must be from 0 to 2147483647!"},
-      {"3 delays for 2 points", 1, set(2, row({0, 0, 0})), delays3},
-      {"no delay", 1, set(2, matrix(0, 0)), delays3},
-      {"cp 1 x 2", 1, set(3, row({1500, 1})), "Argument 4 must be a scalar!"},
-      {"cp 0", 1, set(3, scalar(0)), "Argument 4: cp must be positive and finite!"},
-      {"cp -Inf", 1, set(3, scalar(-inf)), "Argument 4: cp must be positive and finite!"},
-      {"level a number", 1, with(ok, scalar(1)), "Argument 5 must be a string"},
-      {"level 'Stop'", 1, with(ok, text("Stop")), "Unknown error level!"},
-      {"level 'stop '", 1, with(ok, text("stop ")), "Unknown error level!"},
-      {"level ''", 1, with(ok, text("")), "Unknown error level!"},
-      {"output count before inputs", 3, set(0, matrix(1, 2)), "Too many output arguments for beamsum!"},
-  });
+  expect_refusals(
+      "beamsum",
+      {
+          {"3 inputs", 1, {P, row({0.1, 100}), scalar(0)}, count},
+          {"6 inputs", 1, with(with(ok, text("warn")), scalar(1)), count},
+          {"3 outputs", 3, ok, "Too many output arguments for beamsum!"},
+          {"points 1 x 2", 1, set(0, matrix(1, 2)), "Argument 1 must be a matrix with 3 columns (x, y, z)!"},
+          {"sampling of 3", 1, set(1, row({0.1, 100, 1})), "Argument 2 must be a vector of length 2!"},
+          {"sampling 2 x 2", 1, set(1, matrix(2, 2, {0.1, 100, 0, 0})), "Argument 2 must be a vector of length 2!"},
+          {"dt 0", 1, set(1, row({0, 100})), "Argument 2: dt must be positive and finite!"},
+          {"dt NaN", 1, set(1, row({nan, 100})), "Argument 2: dt must be positive and finite!"},
+          {"nt -1", 1, set(1, row({0.1, -1})), "Argument 2: the number of samples must be from 0 to 2147483647!"},
+          {"nt NaN", 1, set(1, row({0.1, nan})), "Argument 2: the number of samples must be from 0 to 2147483647!"},
+          {"nt 2^31", 1, set(1, row({0.1, 2147483648.0})),
+           "Argument 2: the number of samples must be from 0 to 2147483647!"},
+          {"3 delays for 2 points", 1, set(2, row({0, 0, 0})), delays3},
+          {"no delay", 1, set(2, matrix(0, 0)), delays3},
+          {"cp 1 x 2", 1, set(3, row({1500, 1})), "Argument 4 must be a scalar!"},
+          {"cp 0", 1, set(3, scalar(0)), "Argument 4: cp must be positive and finite!"},
+          {"cp -Inf", 1, set(3, scalar(-inf)), "Argument 4: cp must be positive and finite!"},
+          {"level a number", 1, with(ok, scalar(1)), "Argument 5 must be a string"},
+          {"level 'Stop'", 1, with(ok, text("Stop")), "Unknown error level!"},
+          {"level 'stop '", 1, with(ok, text("stop ")), "Unknown error level!"},
+          {"level ''", 1, with(ok, text("")), "Unknown error level!"},
+          {"output count before inputs", 3, set(0, matrix(1, 2)), "Too many output arguments for beamsum!"},
+      });
 }
 
 // cp = 1000 m/s and dt = 1 us: a point at distance r mm lands on sample r.
@@ -102,9 +104,9 @@ TEST(Beamsum, UnitSamplesReportsAndStatus) {
   // sampling, nt truncated (20.9 gives 20), a 2 x 2 matrix of delays.
   for (const char* level : {"stop", "warn", "ignore"}) {
     SCOPED_TRACE(level);
-    const Outcome o = run("beamsum", 2, {points({{0, 0, 0}, {3, 4, 12}, {0, 0, 12.5}, {0, 0, 13.5}}),
-                                         matrix(2, 1, {1, 20.9}), matrix(2, 2, {0, 0, 0, 1}), scalar(1000),
-                                         text(level)});
+    const Outcome o = run("beamsum", 2,
+                          {points({{0, 0, 0}, {3, 4, 12}, {0, 0, 12.5}, {0, 0, 13.5}}), matrix(2, 1, {1, 20.9}),
+                           matrix(2, 2, {0, 0, 0, 1}), scalar(1000), text(level)});
     ASSERT_TRUE(o.result.ok) << o.result.error;
     const Value& H = o.result.outputs[0];
     EXPECT_EQ(H.rows, 20u);
@@ -146,8 +148,8 @@ TEST(Beamsum, UnitSamplesReportsAndStatus) {
 // A call of beamsum_set on points P with the element centres E.
 std::vector<Value> set_call(const Value& P, const Value& E, const char* fm, const Value& focus, const char* sm,
                             const char* am, const Value& apod, double delay = 0) {
-  return {P, E, row({1, 40}), scalar(delay), scalar(1000), text(fm), focus, text(sm), row({0, 0}), text(am), apod,
-          scalar(0)};
+  return {P,     E,        row({1, 40}), scalar(delay), scalar(1000), text(fm),
+          focus, text(sm), row({0, 0}),  text(am),      apod,         scalar(0)};
 }
 
 TEST(BeamsumSet, RefusesMalformedInputsWithTheirMessages) {
@@ -169,49 +171,51 @@ TEST(BeamsumSet, RefusesMalformedInputsWithTheirMessages) {
   const std::string ud = "delays must have the same length as the number of array elements.!";
   const std::string apod_length =
       "The length of argument 11 (apodization vector) must be the same as the number of array elements!";
-  expect_refusals("beamsum_set", {
-      {"11 inputs", 1, std::vector<Value>(ok.begin(), ok.end() - 1), count},
-      {"14 inputs", 1, with(with(ok, text("warn")), scalar(1)), count},
-      {"3 outputs", 3, ok, "Too many output arguments for beamsum_set !"},
-      {"points 2 columns", 1, set(0, matrix(2, 2)), "Argument 1 must be a matrix with 3 columns (x, y, z)!"},
-      {"centres 3 x 2", 1, set(1, matrix(3, 2)), "Argument 2 must a (number of array elements) x 3 matrix!"},
-      {"centres 3 x 4", 1, set(1, matrix(3, 4)), "Argument 2 must a (number of array elements) x 3 matrix!"},
-      {"centres empty 0 x 0", 1, set(1, matrix(0, 0)), "Argument 2 must a (number of array elements) x 3 matrix!"},
-      {"sampling of 1", 1, set(2, scalar(1)), "Argument 3 must be a vector of length 2!"},
-      {"dt -1", 1, set(2, row({-1, 40})), "Argument 3: dt must be positive and finite!"},
-      {"nt -Inf", 1, set(2, row({1, -inf})), "Argument 3: the number of samples must be from 0 to 2147483647!"},
-      {"3 delays for 2 points", 1, set(3, row({0, 0, 0})), delays4},
-      {"cp empty", 1, set(4, matrix(0, 0)), "Argument 5 must be a scalar!"},
-      {"cp NaN", 1, set(4, scalar(nan)), "Argument 5: cp must be positive and finite!"},
-      {"focusing a number", 1, set(5, scalar(1)), "Argument 6 must be a string"},
-      {"focus depth 1 x 2", 1, set(6, row({1, 2})), "Argument 7 to must be a scalar!"},
-      {"scalar check before the method", 1, set2(5, text("X"), 6, row({1, 2})), "Argument 7 to must be a scalar!"},
-      {"focusing 'X'", 1, set(5, text("X")), "Unknown focusing method!"},
-      {"focusing 'off '", 1, set(5, text("off ")), "Unknown focusing method!"},
-      {"ud with 2 delays for 3 elements", 1, set2(5, text("ud"), 6, row({0, 0})), ud, ud_line},
-      {"ud with 1 delay for 3 elements", 1, set2(5, text("ud"), 6, scalar(0)), ud, ud_line},
-      {"steering a number", 1, set(7, scalar(2)), "Argument 8 must be a string"},
-      {"steering 'x+y'", 1, set(7, text("x+y")), "Unknown beamsteering method!"},
-      {"method before the angles", 1, set2(7, text("Y"), 8, scalar(0)), "Unknown beamsteering method!"},
-      {"angles of 1, also for off", 1, set(8, scalar(0)), "Argument 9 must be a vector of length 2!"},
-      {"angles of 3", 1, set(8, row({0, 0, 0})), "Argument 9 must be a vector of length 2!"},
-      {"apodization a number", 1, set(9, scalar(1)), "Argument 10 must be a string"},
-      {"apodization 'Gauss'", 1, set(9, text("Gauss")), "Unknown apodization method!"},
-      {"ud weights of 2", 1, set2(9, text("ud"), 10, row({1, 1})), apod_length},
-      {"ud weights of 4", 1, set2(9, text("ud"), 10, matrix(2, 2)), apod_length},
-      {"p 1 x 2", 1, set(11, row({1, 1})), "Argument 12 must be a scalar"},
-      {"p 1 x 2 with gauss", 1, set2(9, text("gauss"), 11, row({1, 1})), "Argument 12 must be a scalar"},
-      {"level a number", 1, with(ok, scalar(1)), "Argument 13 must be a string"},
-      {"level 'warn '", 1, with(ok, text("warn ")), "Unknown error level!"},
-  });
+  expect_refusals(
+      "beamsum_set",
+      {
+          {"11 inputs", 1, std::vector<Value>(ok.begin(), ok.end() - 1), count},
+          {"14 inputs", 1, with(with(ok, text("warn")), scalar(1)), count},
+          {"3 outputs", 3, ok, "Too many output arguments for beamsum_set !"},
+          {"points 2 columns", 1, set(0, matrix(2, 2)), "Argument 1 must be a matrix with 3 columns (x, y, z)!"},
+          {"centres 3 x 2", 1, set(1, matrix(3, 2)), "Argument 2 must a (number of array elements) x 3 matrix!"},
+          {"centres 3 x 4", 1, set(1, matrix(3, 4)), "Argument 2 must a (number of array elements) x 3 matrix!"},
+          {"centres empty 0 x 0", 1, set(1, matrix(0, 0)), "Argument 2 must a (number of array elements) x 3 matrix!"},
+          {"sampling of 1", 1, set(2, scalar(1)), "Argument 3 must be a vector of length 2!"},
+          {"dt -1", 1, set(2, row({-1, 40})), "Argument 3: dt must be positive and finite!"},
+          {"nt -Inf", 1, set(2, row({1, -inf})), "Argument 3: the number of samples must be from 0 to 2147483647!"},
+          {"3 delays for 2 points", 1, set(3, row({0, 0, 0})), delays4},
+          {"cp empty", 1, set(4, matrix(0, 0)), "Argument 5 must be a scalar!"},
+          {"cp NaN", 1, set(4, scalar(nan)), "Argument 5: cp must be positive and finite!"},
+          {"focusing a number", 1, set(5, scalar(1)), "Argument 6 must be a string"},
+          {"focus depth 1 x 2", 1, set(6, row({1, 2})), "Argument 7 to must be a scalar!"},
+          {"scalar check before the method", 1, set2(5, text("X"), 6, row({1, 2})), "Argument 7 to must be a scalar!"},
+          {"focusing 'X'", 1, set(5, text("X")), "Unknown focusing method!"},
+          {"focusing 'off '", 1, set(5, text("off ")), "Unknown focusing method!"},
+          {"ud with 2 delays for 3 elements", 1, set2(5, text("ud"), 6, row({0, 0})), ud, ud_line},
+          {"ud with 1 delay for 3 elements", 1, set2(5, text("ud"), 6, scalar(0)), ud, ud_line},
+          {"steering a number", 1, set(7, scalar(2)), "Argument 8 must be a string"},
+          {"steering 'x+y'", 1, set(7, text("x+y")), "Unknown beamsteering method!"},
+          {"method before the angles", 1, set2(7, text("Y"), 8, scalar(0)), "Unknown beamsteering method!"},
+          {"angles of 1, also for off", 1, set(8, scalar(0)), "Argument 9 must be a vector of length 2!"},
+          {"angles of 3", 1, set(8, row({0, 0, 0})), "Argument 9 must be a vector of length 2!"},
+          {"apodization a number", 1, set(9, scalar(1)), "Argument 10 must be a string"},
+          {"apodization 'Gauss'", 1, set(9, text("Gauss")), "Unknown apodization method!"},
+          {"ud weights of 2", 1, set2(9, text("ud"), 10, row({1, 1})), apod_length},
+          {"ud weights of 4", 1, set2(9, text("ud"), 10, matrix(2, 2)), apod_length},
+          {"p 1 x 2", 1, set(11, row({1, 1})), "Argument 12 must be a scalar"},
+          {"p 1 x 2 with gauss", 1, set2(9, text("gauss"), 11, row({1, 1})), "Argument 12 must be a scalar"},
+          {"level a number", 1, with(ok, scalar(1)), "Argument 13 must be a string"},
+          {"level 'warn '", 1, with(ok, text("warn ")), "Unknown error level!"},
+      });
 }
 
 TEST(BeamsumSet, OneElementAtTheOriginIsBeamsum) {
   const Value P = points({{0, 0, 0}, {3, 4, 12}, {0, 0, 12.5}, {-5, 2, 9.25}, {1, 1, 39.2}});
   const Outcome single = run("beamsum", 2, {P, row({1, 40}), row({0, 0.5, 1, 1.5, 0}), scalar(1000)});
-  const Outcome one = run("beamsum_set", 2, {P, points({{0, 0, 0}}), row({1, 40}), row({0, 0.5, 1, 1.5, 0}),
-                                             scalar(1000), text("off"), scalar(30), text("off"), row({10, 10}),
-                                             text("off"), matrix(0, 0), scalar(0.5)});
+  const Outcome one = run("beamsum_set", 2,
+                          {P, points({{0, 0, 0}}), row({1, 40}), row({0, 0.5, 1, 1.5, 0}), scalar(1000), text("off"),
+                           scalar(30), text("off"), row({10, 10}), text("off"), matrix(0, 0), scalar(0.5)});
   ASSERT_TRUE(single.result.ok && one.result.ok) << one.result.error;
   EXPECT_EQ(one.result.outputs[0].re, single.result.outputs[0].re);
   EXPECT_EQ(one.result.outputs[1].re, std::vector<double>{0});
@@ -233,21 +237,45 @@ TEST(BeamsumSet, CentroidsLawsAndReports) {
       {"10 and 13: 12", {{0, 0, 10}, {0, 0, 13}}, "off", matrix(0, 0), "stop", 12, 0, ""},
       {"10 and 11: 10", {{0, 0, 10}, {0, 0, 11}}, "off", matrix(0, 0), "stop", 10, 0, ""},
       {"weights 3 and 1 pull toward 10", {{0, 0, 10}, {0, 0, 20}}, "ud", row({3, 1}), "stop", 12, 0, ""},
-      {"an element past the window, warn", {{0, 0, 10}, {0, 0, 45}}, "off", matrix(0, 0), "warn", 10, -2,
+      {"an element past the window, warn",
+       {{0, 0, 10}, {0, 0, 45}},
+       "off",
+       matrix(0, 0),
+       "warn",
+       10,
+       -2,
        "Delay out of bounds (offset = 6 samples)\n"},
-      {"centroid at nt: offset 1", {{0, 0, 30}, {0, 0, 20}}, "ud", row({2, -1}), "warn", -1, -2,
+      {"centroid at nt: offset 1",
+       {{0, 0, 30}, {0, 0, 20}},
+       "ud",
+       row({2, -1}),
+       "warn",
+       -1,
+       -2,
        "Centroid out of bounds (offset = 1 samples)\n"},
       {"centroid at nt, ignore", {{0, 0, 30}, {0, 0, 20}}, "ud", row({2, -1}), "ignore", -1, -3, ""},
-      {"weights that cancel: offset 0", {{0, 0, 30}, {0, 0, 20}}, "ud", row({1, -1}), "warn", -1, -2,
+      {"weights that cancel: offset 0",
+       {{0, 0, 30}, {0, 0, 20}},
+       "ud",
+       row({1, -1}),
+       "warn",
+       -1,
+       -2,
        "Centroid out of bounds (offset = 0 samples)\n"},
-      {"no element inside: offset 0", {{0, 0, 45}}, "off", matrix(0, 0), "warn", -1, -2,
+      {"no element inside: offset 0",
+       {{0, 0, 45}},
+       "off",
+       matrix(0, 0),
+       "warn",
+       -1,
+       -2,
        "Delay out of bounds (offset = 6 samples)\nCentroid out of bounds (offset = 0 samples)\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const Outcome o =
-        run("beamsum_set", 2, with(set_call(P, points(c.elements), "off", scalar(0), "off", c.apod, c.weights),
-                                   text(c.level)));
+        run("beamsum_set", 2,
+            with(set_call(P, points(c.elements), "off", scalar(0), "off", c.apod, c.weights), text(c.level)));
     ASSERT_TRUE(o.result.ok) << o.result.error;
     std::vector<double> want(40, 0.0);
     if (c.centroid >= 0) want[static_cast<size_t>(c.centroid)] = 1;
@@ -256,8 +284,8 @@ TEST(BeamsumSet, CentroidsLawsAndReports) {
     EXPECT_EQ(o.console, c.console);
   }
   // Stop: the report line, then the empty error, no output.
-  const Outcome o = run("beamsum_set", 2, set_call(P, points({{0, 0, 30}, {0, 0, 20}}), "off", scalar(0), "off",
-                                                   "ud", row({2, -1})));
+  const Outcome o =
+      run("beamsum_set", 2, set_call(P, points({{0, 0, 30}, {0, 0, 20}}), "off", scalar(0), "off", "ud", row({2, -1})));
   EXPECT_FALSE(o.result.ok);
   EXPECT_EQ(o.result.error, "");
   EXPECT_EQ(o.console, "Centroid out of bounds (offset = 1 samples)\n");

@@ -82,8 +82,7 @@ TEST(ArrayLaws, FocusingDelaysOfEachMethod) {
       {"y, square", FocusMethod::Y, F, 3, 1, &sq, 1000 * (std::sqrt(116.0) - std::sqrt(101.0)) / cp},
       {"xy, at a corner", FocusMethod::XY, F, -3, 4, &sq, 0},
       {"xy, centre", FocusMethod::XY, F, 0, 0, &sq, 1000 * (std::sqrt(125.0) - 10) / cp},
-      {"x+y, centre: sqrt(F^2 + rmax^2) - 2F", FocusMethod::XPlusY, F, 0, 0, &sq,
-       1000 * (std::sqrt(125.0) - 20) / cp},
+      {"x+y, centre: sqrt(F^2 + rmax^2) - 2F", FocusMethod::XPlusY, F, 0, 0, &sq, 1000 * (std::sqrt(125.0) - 20) / cp},
       {"x+y, corner", FocusMethod::XPlusY, F, 3, 4, &sq,
        1000 * (std::sqrt(125.0) - std::sqrt(109.0) - std::sqrt(116.0)) / cp},
       {"ud: the element's delay unchanged", FocusMethod::UserDefined, -0.75, 1, 1, &sq, -0.75},
@@ -194,25 +193,38 @@ TEST(ArrayLaws, MethodTextsAreReadWholeAndCaseSensitively) {
     bool found;
     int code;
   };
-  for (const FocusCase& c : std::vector<FocusCase>{{"off", true, 1},   {"x", true, 2},     {"y", true, 3},
-                                                   {"xy", true, 4},    {"x+y", true, 5},   {"ud", true, 6},
-                                                   {"X", false, 0},    {"off ", false, 0}, {"", false, 0},
-                                                   {"x+", false, 0},   {"on", false, 0},   {"yx", false, 0}}) {
+  for (const FocusCase& c : std::vector<FocusCase>{{"off", true, 1},
+                                                   {"x", true, 2},
+                                                   {"y", true, 3},
+                                                   {"xy", true, 4},
+                                                   {"x+y", true, 5},
+                                                   {"ud", true, 6},
+                                                   {"X", false, 0},
+                                                   {"off ", false, 0},
+                                                   {"", false, 0},
+                                                   {"x+", false, 0},
+                                                   {"on", false, 0},
+                                                   {"yx", false, 0}}) {
     SCOPED_TRACE(c.text);
     FocusMethod m = static_cast<FocusMethod>(-7);
     EXPECT_EQ(focus_method_from_text(c.text, &m), c.found);
     EXPECT_EQ(static_cast<int>(m), c.found ? c.code : -7);
   }
-  for (const FocusCase& c : std::vector<FocusCase>{{"off", true, 1}, {"x", true, 2},   {"y", true, 3},
-                                                   {"xy", true, 4},  {"x+y", false, 0}, {"ud", false, 0},
-                                                   {"XY", false, 0}, {"", false, 0}}) {
+  for (const FocusCase& c : std::vector<FocusCase>{{"off", true, 1},
+                                                   {"x", true, 2},
+                                                   {"y", true, 3},
+                                                   {"xy", true, 4},
+                                                   {"x+y", false, 0},
+                                                   {"ud", false, 0},
+                                                   {"XY", false, 0},
+                                                   {"", false, 0}}) {
     SCOPED_TRACE(c.text);
     SteerMethod m = static_cast<SteerMethod>(-7);
     EXPECT_EQ(steer_method_from_text(c.text, &m), c.found);
     EXPECT_EQ(static_cast<int>(m), c.found ? c.code : -7);
   }
-  for (const FocusCase& c : std::vector<FocusCase>{{"off", true, 1}, {"on", true, 2},   {"ud", true, 6},
-                                                   {"x", false, 0},  {"On", false, 0}, {"", false, 0}}) {
+  for (const FocusCase& c : std::vector<FocusCase>{
+           {"off", true, 1}, {"on", true, 2}, {"ud", true, 6}, {"x", false, 0}, {"On", false, 0}, {"", false, 0}}) {
     SCOPED_TRACE(c.text);
     RingFocus m = static_cast<RingFocus>(-7);
     EXPECT_EQ(ring_focus_from_text(c.text, &m), c.found);
@@ -223,11 +235,16 @@ TEST(ArrayLaws, MethodTextsAreReadWholeAndCaseSensitively) {
     bool found;
     int sw, code;
   };
-  for (const ApodCase& c : std::vector<ApodCase>{{"off", true, ApodOff, 0},     {"ud", true, ApodOn, 0},
-                                                 {"triangle", true, ApodOn, 1}, {"gauss", true, ApodOn, 2},
-                                                 {"raised", true, ApodOn, 3},   {"simply", true, ApodOn, 4},
-                                                 {"clamped", true, ApodOn, 5},  {"Gauss", false, 0, 0},
-                                                 {"triangle ", false, 0, 0},    {"", false, 0, 0},
+  for (const ApodCase& c : std::vector<ApodCase>{{"off", true, ApodOff, 0},
+                                                 {"ud", true, ApodOn, 0},
+                                                 {"triangle", true, ApodOn, 1},
+                                                 {"gauss", true, ApodOn, 2},
+                                                 {"raised", true, ApodOn, 3},
+                                                 {"simply", true, ApodOn, 4},
+                                                 {"clamped", true, ApodOn, 5},
+                                                 {"Gauss", false, 0, 0},
+                                                 {"triangle ", false, 0, 0},
+                                                 {"", false, 0, 0},
                                                  {"hanning", false, 0, 0}}) {
     SCOPED_TRACE(c.text);
     int sw = -7;

@@ -89,8 +89,8 @@ TEST(BeamsumPointResponse, OutsideTheWindowIsReportedUnderEachLevel) {
 }
 
 // The array drive of a case: laws by name, the rest by value.
-BeamsumDrive drive(const char* focus, double F, const char* steer, double theta, double phi, const char* apod,
-                   double p, const double* focus_delays = nullptr, const double* weights = nullptr) {
+BeamsumDrive drive(const char* focus, double F, const char* steer, double theta, double phi, const char* apod, double p,
+                   const double* focus_delays = nullptr, const double* weights = nullptr) {
   BeamsumDrive d{};
   EXPECT_TRUE(focus_method_from_text(focus, &d.focus));
   EXPECT_TRUE(steer_method_from_text(steer, &d.steer));
@@ -116,8 +116,7 @@ std::vector<double> centres(const std::vector<Point3>& rows) {
   return c;
 }
 
-Response array(const Point3& p, const std::vector<double>& E, int nt, double delay, const BeamsumDrive& d,
-               int level) {
+Response array(const Point3& p, const std::vector<double>& E, int nt, double delay, const BeamsumDrive& d, int level) {
   Response o{std::vector<double>(static_cast<size_t>(nt), 7.0), 0, ""};
   take_console();
   o.status = beamsum_set_point(p.x, p.y, p.z, dt, nt, delay, cp, static_cast<int>(E.size() / 3), E.data(), &d,
@@ -171,8 +170,8 @@ int reference_centroid(const Point3& p, const std::vector<double>& E, int nt, do
   std::vector<double> s(static_cast<size_t>(nt), 0.0);
   for (int j = 0; j < Ne; ++j) {
     const Point3 c = element_centre(E.data(), Ne, j);
-    const double f = focusing_delay(d.focus, d.focus == FocusMethod::UserDefined ? d.focus_delays[j] : d.F, c.x,
-                                    c.y, e, cp);
+    const double f =
+        focusing_delay(d.focus, d.focus == FocusMethod::UserDefined ? d.focus_delays[j] : d.F, c.x, c.y, e, cp);
     const double st = steering_delay(d.steer, d.theta, d.phi, c.x, c.y, e, cp);
     const double w = apodization_weight(d.apod_switch, d.apod_method, j, d.apod, c.x, c.y, e.rmax, d.p);
     const double n = std::nearbyint(((1000.0 * point_distance(p, c)) / cp - delay + (st + f)) / dt);
@@ -197,11 +196,12 @@ TEST(BeamsumSetPoint, DrivenArrayMatchesTheLawsWrittenOut) {
     delays[j] = 0.37 * static_cast<double>(j % 4);
     weights[j] = 1.0 + 0.25 * static_cast<double>(j % 3);
   }
-  const std::vector<BeamsumDrive> drives = {
-      drive("x", 40, "x", 20, 0, "triangle", 0), drive("y", 40, "y", 0, -15, "gauss", 1.5),
-      drive("xy", 25, "xy", 10, 12, "raised", 0.4), drive("x+y", 25, "off", 0, 0, "simply", 0),
-      drive("ud", 0, "x", -30, 0, "clamped", 0, delays.data()),
-      drive("off", 0, "off", 0, 0, "ud", 0, nullptr, weights.data())};
+  const std::vector<BeamsumDrive> drives = {drive("x", 40, "x", 20, 0, "triangle", 0),
+                                            drive("y", 40, "y", 0, -15, "gauss", 1.5),
+                                            drive("xy", 25, "xy", 10, 12, "raised", 0.4),
+                                            drive("x+y", 25, "off", 0, 0, "simply", 0),
+                                            drive("ud", 0, "x", -30, 0, "clamped", 0, delays.data()),
+                                            drive("off", 0, "off", 0, 0, "ud", 0, nullptr, weights.data())};
   int k = 0;
   for (const BeamsumDrive& d : drives) {
     for (const Point3& p : std::vector<Point3>{{0, 0, 40}, {5, -2, 31}, {-7, 4, 55.3}}) {

@@ -138,8 +138,7 @@ Scan scatterer_scan(double sx, double sz) {
     s.positions[static_cast<size_t>(j)] = x;
     const double r = std::sqrt((x - sx) * (x - sx) + sz * sz);
     const double at = (2 * r / s.cp * 1000 - 2 * s.delay) / s.dt;
-    for (int k = 0; k < s.M; ++k)
-      s.ascans[static_cast<size_t>(j) * s.M + k] = std::exp(-(k - at) * (k - at) / 4.0);
+    for (int k = 0; k < s.M; ++k) s.ascans[static_cast<size_t>(j) * s.M + k] = std::exp(-(k - at) * (k - at) / 4.0);
   }
   return s;
 }
@@ -165,8 +164,8 @@ std::vector<double> steps(double from, double to, double step) {
   return v;
 }
 
-FocusWorkerArgs call_of(const Scan& s, const std::vector<double>& points, std::vector<double>* out,
-                        double aperture, const std::vector<double>* delays = nullptr) {
+FocusWorkerArgs call_of(const Scan& s, const std::vector<double>& points, std::vector<double>* out, double aperture,
+                        const std::vector<double>* delays = nullptr) {
   const int H = static_cast<int>(points.size() / 3);
   out->assign(static_cast<size_t>(H), -1.0);
   FocusWorkerArgs c{};
@@ -251,8 +250,8 @@ TEST(Synthfocus, RunsGiveTheLiteralSumBitForBit) {
       synthfocus_points(&c, 0, c.H);
       const std::vector<double> want = literal(c);
       for (size_t i = 0; i < image.size(); ++i)
-        ASSERT_EQ(std::memcmp(&image[i], &want[i], sizeof(double)), 0) << "point " << i << ": " << image[i]
-                                                                         << " against " << want[i];
+        ASSERT_EQ(std::memcmp(&image[i], &want[i], sizeof(double)), 0)
+            << "point " << i << ": " << image[i] << " against " << want[i];
     }
   }
 }

@@ -288,8 +288,9 @@ TEST(FocusShares, NoMoreThreadsThanPointsAndFailuresJoinTheRest) {
   run_flag.store(1);
   for (int H : {0, 1, 5}) {
     SCOPED_TRACE(H);
-    const std::vector<double> points = grid(steps(0, 0, 1), steps(20, 20 + H - 1, 1));
-    const FocusWorkerArgs c = call_of(s, H == 0 ? std::vector<double>{} : points, &out, 10);
+    // The record points into this vector, which must outlive the call.
+    const std::vector<double> points = H == 0 ? std::vector<double>{} : grid({0.0}, steps(20, 20 + H - 1, 1));
+    const FocusWorkerArgs c = call_of(s, points, &out, 10);
     spawned = 0;
     EXPECT_EQ(run_focus_shares(&c, 8, count_spawns), ThreadsOk);
     EXPECT_EQ(spawned, H);

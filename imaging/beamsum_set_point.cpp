@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "runtime/error_level.h"
+#include "runtime/interrupt.h"
 #include "runtime/out_of_bounds.h"
 
 namespace {
@@ -16,6 +17,9 @@ int beamsum_set_point(double x, double y, double z, double dt, int nt, double de
   const ArrayExtent extent = array_extent(centres, centres + Ne, Ne);
   const Point3 point{x, y, z};
   for (int j = 0; j < Ne; ++j) {
+    // A huge array stops within the point on an interrupt, during a call;
+    // the call then ends with the interrupt message, so the column is never seen.
+    if ((j & 0xffff) == 0xffff && computing.load() && !keep_running()) return status;
     const Point3 c = element_centre(centres, Ne, j);
     const double a = drive->focus == FocusMethod::UserDefined ? drive->focus_delays[j] : drive->F;
     const double focusing = focusing_delay(drive->focus, a, c.x, c.y, extent, cp);

@@ -38,7 +38,9 @@ const bool have_avx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
 int focus_run_end(const FocusWorkerArgs* call, int first, int end) {
   const double* x = call->points;
   const double* y = call->points + call->H;
-  const int last = end - first > focus_run_length ? first + focus_run_length : end;
+  const int by_work = call->N > 0 ? (1 << 20) / call->N : focus_run_length;
+  const int longest = by_work < 1 ? 1 : by_work < focus_run_length ? by_work : focus_run_length;
+  const int last = end - first > longest ? first + longest : end;
   int i = first + 1;
   while (i < last && x[i] == x[first] && y[i] == y[first]) ++i;
   return i;

@@ -27,7 +27,9 @@ struct FocusWorkerArgs {
 const int focus_run_length = 128;
 
 // One past the last point of the run that starts at first: the points from
-// first on that share its x and y, at most focus_run_length, before end.
+// first on that share its x and y, before end, at most focus_run_length and
+// at most about 2^20 / N points, so that a worker looks at the run flag
+// within a few milliseconds however many A-scans there are.
 int focus_run_end(const FocusWorkerArgs* call, int first, int end);
 
 // Stores the image values of points first .. end-1, a run that shares x and

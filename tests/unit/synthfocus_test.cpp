@@ -256,6 +256,30 @@ TEST(Synthfocus, RunsGiveTheLiteralSumBitForBit) {
   }
 }
 
+TEST(Synthfocus, ManyAScansShortenTheRuns) {
+  // 20000 A-scans: runs of 2^20 / 20000 = 52 points, so that a worker sees
+  // the run flag often; the image is still the literal sum.
+  Scan s;
+  s.N = 20000;
+  s.M = 64;
+  s.positions.assign(3 * static_cast<size_t>(s.N), 0.0);
+  s.ascans.resize(static_cast<size_t>(s.M) * s.N);
+  for (size_t k = 0; k < s.ascans.size(); ++k) s.ascans[k] = std::sin(0.1 * static_cast<double>(k));
+  for (int j = 0; j < s.N; ++j) s.positions[static_cast<size_t>(j)] = -5 + 10.0 * j / s.N;
+  s.delay = 0;
+  const std::vector<double> points = grid({0.0, 1.0}, steps(0.1, 0.6, 0.005));  // 101 per column
+  std::vector<double> image;
+  const FocusWorkerArgs c = call_of(s, points, &image, 4);
+  EXPECT_EQ(focus_run_end(&c, 0, c.H), 52);
+  EXPECT_EQ(focus_run_end(&c, 52, c.H), 101);  // the column ends first
+  EXPECT_EQ(focus_run_end(&c, 101, c.H), 153);
+  synthfocus_points(&c, 0, c.H);
+  EXPECT_EQ(image, literal(c));
+  double energy = 0;
+  for (double v : image) energy += v * v;
+  EXPECT_GT(energy, 0);
+}
+
 TEST(FocusShares, EveryThreadCountGivesTheSerialImage) {
   const Scan s = scatterer_scan(1, 20);
   const std::vector<double> points = grid(steps(-3, 3, 0.5), steps(17, 23, 0.5));  // 13 x 13

@@ -21,8 +21,8 @@
 
 %!test
 %! ## Ctrl-C from another process: every worker bails out with its range.
-%! ## 10^5 image points of 10^4 A-scans each: seconds of work.
-%! H = 1e5; N = 1e4;
+%! ## 10^5 image points of 3 10^4 A-scans each: many seconds of work.
+%! H = 1e5; N = 3e4;
 %! Ro = [1e-6 * (0:H-1)' zeros(H, 1) 10 * ones(H, 1)];
 %! system(sprintf('(sleep 1; kill -INT %d) &', getpid()));
 %! msg = '';

@@ -1,5 +1,5 @@
 // Synthetic aperture focusing on 128 A-scans of 2000 samples and a 200 x 200
-// image (z fastest), aperture 20 mm: the plug-ins' run form on 1 thread and
+// image (z fastest, and x fastest once), aperture 20 mm: the plug-ins' run form on 1 thread and
 // on 1 .. all cores, against two yardsticks built with the same flags: the
 // literal sum point by point, and the same sum point by point in two passes
 // (branch-free positions over the A-scans, which vectorise, then the
@@ -25,7 +25,7 @@ const double dt = 0.025, cp = 1500, delay = 0, aperture = 20;
 struct Workload {
   std::vector<double> ascans, positions, points, image;
   FocusWorkerArgs call;
-  Workload() {
+  explicit Workload(bool z_fastest) {
     std::mt19937_64 rng(3);
     std::normal_distribution<double> noise;
     ascans.resize(static_cast<size_t>(M) * N);
@@ -36,7 +36,8 @@ struct Workload {
     points.resize(3 * static_cast<size_t>(H));
     for (int i = 0; i < side; ++i)
       for (int k = 0; k < side; ++k) {
-        const size_t p = static_cast<size_t>(i) * side + k;
+        // Point of column i (x) and row k (z), stored z fastest or x fastest.
+        const size_t p = z_fastest ? static_cast<size_t>(i) * side + k : static_cast<size_t>(k) * side + i;
         points[p] = -20 + 40.0 * i / (side - 1);
         points[p + 2 * static_cast<size_t>(H)] = 5 + 30.0 * k / (side - 1);
       }
@@ -46,7 +47,11 @@ struct Workload {
   }
 };
 const Workload& workload() {
-  static const Workload w;
+  static const Workload w(true);
+  return w;
+}
+const Workload& workload_x_fastest() {
+  static const Workload w(false);
   return w;
 }
 
@@ -114,12 +119,26 @@ void BM_SynthfocusRuns(benchmark::State& state) {
   std::vector<double> image(static_cast<size_t>(c.H));
   c.output = image.data();
   for (auto _ : state) {
-    synthfocus_points(&c, 0, c.H);
+    synthfocus_share(&c, 0, c.H, nullptr, nullptr);
     benchmark::DoNotOptimize(image.data());
   }
   counters(state, 1);
 }
 BENCHMARK(BM_SynthfocusRuns)->Unit(benchmark::kMillisecond);
+
+// The same image with its points stored x fastest: grouped by column first.
+void BM_SynthfocusRunsXFastest(benchmark::State& state) {
+  const Workload& w = workload_x_fastest();
+  FocusWorkerArgs c = w.call;
+  std::vector<double> image(static_cast<size_t>(c.H));
+  c.output = image.data();
+  for (auto _ : state) {
+    synthfocus_share(&c, 0, c.H, nullptr, nullptr);
+    benchmark::DoNotOptimize(image.data());
+  }
+  counters(state, 1);
+}
+BENCHMARK(BM_SynthfocusRunsXFastest)->Unit(benchmark::kMillisecond);
 
 // What synthfocus_mt runs, on 1 thread up to every core.
 void BM_SynthfocusThreads(benchmark::State& state) {

@@ -14,19 +14,18 @@ struct FocusShare {
   const std::atomic<int>* abandon;
 };
 
+// After each run: 1 when the call abandons the workers, 2 on an interrupt.
+int after_run(void* data) {
+  const FocusShare* share = static_cast<const FocusShare*>(data);
+  if (share->abandon->load() != 0) return 1;
+  return keep_running() ? 0 : 2;
+}
+
 void* focus_worker(void* arg) {
-  const FocusShare share = *static_cast<const FocusShare*>(arg);
+  FocusShare share = *static_cast<const FocusShare*>(arg);
   const FocusWorkerArgs& w = share.args;
-  for (int i = w.first; i < w.end;) {
-    const int run_end = focus_run_end(&w, i, w.end);
-    synthfocus_run(&w, i, run_end);
-    i = run_end;
-    if (share.abandon->load() != 0) return nullptr;
-    if (!keep_running()) {
-      console_print("Thread for observation points %d -> %d bailing out!\n", w.first + 1, w.end);
-      return nullptr;
-    }
-  }
+  if (synthfocus_share(&w, w.first, w.end, after_run, &share) == 2)
+    console_print("Thread for observation points %d -> %d bailing out!\n", w.first + 1, w.end);
   return nullptr;
 }
 }  // namespace

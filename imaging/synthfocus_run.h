@@ -1,8 +1,10 @@
 // Synthetic aperture focusing over a range of image points, ordered for the
-// cache: consecutive image points with the same x and y (a column of the
-// image in z) share their lateral distances and aperture tests, and each
-// A-scan is read in a run of nearby samples for the whole column. Every
-// image value is the same sum, in the same order, as synthfocus_point.
+// cache: image points with the same x and y (a column of the image in z)
+// are computed together as a run: they share their lateral distances and
+// aperture tests, and each A-scan is read in a run of nearby samples for
+// the whole column. Points given in another order (x fastest, say) are
+// grouped first. Every image value is the same sum, in the same order, as
+// synthfocus_point.
 #pragma once
 
 // One focusing call as the workers see it; one record per worker.
@@ -26,15 +28,21 @@ struct FocusWorkerArgs {
 // The longest run of image points computed together.
 const int focus_run_length = 128;
 
-// One past the last point of the run that starts at first: the points from
-// first on that share its x and y, before end, at most focus_run_length and
-// at most about 2^20 / N points, so that a worker looks at the run flag
-// within a few milliseconds however many A-scans there are.
-int focus_run_end(const FocusWorkerArgs* call, int first, int end);
+// The length of the run at the head of the n point indices at index: the
+// leading points with the x and y of index[0], at most focus_run_length
+// and at most about 2^20 / N of them, so that a worker looks at the run
+// flag within a few milliseconds however many A-scans there are.
+int focus_run_end(const FocusWorkerArgs* call, const int* index, int n);
 
-// Stores the image values of points first .. end-1, a run that shares x and
-// y (focus_run_end), into call->output.
-void synthfocus_run(const FocusWorkerArgs* call, int first, int end);
+// Stores the image values of the n points index[0 .. n-1], which share x
+// and y (a run of focus_run_end), into call->output.
+void synthfocus_run(const FocusWorkerArgs* call, const int* index, int n);
 
-// All image points first .. end-1, run by run, without interruption.
-void synthfocus_points(const FocusWorkerArgs* call, int first, int end);
+// Called after every run; a value other than 0 ends the share with it.
+typedef int (*AfterRun)(void* data);
+
+// The image points first .. end-1, run by run, grouped by x and y unless
+// they come so already (or no memory is left for the grouping, which only
+// costs speed). Returns 0 when every point is done, else the value of
+// after_run (may be null) that ended it.
+int synthfocus_share(const FocusWorkerArgs* call, int first, int end, AfterRun after_run, void* data);

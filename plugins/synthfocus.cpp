@@ -12,6 +12,6 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   // No interrupt handlers: this plug-in runs to the end.
   mxArray* image = zero_matrix(call.H, 1);
   call.output = mxGetPr(image);
-  synthfocus_points(&call, 0, call.H);
+  synthfocus_share(&call, 0, call.H, nullptr, nullptr);
   plhs[0] = image;
 }

@@ -39,7 +39,8 @@ double focus(double x, double y, double z, const double* P, int N, const double*
   const double point[] = {x, y, z};
   double run_value = -1;
   const FocusWorkerArgs c{1, 0, 1, point, dt_, per_scan, delays, cp_, aperture, M, N, P, a, &run_value};
-  synthfocus_run(&c, 0, 1);
+  const int index = 0;
+  synthfocus_run(&c, &index, 1);
   EXPECT_EQ(std::memcmp(&run_value, &literal_value, sizeof(double)), 0) << run_value << " against " << literal_value;
   return literal_value;
 }
@@ -201,7 +202,7 @@ TEST(Synthfocus, PointScattererFocusesToItsImagePoint) {
   const std::vector<double> points = grid(xs, zs);
   std::vector<double> image;
   const FocusWorkerArgs c = call_of(s, points, &image, 10);
-  synthfocus_points(&c, 0, c.H);
+  synthfocus_share(&c, 0, c.H, nullptr, nullptr);
   size_t best = 0;
   for (size_t i = 0; i < image.size(); ++i)
     if (image[i] > image[best]) best = i;
@@ -232,6 +233,20 @@ TEST(Synthfocus, RunsGiveTheLiteralSumBitForBit) {
   cases.push_back(grid(steps(-2, 2, 0.5), steps(10, 25, 0.05)));  // 301 per column: several runs
   cases.push_back(grid(steps(-6, 6, 0.1), {18.0}));               // runs of one point
   {
+    // The same image with x fastest: grouped before it is computed.
+    const std::vector<double> xs = steps(-2, 2, 0.25), zs = steps(15, 22, 0.1);
+    const size_t H = xs.size() * zs.size();
+    std::vector<double> p(3 * H);
+    size_t i = 0;
+    for (double z : zs)
+      for (double x : xs) {
+        p[i] = x;
+        p[i + 2 * H] = z;
+        ++i;
+      }
+    cases.push_back(p);
+  }
+  {
     std::vector<double> p;  // scattered points, some sharing x only, NaN among them
     const int H = 300;
     p.resize(3 * H);
@@ -247,7 +262,7 @@ TEST(Synthfocus, RunsGiveTheLiteralSumBitForBit) {
       SCOPED_TRACE("case " + std::to_string(k) + (per_scan ? ", delays per A-scan" : ""));
       std::vector<double> image;
       const FocusWorkerArgs c = call_of(s, cases[k], &image, 6, per_scan ? &delays : nullptr);
-      synthfocus_points(&c, 0, c.H);
+      synthfocus_share(&c, 0, c.H, nullptr, nullptr);
       const std::vector<double> want = literal(c);
       for (size_t i = 0; i < image.size(); ++i)
         ASSERT_EQ(std::memcmp(&image[i], &want[i], sizeof(double)), 0)
@@ -270,10 +285,12 @@ TEST(Synthfocus, ManyAScansShortenTheRuns) {
   const std::vector<double> points = grid({0.0, 1.0}, steps(0.1, 0.6, 0.005));  // 101 per column
   std::vector<double> image;
   const FocusWorkerArgs c = call_of(s, points, &image, 4);
-  EXPECT_EQ(focus_run_end(&c, 0, c.H), 52);
-  EXPECT_EQ(focus_run_end(&c, 52, c.H), 101);  // the column ends first
-  EXPECT_EQ(focus_run_end(&c, 101, c.H), 153);
-  synthfocus_points(&c, 0, c.H);
+  std::vector<int> all(static_cast<size_t>(c.H));
+  for (int i = 0; i < c.H; ++i) all[static_cast<size_t>(i)] = i;
+  EXPECT_EQ(focus_run_end(&c, all.data(), c.H), 52);
+  EXPECT_EQ(focus_run_end(&c, all.data() + 52, c.H - 52), 101 - 52);  // the column ends first
+  EXPECT_EQ(focus_run_end(&c, all.data() + 101, c.H - 101), 52);
+  synthfocus_share(&c, 0, c.H, nullptr, nullptr);
   EXPECT_EQ(image, literal(c));
   double energy = 0;
   for (double v : image) energy += v * v;
@@ -285,7 +302,7 @@ TEST(FocusShares, EveryThreadCountGivesTheSerialImage) {
   const std::vector<double> points = grid(steps(-3, 3, 0.5), steps(17, 23, 0.5));  // 13 x 13
   std::vector<double> serial, threaded;
   const FocusWorkerArgs c = call_of(s, points, &serial, 10);
-  synthfocus_points(&c, 0, c.H);
+  synthfocus_share(&c, 0, c.H, nullptr, nullptr);
   run_flag.store(1);
   for (int threads : {1, 2, 3, 7, 168, 169, 170, 1000}) {
     SCOPED_TRACE(threads);

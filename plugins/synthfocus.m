@@ -19,8 +19,9 @@
 %                A-scan (any shape).
 %     dt         Sampling period (us), positive.
 %     cp         Sound speed (m/s), positive.
-%     Ro         H x 3 image points [x y z] (mm). Ordering them with z
-%                fastest (columns of the image) is the fastest order.
+%     Ro         H x 3 image points [x y z] (mm), in any order. Points that
+%                share x and y (a column of the image in z) are computed
+%                together; storing them z fastest saves grouping them.
 %     aperture   Full width of the synthetic aperture (mm).
 %
 %   Outputs

@@ -13,6 +13,7 @@
 #include "imaging/beamsum_point_response.h"
 #include "imaging/beamsum_set_point.h"
 #include "runtime/error_level.h"
+#include "runtime/interrupt.h"
 #include "unit/test_host.h"
 
 namespace {
@@ -274,6 +275,27 @@ TEST(BeamsumSetPoint, CentroidsOutsideTheWindowAndNoCentroid) {
     EXPECT_EQ(o.console, c.console);
     EXPECT_EQ(o.column, unit_at(20, inside ? static_cast<int>(T / S) : -1));
   }
+}
+
+TEST(BeamsumSetPoint, AHugeArrayStopsWithinThePointOnAnInterrupt) {
+  // 70000 elements all past the window, under warn: one report each, and a
+  // centroid report at the end; during a call whose run flag is cleared the
+  // point ends after element 65535, before the centroid.
+  const std::vector<double> E = centres(std::vector<Point3>(70000, Point3{0, 0, 50}));
+  const BeamsumDrive off = drive("off", 0, "off", 0, 0, "off", 0);
+  auto reports = [](const std::string& console) {
+    size_t n = 0;
+    for (size_t at = console.find("out of bounds"); at != std::string::npos; at = console.find("out of bounds", at + 1))
+      ++n;
+    return n;
+  };
+  EXPECT_EQ(reports(array({0, 0, 0}, E, 20, 0, off, Warn).console), 70001u);  // outside a call: the whole point
+  computing.store(1);
+  run_flag.store(0);
+  const Response o = array({0, 0, 0}, E, 20, 0, off, Warn);
+  computing.store(0);
+  EXPECT_EQ(o.status, Warn);
+  EXPECT_EQ(reports(o.console), 65535u);
 }
 
 }  // namespace

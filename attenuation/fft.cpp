@@ -68,7 +68,3 @@ void forget_wisdom() {
   fftw_forget_wisdom();
 }
 
-void cleanup_fftw() {
-  PlannerLock lock;
-  fftw_cleanup();
-}

@@ -4,8 +4,10 @@
 //   - every plan is single-threaded, whatever thread count the host set for
 //     the process (GNU Octave sets it for its own fft), and the host's count
 //     is put back afterwards;
-//   - plans are made and destroyed within the call that uses them, since
-//     another plug-in's fftw_cleanup would leave a kept plan dangling.
+//   - plans are made and destroyed within the call that uses them;
+//   - nothing here calls fftw_cleanup: the host process uses FFTW itself
+//     (Octave's fft keeps its plans between calls), and after fftw_cleanup
+//     every plan of the process is undefined.
 // Executing a plan (fftw_execute_dft_*) needs no lock.
 #pragma once
 
@@ -28,5 +30,3 @@ int import_wisdom(const char* text);
 char* export_wisdom();
 void forget_wisdom();
 
-// fftw_cleanup: drops all of FFTW's state in the process, wisdom included.
-void cleanup_fftw();

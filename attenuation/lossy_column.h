@@ -90,7 +90,7 @@ bool lossy_failure();
 // would cost more than the transform, and FFTW plans one at a time in the
 // whole process. This gives them all back. The point loops call it when a
 // thread's points are done, so that no plan outlives the plug-in call
-// (another plug-in's fftw_cleanup would leave it dangling). A thread that
+// (a plan kept in a loaded plug-in would outlive the call that made it). A thread that
 // ends without calling it releases them as it exits.
 void release_lossy_scratch();
 

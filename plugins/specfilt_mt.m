@@ -40,9 +40,10 @@
 %   call plans with FFTW_MEASURE. Since FFTW forgets all wisdom at the end
 %   of every call, each of those calls measures again (seconds for long
 %   columns) unless the wisdom text is passed back in. Every call ends with
-%   fftw_cleanup, and the four-input in-place form also calls
-%   fftw_forget_wisdom: both drop, for the whole session, the wisdom that
-%   Octave's own fft had gathered.
+%   fftw_forget_wisdom, which drops, for the whole session, the wisdom that
+%   Octave's own fft had gathered. (It does not call fftw_cleanup, which
+%   would leave Octave's own fft plans dangling and crash the session's
+%   next fft.)
 %
 %   In place means in place: T changes in the caller, and so does every
 %   variable that shares its storage (after B = T, B changes too); unshare

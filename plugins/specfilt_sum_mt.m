@@ -29,9 +29,8 @@
 %
 %   Planning and wisdom as for specfilt_mt: FFTW_MEASURE for every call once
 %   a call has asked for the wisdom (seconds per call unless the wisdom is
-%   passed back in); every call ends with fftw_cleanup and the four-input
-%   in-place form calls fftw_forget_wisdom, which drop the wisdom of
-%   Octave's own fft too. Every plan runs on one thread, whatever
+%   passed back in); every call ends with fftw_forget_wisdom, which drops
+%   the wisdom of Octave's own fft too. Every plan runs on one thread, whatever
 %   fftw('threads') says.
 %
 %   In place means in place: T changes in the caller and in every variable

@@ -1,7 +1,8 @@
 // The frame that specfilt_mt and specfilt_sum_mt share around their
 // columns: handlers, the gateway's arrays, wisdom in and out, the two plans,
-// and the clean-up that ends every call (FFTW keeps nothing between calls:
-// fftw_cleanup drops all of its state in the process).
+// and the end of every call, which drops FFTW's wisdom (not fftw_cleanup:
+// it would leave the plans the host keeps for its own fft dangling, and the
+// session's next fft would crash).
 #pragma once
 
 #include <cstdlib>
@@ -32,7 +33,7 @@ inline void spectral_end(SpectralCall* c) {
   spectral_plans_destroy(&c->plans);
   if (c->have_arrays) spectral_arrays_free(&c->arrays);
   c->have_arrays = false;
-  cleanup_fftw();
+  forget_wisdom();
 }
 
 // Every error after the handlers are in goes through here.

@@ -97,3 +97,12 @@
 %!error <^specfilt_sum_mt: Argument 5 do not seem to be in fftw wisdom string format!$> specfilt_sum_mt(ones(2, 2, 2), ones(1, 2), 1, zeros(2, 2), 1)
 %!error <^specfilt_sum_mt: The string in arg 5 do not seem to be in fftw wisdom format!$> specfilt_sum_mt(ones(2, 2, 2), ones(1, 2), 1, zeros(2, 2), 'x')
 %!error <^specfilt_sum_mt: Failed to load fftw wisdom!$> specfilt_sum_mt(ones(2, 2, 2), ones(1, 2), 1, zeros(2, 2), '(fftw_wisdom nonsense)')
+
+%!test
+%! % The session's own fft keeps working after a call: its kept plans stay valid.
+%! x = rand(481, 801);
+%! F1 = fft(x);
+%! specfilt_sum_mt(randn(16, 3, 2), ones(2, 2), 1);
+%! specfilt_mt(randn(16, 3), [1; 2], 1);
+%! F2 = fft(x);
+%! assert(F2, F1);

@@ -1,0 +1,16 @@
+// The threads of synthfocus_mt: worker k of n takes the image points of
+// point_range(k, n, H) and computes them run by run; after every run it
+// reads the run flag and, once it is cleared, prints its bail-out line and
+// ends. This is the whole thread loop of the imaging plug-ins, behind one
+// function, so that it can sit on a shared runner without any change to
+// its callers.
+#pragma once
+
+#include "runtime/parallel.h"
+#include "synthfocus_run.h"
+
+// Runs call (its first and end are ignored) on min(threads, H) workers and
+// joins every worker started, in order, before it returns; H = 0 starts
+// none. Returns a ParallelFailure; when a creation fails, the workers
+// already running stop after their current run without a bail-out line.
+int run_focus_shares(const FocusWorkerArgs* call, int threads, SpawnThread spawn = spawn_pthread);

@@ -108,6 +108,12 @@ struct ElementSink {
 void element_sink_begin(ElementSink* sink, double dt, double delay, double cp, double alpha, int nt, int level,
                         double* column);
 
+// The point's sample positions carry extra delays (focusing, steering)
+// that free them from the distances: the lossy gathering then takes wider
+// distance cells, which keeps it fast. Call it right after
+// element_sink_begin; it changes nothing when lossless.
+void element_sink_decouple(ElementSink* sink);
+
 // Reads the run flag now and then (every few microseconds of work). Call it
 // once per row, empty rows included, and between chunks (add_element_row
 // does). False once the point has been interrupted.

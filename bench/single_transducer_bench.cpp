@@ -8,10 +8,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <thread>
 #include <vector>
 
 #include "attenuation/lossy_impulse.h"
 #include "runtime/error_level.h"
+#include "runtime/interrupt.h"
+#include "runtime/parallel.h"
 #include "runtime/out_of_bounds.h"
 #include "sir/plate_focus_sir.h"
 #include "sir/plate_sir.h"
@@ -156,5 +159,44 @@ void BM_LossyFocusedPerElementFilter(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 100 * 100);
 }
 BENCHMARK(BM_LossyFocusedPerElementFilter)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// ---- The twin: the focused rectangle on 1 to 8 threads ------------------------------
+// 256 points along x at z = 30 mm, the lossless and the lossy piston above.
+struct FocusedArgs {
+  double step, dt;
+  int nt;
+  double alpha;
+};
+
+int focused_point(const void* g, double x, double y, double z, double delay, double* column, int level) {
+  const FocusedArgs* f = static_cast<const FocusedArgs*>(g);
+  return plate_focus_sir(x, y, z, side, side, f->step, f->step, f->dt, f->nt, delay, 1, cp, f->alpha, 4, F, column,
+                         level);
+}
+
+void run_focused_parallel(benchmark::State& state, const FocusedArgs& args, double delay) {
+  const int No = 256;
+  std::vector<double> points(3 * static_cast<size_t>(No)), H(static_cast<size_t>(args.nt) * No);
+  for (int i = 0; i < No; ++i) {
+    points[static_cast<size_t>(i)] = -8 + 16.0 * i / No;
+    points[static_cast<size_t>(i + 2 * No)] = 30;
+  }
+  const SirJob job{No, points.data(), args.nt, 0, &delay, H.data(), Ignore, focused_point, &args};
+  run_flag.store(1);
+  int failure;
+  for (auto _ : state) run_points_parallel(&job, static_cast<int>(state.range(0)), &failure);
+  const double elements = 10 / args.step;
+  state.SetItemsProcessed(state.iterations() * static_cast<long>(No * elements * elements));
+  state.counters["threads"] = static_cast<double>(state.range(0));
+  state.counters["cores"] = std::thread::hardware_concurrency();
+}
+
+void BM_FocusedPlateParallel(benchmark::State& state) { run_focused_parallel(state, {step, dt, nt, 0.0}, 18); }
+BENCHMARK(BM_FocusedPlateParallel)->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_LossyFocusedPlateParallel(benchmark::State& state) {
+  run_focused_parallel(state, {lossy_step, lossy_dt, lossy_nt, alpha}, 18);
+}
+BENCHMARK(BM_LossyFocusedPlateParallel)->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

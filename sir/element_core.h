@@ -30,7 +30,7 @@
 //   struct ShellFill {                      // captures the row and the point
 //     double ys, x, y, z, v;                // ...
 //     void operator()(ElementChunk* c, int n) const {
-//       for (int e = 0; e < n; ++e) {       // the Part's own order of terms
+//       for (int e = 0; e < n; ++e) {       // the geometry's own order of terms
 //         double r, dA;
 //         shell_element(c->pos[e], ys, x, y, z, &r, &dA);
 //         c->t1[e] = r;                      // DistanceGiven

@@ -41,6 +41,10 @@ const int max_order = 40;
 // Above this many terms, halving the cell is cheaper than more terms.
 const int max_order_before_split = 12;
 const int max_cells_per_sample = 1 << 20;
+// Decoupled columns: cells up to this many samples' travel wide, while the
+// series needs at most this many terms.
+const int max_cell_widening = 64;
+const int max_order_widened = 7;
 // Bins handled together: the walk's per-bin state stays in the L1 cache.
 const int block_bins = 256;
 // Multiplications allowed since the last exact anchor (each adds about an
@@ -533,6 +537,17 @@ std::atomic<int> scratch_failures{0};
 void clear_lossy_failure() { scratch_failures.store(0); }
 
 bool lossy_failure() { return scratch_failures.load() != 0; }
+namespace {
+// |g_i| over the bins, bounded: the loss peaks at Nyquist, f = 1/(2 dt_s);
+// the dispersion i ln(nt / (1.9 i)) peaks at i = nt / (1.9 e).
+double largest_g(double alpha, double dt) {
+  const double a = std::fabs(alpha / 86860.0) / 1e3;
+  const double dt_s = std::fabs(dt / 1e6);
+  const double loss = a / (2.0 * dt_s);
+  const double dispersion = a * 2.0 / (pi * 1.9 * e_number * dt_s);
+  return std::hypot(loss, dispersion) * (1.0 + 1e-9);
+}
+}  // namespace
 
 void lossy_column_begin(LossyColumn* c, double alpha, double dt, double cp, double delay, int nt) {
   release(c);
@@ -559,13 +574,7 @@ void lossy_column_begin(LossyColumn* c, double alpha, double dt, double cp, doub
     return;
   }
   c->mode = GatherDirect;
-  // |g_i| over the bins: the loss peaks at Nyquist, f = 1/(2 dt_s); the
-  // dispersion i ln(nt / (1.9 i)) peaks at i = nt / (1.9 e).
-  const double a = std::fabs(alpha / 86860.0) / 1e3;
-  const double dt_s = std::fabs(dt / 1e6);
-  const double loss = a / (2.0 * dt_s);
-  const double dispersion = a * 2.0 / (pi * 1.9 * e_number * dt_s);
-  const double g_max = std::hypot(loss, dispersion) * (1.0 + 1e-9);
+  const double g_max = largest_g(alpha, dt);
   const double sample = cp * dt / 1000.0;  // mm travelled in one sample
   const double origin = delay * cp / 1000.0;
   if (!(std::isfinite(g_max) && std::isfinite(sample) && sample != 0.0 && std::isfinite(origin))) return;
@@ -590,6 +599,23 @@ void lossy_column_begin(LossyColumn* c, double alpha, double dt, double cp, doub
   c->cell = sample / s;
   c->inv_cell = 1.0 / c->cell;
   c->inv_half_cell = 2.0 / c->cell;
+}
+
+void lossy_column_decouple(LossyColumn* c) {
+  if (c->mode != GatherCells || c->cells_per_sample != 1 || !c->pair_keys.empty()) return;
+  // With the sample index free of the distance, a column's pairs fill a
+  // grid of (samples x cells): wider cells make fewer of them, for a few
+  // more terms each.
+  const double x = largest_g(c->alpha, c->dt) * std::fabs(c->cell) / 2.0;
+  int widen = 1;
+  while (widen < max_cell_widening && series_order(2.0 * widen * x) >= 0 &&
+         series_order(2.0 * widen * x) <= max_order_widened)
+    widen *= 2;
+  if (widen == 1) return;
+  c->cell *= widen;
+  c->inv_cell = 1.0 / c->cell;
+  c->inv_half_cell = 2.0 / c->cell;
+  c->order = series_order(widen * x);
 }
 
 namespace {

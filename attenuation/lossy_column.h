@@ -67,6 +67,12 @@ struct LossyColumn {
 // (r*1000/cp - delay)/dt, so the gathering can centre its groups on them.
 void lossy_column_begin(LossyColumn* c, double alpha, double dt, double cp, double delay, int nt);
 
+// For a column whose sample indices do not follow the distances (focusing
+// delays, array delays): wider distance cells, so that the pairs of
+// (sample, cell) stay few. Call it after lossy_column_begin and before the
+// first element; the column is the same, to rounding.
+void lossy_column_decouple(LossyColumn* c);
+
 // One element: distance r (mm), sample index k (0 <= k < nt; any other k
 // lands at k modulo nt, as the filter places it), weight.
 void lossy_column_add(LossyColumn* c, double r, int k, double weight);

@@ -32,6 +32,10 @@ void element_sink_begin(ElementSink* sink, double dt, double delay, double cp, d
   if (sink->lossy) lossy_column_begin(&sink->pulses, alpha, dt, cp, delay, nt);
 }
 
+void element_sink_decouple(ElementSink* sink) {
+  if (sink->lossy) lossy_column_decouple(&sink->pulses);
+}
+
 bool element_sink_check(ElementSink* sink) {
   sink->countdown = watch_interval;
   if (sink->watch && !sink->interrupted && !keep_running()) sink->interrupted = true;

@@ -30,7 +30,7 @@
 //   struct ShellFill {                      // captures the row and the point
 //     double ys, x, y, z, v;                // ...
 //     void operator()(ElementChunk* c, int n) const {
-//       for (int e = 0; e < n; ++e) {       // the Part's own order of terms
+//       for (int e = 0; e < n; ++e) {       // the geometry's own order of terms
 //         double r, dA;
 //         shell_element(c->pos[e], ys, x, y, z, &r, &dA);
 //         c->t1[e] = r;                      // DistanceGiven
@@ -107,6 +107,12 @@ struct ElementSink {
 // (dB/(cm MHz); 0 lossless); level the call's ErrorLevel.
 void element_sink_begin(ElementSink* sink, double dt, double delay, double cp, double alpha, int nt, int level,
                         double* column);
+
+// The point's sample positions carry extra delays (focusing, steering)
+// that free them from the distances: the lossy gathering then takes wider
+// distance cells, which keeps it fast. Call it right after
+// element_sink_begin; it changes nothing when lossless.
+void element_sink_decouple(ElementSink* sink);
 
 // Reads the run flag now and then (every few microseconds of work). Call it
 // once per row, empty rows included, and between chunks (add_element_row

@@ -13,11 +13,7 @@ struct FocusedOffsets {
   double F;          // focal depth (mm)
   double reference;  // piston_focus_reference of the call
   double cp;         // sound speed (m/s)
-  void operator()(ElementChunk* c, int n) const {
-    const double px = x;
-    for (int e = 0; e < n; ++e) c->t1[e] = (px - c->pos[e]) * (px - c->pos[e]);
-    piston_focus_delays(method, F, c->pos, yc, reference, cp, n, c->extra);
-  }
+  void operator()(ElementChunk* c, int n) const;
 };
 
 // Off (and any code outside X .. XPlusY) leaves every delay at 0: the

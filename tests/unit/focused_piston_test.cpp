@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "arrays/piston_focus_delay.h"
+#include "attenuation/lossy_column.h"
 #include "attenuation/lossy_impulse.h"
 #include "runtime/error_level.h"
 #include "shared/brute_force.h"
@@ -315,6 +316,31 @@ TEST(FocusedPistons, NumberedCentresAtTheEdges) {
   const double r = std::sqrt(0.25 + 10 * 10);
   const int n = static_cast<int>(std::nearbyint(r / 0.1));
   EXPECT_EQ(one.column[static_cast<size_t>(n)], 1 * 2.0 / (6.283185307179586 * r) / 0.1 * 1000);
+}
+
+// Sample indices free of the distances, as focusing makes them: the
+// decoupled gathering (wider cells) still gives the per-element filter's
+// column, for weak and strong losses.
+TEST(LossyColumnDecoupled, MatchesThePerElementFilter) {
+  std::mt19937_64 random(5);
+  for (double alpha : {0.1, 0.5, 3.0}) {
+    const int nt = 700;
+    const double dt = 0.02, cp = 1500, delay = 20;
+    std::uniform_real_distribution<double> r_of(28, 36), w_of(0.1, 2);
+    std::uniform_int_distribution<int> k_of(0, nt - 1);
+    LossyColumn gathered;
+    lossy_column_begin(&gathered, alpha, dt, cp, delay, nt);
+    lossy_column_decouple(&gathered);
+    std::vector<double> column(nt, 0.0), want(nt, 0.0);
+    for (int e = 0; e < 3000; ++e) {
+      const double r = r_of(random), w = w_of(random);
+      const int k = k_of(random);
+      lossy_column_add(&gathered, r, k, w);
+      add_lossy_impulse(alpha, r, k, dt, cp, want.data(), nt, w);
+    }
+    lossy_column_end(&gathered, column.data());
+    EXPECT_LE(relative_error(column.data(), want.data(), nt), 1e-12) << "alpha " << alpha;
+  }
 }
 
 // ---- The line source -------------------------------------------------------------

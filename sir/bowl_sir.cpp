@@ -40,51 +40,79 @@ namespace {
 // Height of the concave shell at (X, Y), Y2 = Y * Y; the rim's height h
 // where the root is not a number.
 inline double shell_height(double X, double Y2, double Rc2, double Rc, double rim) {
-  const double q = (Rc2 - X * X) - Y2;
-  return q >= 0 ? Rc - std::sqrt(q) : rim;
+  const double Z = Rc - std::sqrt((Rc2 - X * X) - Y2);
+  return std::isnan(Z) ? rim : Z;
 }
 
-// The fill of one row: r and v dA of each element, from chunk->pos (xs).
-struct ShellRow {
+// What the fill of a row needs: the row, the grid, the shell and the point.
+struct ShellRowTerms {
   double ys, dx, dy, Rc, rim;  // the row, the grid and the shell (mm)
   double x, y, z, v;           // the point (mm) and the normal velocity (m/s)
-  bool convex;
   bool depth_hidden;           // the point lies behind the concave shell: everything hidden
+};
 
+// r and v dA of the chunk's elements, from chunk->pos (xs).
+template <bool Convex>
+__attribute__((always_inline)) inline void shell_fill(const ShellRowTerms& t, ElementChunk* c, int n) {
+  double low[element_chunk + 1];   // Z at (X, ys), X = xs of element k, then xs + dx of the last
+  double high[element_chunk + 1];  // Z at (X, ys + dy)
+  double edge_y[element_chunk + 1];
+  // Locals: the chunk's stores cannot change them.
+  const double px = t.x, py = t.y, pz = t.z, ys = t.ys, dx = t.dx, Rc = t.Rc, rim = t.rim;
+  const double Rc2 = Rc * Rc, y_low2 = ys * ys, y_top = ys + t.dy, y_high2 = y_top * y_top;
+  const double dx2 = dx * dx, dy2 = t.dy * t.dy, ry2 = (py - ys) * (py - ys);
+  const double v = t.depth_hidden ? 0.0 : t.v;  // behind the shell every element is hidden
+  for (int k = 0; k < n; ++k) {
+    low[k] = shell_height(c->pos[k], y_low2, Rc2, Rc, rim);
+    high[k] = shell_height(c->pos[k], y_high2, Rc2, Rc, rim);
+    edge_y[k] = std::sqrt(dy2 + (high[k] - low[k]) * (high[k] - low[k]));
+  }
+  const double X = c->pos[n - 1] + dx;  // the far corners of the last element
+  low[n] = shell_height(X, y_low2, Rc2, Rc, rim);
+  high[n] = shell_height(X, y_high2, Rc2, Rc, rim);
+  edge_y[n] = std::sqrt(dy2 + (high[n] - low[n]) * (high[n] - low[n]));
+  for (int e = 0; e < n; ++e) {
+    const double xs = c->pos[e];
+    const double e01 = std::sqrt(dx2 + (low[e + 1] - low[e]) * (low[e + 1] - low[e]));
+    const double e23 = std::sqrt(dx2 + (high[e + 1] - high[e]) * (high[e + 1] - high[e]));
+    const double dA = 0.5 * e01 * edge_y[e] + 0.5 * e23 * edge_y[e + 1];
+    const double zs = Convex ? -low[e] : low[e];  // -(Rc - root) is the negated height exactly
+    const double r = std::sqrt(((px - xs) * (px - xs) + ry2) + (pz - zs) * (pz - zs));
+    const double towards = Convex ? zs + Rc : zs - Rc;  // the normal's z, times Rc
+    const double along = (xs * (px - xs) + ys * (py - ys)) + towards * (pz - zs);
+    const double facing = (Convex ? along : -along) / (Rc * r);
+    c->t1[e] = r;
+    c->amplitude[e] = v * (facing < 0 ? 0.0 : dA);  // a NaN facing value hides nothing
+  }
+}
+
+// Built twice, as the element pass is: the roots dominate, and AVX2 takes
+// twice as many at a time.
+template <bool Convex>
+__attribute__((target("avx2"))) void shell_fill_avx2(const ShellRowTerms& t, ElementChunk* c, int n) {
+  shell_fill<Convex>(t, c, n);
+}
+template <bool Convex>
+void shell_fill_baseline(const ShellRowTerms& t, ElementChunk* c, int n) {
+  shell_fill<Convex>(t, c, n);
+}
+
+// The fill the element core calls for each chunk of a row.
+template <bool Convex>
+struct ShellRow {
+  ShellRowTerms terms;
+  bool avx2;  // element_pass_avx2()
   void operator()(ElementChunk* c, int n) const {
-    double low[element_chunk + 1];   // Z at (X, ys), X = xs of element k, then xs + dx of the last
-    double high[element_chunk + 1];  // Z at (X, ys + dy)
-    double edge_y[element_chunk + 1];
-    const double Rc2 = Rc * Rc, y_low2 = ys * ys, y_top = ys + dy, y_high2 = y_top * y_top;
-    const double dx2 = dx * dx, dy2 = dy * dy, ry2 = (y - ys) * (y - ys);
-    for (int k = 0; k < n; ++k) {
-      low[k] = shell_height(c->pos[k], y_low2, Rc2, Rc, rim);
-      high[k] = shell_height(c->pos[k], y_high2, Rc2, Rc, rim);
-      edge_y[k] = std::sqrt(dy2 + (high[k] - low[k]) * (high[k] - low[k]));
-    }
-    const double X = c->pos[n - 1] + dx;  // the far corners of the last element
-    low[n] = shell_height(X, y_low2, Rc2, Rc, rim);
-    high[n] = shell_height(X, y_high2, Rc2, Rc, rim);
-    edge_y[n] = std::sqrt(dy2 + (high[n] - low[n]) * (high[n] - low[n]));
-    for (int e = 0; e < n; ++e) {
-      const double xs = c->pos[e];
-      const double e01 = std::sqrt(dx2 + (low[e + 1] - low[e]) * (low[e + 1] - low[e]));
-      const double e23 = std::sqrt(dx2 + (high[e + 1] - high[e]) * (high[e + 1] - high[e]));
-      const double dA = 0.5 * e01 * edge_y[e] + 0.5 * e23 * edge_y[e + 1];
-      const double zs = convex ? -low[e] : low[e];  // -(Rc - root) is the negated height exactly
-      const double r = std::sqrt(((x - xs) * (x - xs) + ry2) + (z - zs) * (z - zs));
-      const double towards = convex ? zs + Rc : zs - Rc;  // the normal's z, times Rc
-      const double along = (xs * (x - xs) + ys * (y - ys)) + towards * (z - zs);
-      const double facing = (convex ? along : -along) / (Rc * r);
-      const bool hidden = facing < 0 || depth_hidden;
-      c->t1[e] = r;
-      c->amplitude[e] = v * (hidden ? 0.0 : dA);
-    }
+    if (avx2)
+      shell_fill_avx2<Convex>(terms, c, n);
+    else
+      shell_fill_baseline<Convex>(terms, c, n);
   }
 };
 
-int shell_sir(bool convex, double x, double y, double z, double R, double Rc, double dx, double dy, double dt,
-              int nt, double delay, double v, double cp, double alpha, double* column, int level) {
+template <bool Convex>
+int shell_sir(double x, double y, double z, double R, double Rc, double dx, double dy, double dt, int nt,
+              double delay, double v, double cp, double alpha, double* column, int level) {
   ElementSink sink;
   element_sink_begin(&sink, dt, delay, cp, alpha, nt, level, column);
   ElementChunk chunk;
@@ -92,14 +120,14 @@ int shell_sir(bool convex, double x, double y, double z, double R, double Rc, do
   const double h = Rc - std::sqrt(Rc * Rc - R * R);
   // Behind the concave shell: at or below its rim, outside the sphere at the
   // point's own height (not a number below the vertex: no such test there).
-  const bool depth_hidden = !convex && z <= h && std::sqrt(x * x + y * y) > std::sqrt(z * (2 * Rc - z));
-  ShellRow row{0.0, dx, dy, Rc, h, x, y, z, v, convex, depth_hidden};
+  const bool depth_hidden = !Convex && z <= h && std::sqrt(x * x + y * y) > std::sqrt(z * (2 * Rc - z));
+  ShellRow<Convex> row{{0.0, dx, dy, Rc, h, x, y, z, v, depth_hidden}, element_pass_avx2()};
 
   for (double ys = -R + dy / 2; ys <= R; ys += dy) {
     if (!element_sink_watch(&sink)) break;  // empty rows too
     double x_low, x_high;
     disc_chord_limits(ys, R, 0.0, 0.0, &x_low, &x_high);
-    row.ys = ys;
+    row.terms.ys = ys;
     CarriedWalk walk = carried_walk(x_low + dx / 2, dx, x_high);
     add_element_row(&sink, &chunk, &walk, terms, row);
     if (element_point_ends(&sink)) break;
@@ -111,10 +139,10 @@ int shell_sir(bool convex, double x, double y, double z, double R, double Rc, do
 
 int bowl_in_sir(double x, double y, double z, double R, double Rc, double dx, double dy, double dt, int nt,
                 double delay, double v, double cp, double alpha, double* column, int level) {
-  return shell_sir(false, x, y, z, R, Rc, dx, dy, dt, nt, delay, v, cp, alpha, column, level);
+  return shell_sir<false>(x, y, z, R, Rc, dx, dy, dt, nt, delay, v, cp, alpha, column, level);
 }
 
 int bowl_out_sir(double x, double y, double z, double R, double Rc, double dx, double dy, double dt, int nt,
                  double delay, double v, double cp, double alpha, double* column, int level) {
-  return shell_sir(true, x, y, z, R, Rc, dx, dy, dt, nt, delay, v, cp, alpha, column, level);
+  return shell_sir<true>(x, y, z, R, Rc, dx, dy, dt, nt, delay, v, cp, alpha, column, level);
 }

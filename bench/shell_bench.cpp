@@ -13,10 +13,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <thread>
 #include <vector>
 
 #include "attenuation/lossy_impulse.h"
 #include "runtime/error_level.h"
+#include "runtime/interrupt.h"
+#include "runtime/parallel.h"
 #include "sir/bowl_sir.h"
 #include "sir/plate_sir.h"
 #include "sir/tube_sir.h"
@@ -199,5 +202,30 @@ void BM_ShellLossyBowlPerElement(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<long>(c.size()));
 }
 BENCHMARK(BM_ShellLossyBowlPerElement)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// ---- Threads -------------------------------------------------------------------
+
+// vesk_bowl_in_mt's driver on 256 points along x at z = 30 mm; the argument
+// is the thread count.
+int bowl_point(const void*, double px, double py, double pz, double d, double* column, int level) {
+  return bowl_in_sir(px, py, pz, R, Rc, step, step, dt, nt, d, 1, cp, 0, column, level);
+}
+
+void BM_ShellBowlParallel(benchmark::State& state) {
+  const int No = 256;
+  std::vector<double> points(3 * static_cast<size_t>(No)), H(static_cast<size_t>(nt) * No);
+  for (int i = 0; i < No; ++i) {
+    points[static_cast<size_t>(i)] = -8 + 16.0 * i / No;
+    points[static_cast<size_t>(i + 2 * No)] = z;
+  }
+  const SirJob job{No, points.data(), nt, 0, &delay, H.data(), Warn, bowl_point, nullptr};
+  run_flag.store(1);
+  int failure;
+  for (auto _ : state) run_points_parallel(&job, static_cast<int>(state.range(0)), &failure);
+  state.SetItemsProcessed(state.iterations() * No * static_cast<long>(bowl_centres(step).size()));
+  state.counters["threads"] = static_cast<double>(state.range(0));
+  state.counters["cores"] = std::thread::hardware_concurrency();
+}
+BENCHMARK(BM_ShellBowlParallel)->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -36,7 +36,7 @@ inline TubeInputs tube_inputs(const mxArray* prhs[]) {
   double h, theta, dphi;
   tube_angles(t.b, t.R, t.in.s.dy, &h, &theta, &dphi);
   if (std::isfinite(theta) && std::isfinite(dphi))
-    require_walkable(2 * theta, dphi, "Argument 3: dy is too small for the radius R!");
+    require_walkable(2 * theta, dphi, "Argument 3: dy is too small for the width b!");
   return t;
 }
 

@@ -33,8 +33,8 @@
 %                every other input is checked); b = 2*R is a half-cylinder.
 %     s_par      [dx dy dt nt]: element length dx along x (mm), positive and
 %                large enough to step along a; dy (mm), positive, sets the
-%                angular step asin(dy/R) (dy > R gives no element and an
-%                all-zero response); time step dt (us), positive; number of
+%                angular step asin(dy/R), large enough to step across the
+%                width (dy > R gives no element and an all-zero response); time step dt (us), positive; number of
 %                samples nt (truncated towards zero, 0 to 2147483647).
 %     delay      Start time of each response (us): a scalar for all points,
 %                or one value per observation point (any shape).

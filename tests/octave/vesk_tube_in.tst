@@ -24,7 +24,7 @@
 %!error <^vesk_tube_in: Argument 2: R must be positive and finite!$> vesk_tube_in([0 0 1], [10 6 0], [1 1 1 1], 0, [1 1500 0])
 %!error <^vesk_tube_in: Argument 2: a must be non-negative and finite!$> vesk_tube_in([0 0 1], [-1 6 8], [1 1 1 1], 0, [1 1500 0])
 %!error <^vesk_tube_in: Argument 2: b must be non-negative and finite!$> vesk_tube_in([0 0 1], [10 -6 8], [1 1 1 1], 0, [1 1500 0])
-%!error <^vesk_tube_in: Argument 3: dy is too small for the radius R!$> vesk_tube_in([0 0 1], [10 6 8], [1 1e-310 1 1], 0, [1 1500 0])
+%!error <^vesk_tube_in: Argument 3: dy is too small for the width b!$> vesk_tube_in([0 0 1], [10 6 8], [1 1e-310 1 1], 0, [1 1500 0])
 
 %!error <^vesk_tube_in: vesk_tube_in requires 5 or 6 input arguments!$> vesk_tube_in([0 0 10], [10 6 8], [0.5 0.5 0.1 200], 0)
 %!error <^vesk_tube_in: Too many output arguments for vesk_tube_in !$> [a, b, c] = vesk_tube_in([0 0 10], [10 6 8], [0.5 0.5 0.1 200], 0, [1 1500 0])

@@ -110,9 +110,9 @@ TEST(ShellPlugins, RefuseGeometryThatDoesNotExistAndStepsThatNeverEnd) {
       {1, {P, row({10, 6, 8}), row({-1, 0.5, 0.1, 200}), D, M}, "Argument 3: dx must be positive and finite!"},
       {1, {P, row({10, 6, 8}), row({0.5, 0, 0.1, 200}), D, M}, "Argument 3: dy must be positive and finite!"},
       {1, {P, row({1e17, 6, 8}), row({1, 0.5, 0.1, 200}), D, M}, "Argument 3: dx is too small for the length a!"},
-      {1, {P, row({10, 6, 8}), row({0.5, 1e-310, 0.1, 200}), D, M}, "Argument 3: dy is too small for the radius R!"},
+      {1, {P, row({10, 6, 8}), row({0.5, 1e-310, 0.1, 200}), D, M}, "Argument 3: dy is too small for the width b!"},
       {1, {P, row({10, 1e10, 1e10}), row({0.5, 1e-8, 0.1, 200}), D, M},
-       "Argument 3: dy is too small for the radius R!"},
+       "Argument 3: dy is too small for the width b!"},
   };
   for (const Family& f : families()) {
     const bool bowl = f.geometry_length == 2;

@@ -124,8 +124,8 @@ BENCHMARK(BM_ShellTubeIn);
 
 // The yardstick: the strip element as written, over the centres in flat
 // arrays (the row's height taken per element, as a plain loop would).
-__attribute__((target("avx2"))) void tube_plain(const double* xs, const double* ys, size_t count, double dA,
-                                                double h, double* w, double* n) {
+__attribute__((target("avx2"))) void tube_plain(const double* xs, const double* ys, size_t count, double dA, double h,
+                                                double* w, double* n) {
   const bool behind = z <= h && std::fabs(y) > std::sqrt(z * (2 * tube_R - z));
   for (size_t e = 0; e < count; ++e) {
     const double X = xs[e], Y = ys[e];
@@ -162,8 +162,8 @@ const int lossy_nt = 1024;
 void BM_ShellLossyBowlIn(benchmark::State& state) {
   std::vector<double> column(lossy_nt);
   for (auto _ : state) {
-    bowl_in_sir(x, y, z, R, Rc, lossy_step, lossy_step, lossy_dt, lossy_nt, lossy_delay, 1, cp, alpha,
-                column.data(), Ignore);
+    bowl_in_sir(x, y, z, R, Rc, lossy_step, lossy_step, lossy_dt, lossy_nt, lossy_delay, 1, cp, alpha, column.data(),
+                Ignore);
     benchmark::DoNotOptimize(column.data());
   }
   state.SetItemsProcessed(state.iterations() * static_cast<long>(bowl_centres(lossy_step).size()));

@@ -1,8 +1,8 @@
 // vesk_tube_out: SIR of a convex cylindrical strip by discrete representation.
 //   [H, err] = vesk_tube_out(Ro, [a b R], [dx dy dt nt], delay, [v cp alpha], level)
-#include "tube_inputs.h"
 #include "mex.h"
 #include "runtime/sir_gateway.h"
+#include "tube_inputs.h"
 
 extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   require(nrhs == 5 || nrhs == 6, "vesk_tube_out requires 5 or 6 input arguments!");

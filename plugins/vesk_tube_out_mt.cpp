@@ -1,9 +1,9 @@
 // vesk_tube_out_mt: vesk_tube_out with the observation points divided among threads.
 //   [H, err] = vesk_tube_out_mt(Ro, [a b R], [dx dy dt nt], delay, [v cp alpha], cpus, level)
-#include "tube_inputs.h"
 #include "mex.h"
 #include "runtime/parallel.h"
 #include "runtime/sir_gateway.h"
+#include "tube_inputs.h"
 
 extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   require(nrhs == 6 || nrhs == 7, "vesk_tube_out_mt requires 6 or 7 input arguments!");

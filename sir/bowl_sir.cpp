@@ -111,8 +111,8 @@ struct ShellRow {
 };
 
 template <bool Convex>
-int shell_sir(double x, double y, double z, double R, double Rc, double dx, double dy, double dt, int nt,
-              double delay, double v, double cp, double alpha, double* column, int level) {
+int shell_sir(double x, double y, double z, double R, double Rc, double dx, double dy, double dt, int nt, double delay,
+              double v, double cp, double alpha, double* column, int level) {
   ElementSink sink;
   element_sink_begin(&sink, dt, delay, cp, alpha, nt, level, column);
   ElementChunk chunk;

@@ -70,12 +70,12 @@ void tube_angles(double b, double R, double dy, double* h, double* theta, double
   *dphi = std::asin(dy / R);
 }
 
-int tube_in_sir(double x, double y, double z, double a, double b, double R, double dx, double dy, double dt,
-                int nt, double delay, double v, double cp, double alpha, double* column, int level) {
+int tube_in_sir(double x, double y, double z, double a, double b, double R, double dx, double dy, double dt, int nt,
+                double delay, double v, double cp, double alpha, double* column, int level) {
   return cylinder_sir(false, x, y, z, a, b, R, dx, dy, dt, nt, delay, v, cp, alpha, column, level);
 }
 
-int tube_out_sir(double x, double y, double z, double a, double b, double R, double dx, double dy, double dt,
-                 int nt, double delay, double v, double cp, double alpha, double* column, int level) {
+int tube_out_sir(double x, double y, double z, double a, double b, double R, double dx, double dy, double dt, int nt,
+                 double delay, double v, double cp, double alpha, double* column, int level) {
   return cylinder_sir(true, x, y, z, a, b, R, dx, dy, dt, nt, delay, v, cp, alpha, column, level);
 }

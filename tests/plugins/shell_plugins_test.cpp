@@ -13,7 +13,7 @@ namespace {
 struct Family {
   const char* serial;
   const char* parallel;
-  const char* serial_outputs;    // the output-count messages: the blank before "!" differs
+  const char* serial_outputs;  // the output-count messages: the blank before "!" differs
   const char* parallel_outputs;
   const char* parallel_unknown;  // the twin's unknown-level message
   Value geometry;                // a valid one
@@ -111,8 +111,7 @@ TEST(ShellPlugins, RefuseGeometryThatDoesNotExistAndStepsThatNeverEnd) {
       {1, {P, row({10, 6, 8}), row({0.5, 0, 0.1, 200}), D, M}, "Argument 3: dy must be positive and finite!"},
       {1, {P, row({1e17, 6, 8}), row({1, 0.5, 0.1, 200}), D, M}, "Argument 3: dx is too small for the length a!"},
       {1, {P, row({10, 6, 8}), row({0.5, 1e-310, 0.1, 200}), D, M}, "Argument 3: dy is too small for the width b!"},
-      {1, {P, row({10, 1e10, 1e10}), row({0.5, 1e-8, 0.1, 200}), D, M},
-       "Argument 3: dy is too small for the width b!"},
+      {1, {P, row({10, 1e10, 1e10}), row({0.5, 1e-8, 0.1, 200}), D, M}, "Argument 3: dy is too small for the width b!"},
   };
   for (const Family& f : families()) {
     const bool bowl = f.geometry_length == 2;

@@ -96,8 +96,8 @@ Reference bowl_reference(bool convex, double x, double y, double z, double R, do
   return out;
 }
 
-Reference tube_reference(bool convex, double x, double y, double z, double a, double b, double R, double dx,
-                         double dy, const Window& w, const Medium& m, int level) {
+Reference tube_reference(bool convex, double x, double y, double z, double a, double b, double R, double dx, double dy,
+                         const Window& w, const Medium& m, int level) {
   Reference out{std::vector<double>(static_cast<size_t>(w.nt)), {}};
   const double h = R - std::sqrt(R * R - (b / 2) * (b / 2));
   const double theta = std::atan((b / 2) / (R - h));
@@ -149,8 +149,7 @@ Outcome run(Kernel kernel, int nt) {
   return o;
 }
 
-void expect_matches(const Outcome& got, const Reference& want, int level, double tolerance,
-                    const std::string& what) {
+void expect_matches(const Outcome& got, const Reference& want, int level, double tolerance, const std::string& what) {
   EXPECT_EQ(got.console, level == Ignore ? "" : report_lines(want.offsets)) << what;
   EXPECT_EQ(got.status, want.offsets.empty() ? 0 : level) << what;
   for (double s : got.column) ASSERT_TRUE(std::isfinite(s)) << what;
@@ -170,7 +169,7 @@ const Shell shells[] = {{5, 12}, {6, 7}, {5, 5}, {5, 5 * (1 + 1e-12)}};
 // On the axis, at the focus of the first, off the axis, below the rim
 // inside and outside the sphere, behind the vertex, and a window that
 // starts too late for the nearest elements.
-const Point shell_points[] = {{0, 0, 30, 10}, {0, 0, 12, 5}, {2.5, -1.5, 20, 9}, {1, 0.5, 1.5, 0},
+const Point shell_points[] = {{0, 0, 30, 10}, {0, 0, 12, 5},     {2.5, -1.5, 20, 9}, {1, 0.5, 1.5, 0},
                               {4.5, 3, 1, 0}, {0.3, 0.2, -4, 2}, {-6, 4, 8, 6.5}};
 
 TEST(BowlSir, MatchesItsPlainLoopAtEveryLevelLosslessAndLossy) {
@@ -189,12 +188,12 @@ TEST(BowlSir, MatchesItsPlainLoopAtEveryLevelLosslessAndLossy) {
                                      std::to_string(p.y) + "," + std::to_string(p.z);
             const Outcome o = run(
                 [&](double* c) {
-                  return (convex ? bowl_out_sir : bowl_in_sir)(p.x, p.y, p.z, g.R, g.Rc, dx, dy, w.dt, w.nt,
-                                                               w.delay, m.v, m.cp, m.alpha, c, level);
+                  return (convex ? bowl_out_sir : bowl_in_sir)(p.x, p.y, p.z, g.R, g.Rc, dx, dy, w.dt, w.nt, w.delay,
+                                                               m.v, m.cp, m.alpha, c, level);
                 },
                 w.nt);
-            expect_matches(o, bowl_reference(convex, p.x, p.y, p.z, g.R, g.Rc, dx, dy, w, m, level), level,
-                           1e-12, what);
+            expect_matches(o, bowl_reference(convex, p.x, p.y, p.z, g.R, g.Rc, dx, dy, w, m, level), level, 1e-12,
+                           what);
           }
         }
       }
@@ -212,8 +211,8 @@ TEST(BowlSir, LosslessSamplesAreThePlainLoopsExactly) {
         const Medium m{1, 1500, 0};
         const Outcome o = run(
             [&](double* c) {
-              return (convex ? bowl_out_sir : bowl_in_sir)(p.x, p.y, p.z, g.R, g.Rc, 0.13, 0.29, w.dt, w.nt,
-                                                           w.delay, m.v, m.cp, m.alpha, c, Ignore);
+              return (convex ? bowl_out_sir : bowl_in_sir)(p.x, p.y, p.z, g.R, g.Rc, 0.13, 0.29, w.dt, w.nt, w.delay,
+                                                           m.v, m.cp, m.alpha, c, Ignore);
             },
             w.nt);
         EXPECT_EQ(o.column, bowl_reference(convex, p.x, p.y, p.z, g.R, g.Rc, 0.13, 0.29, w, m, Ignore).column)
@@ -227,8 +226,8 @@ TEST(BowlSir, LosslessSamplesAreThePlainLoopsExactly) {
 // distance Rc: the whole response is one sample, of the shell's area.
 TEST(BowlSir, DeepBowlFocusesIntoOneSample) {
   const double R = 9, Rc = 10, dx = 0.05, dy = 0.07, dt = 0.01;
-  const Outcome o = run(
-      [&](double* c) { return bowl_in_sir(0, 0, Rc, R, Rc, dx, dy, dt, 2000, 0, 1, 1500, 0, c, Warn); }, 2000);
+  const Outcome o =
+      run([&](double* c) { return bowl_in_sir(0, 0, Rc, R, Rc, dx, dy, dt, 2000, 0, 1, 1500, 0, c, Warn); }, 2000);
   EXPECT_EQ(o.status, 0);
   const int peak = static_cast<int>(std::nearbyint(Rc * 1000 / 1500 / dt));
   int nonzero = 0;
@@ -250,13 +249,12 @@ TEST(BowlSir, NearlyFlatBowlIsTheDisc) {
   const Point points[] = {{0, 0, 30, 0}, {3, -2, 15, 0}, {8, 1, 6, 0}};
   for (bool convex : {false, true}) {
     for (const Point& p : points) {
-      const Outcome disc = run(
-          [&](double* c) { return disc_sir(p.x, p.y, p.z, 5, 0.1, 0.13, 0.05, 800, 0, 1, 1500, 0, c, Warn); },
-          800);
+      const Outcome disc =
+          run([&](double* c) { return disc_sir(p.x, p.y, p.z, 5, 0.1, 0.13, 0.05, 800, 0, 1, 1500, 0, c, Warn); }, 800);
       const Outcome bowl = run(
           [&](double* c) {
-            return (convex ? bowl_out_sir : bowl_in_sir)(p.x, p.y, p.z, 5, 1e7, 0.1, 0.13, 0.05, 800, 0, 1, 1500,
-                                                         0, c, Warn);
+            return (convex ? bowl_out_sir : bowl_in_sir)(p.x, p.y, p.z, 5, 1e7, 0.1, 0.13, 0.05, 800, 0, 1, 1500, 0, c,
+                                                         Warn);
           },
           800);
       std::vector<double> bowl_sum(800), disc_sum(800);
@@ -271,8 +269,8 @@ TEST(BowlSir, NearlyFlatBowlIsTheDisc) {
 // Behind the concave bowl (at z <= h, outside the sphere) nothing is seen,
 // yet the elements outside the window are still reported.
 TEST(BowlSir, PointBehindTheBowlSeesNothingButHearsTheReports) {
-  const Outcome o = run(
-      [&](double* c) { return bowl_in_sir(7, 0, 1, 5, 6, 0.2, 0.2, 0.05, 40, 0, 1, 1500, 0, c, Warn); }, 40);
+  const Outcome o =
+      run([&](double* c) { return bowl_in_sir(7, 0, 1, 5, 6, 0.2, 0.2, 0.05, 40, 0, 1, 1500, 0, c, Warn); }, 40);
   EXPECT_EQ(o.column, std::vector<double>(40, 0.0));
   EXPECT_EQ(o.status, Warn);
   EXPECT_NE(o.console.find("SIR out of bounds (offset = "), std::string::npos);
@@ -280,14 +278,14 @@ TEST(BowlSir, PointBehindTheBowlSeesNothingButHearsTheReports) {
 
 // dy >= 2R: one row at dy/2 - R; dy > 4R: none, all zeros, status 0.
 TEST(BowlSir, HugeStepsGiveOneRowOrNone) {
-  const Outcome none = run(
-      [&](double* c) { return bowl_in_sir(0, 0, 10, 1, 3, 0.1, 4.5, 0.05, 400, 0, 1, 1500, 0, c, Warn); }, 400);
+  const Outcome none =
+      run([&](double* c) { return bowl_in_sir(0, 0, 10, 1, 3, 0.1, 4.5, 0.05, 400, 0, 1, 1500, 0, c, Warn); }, 400);
   EXPECT_EQ(none.column, std::vector<double>(400, 0.0));
   EXPECT_EQ(none.status, 0);
   const Window w{0.05, 400, 0};
   const Medium m{1, 1500, 0};
-  const Outcome one = run(
-      [&](double* c) { return bowl_in_sir(0, 0, 10, 1, 3, 0.1, 3, 0.05, 400, 0, 1, 1500, 0, c, Warn); }, 400);
+  const Outcome one =
+      run([&](double* c) { return bowl_in_sir(0, 0, 10, 1, 3, 0.1, 3, 0.05, 400, 0, 1, 1500, 0, c, Warn); }, 400);
   EXPECT_EQ(one.column, bowl_reference(false, 0, 0, 10, 1, 3, 0.1, 3, w, m, Warn).column);
   EXPECT_NE(one.column, std::vector<double>(400, 0.0));
 }
@@ -302,7 +300,7 @@ const Tube tubes[] = {{10, 6, 8}, {7, 8, 4}, {12, 3, 2}};
 
 // On the focal line off the centre in x, on the axis, beside the strip
 // below its edges inside and outside the cylinder, behind the vertex line.
-const Point tube_points[] = {{3, 0, 8, 4}, {0, 0, 25, 12}, {-4, 2, 30, 15}, {6, 1, 1, 0},
+const Point tube_points[] = {{3, 0, 8, 4},   {0, 0, 25, 12},  {-4, 2, 30, 15}, {6, 1, 1, 0},
                              {2, 3.9, 1, 0}, {1, 0.5, -3, 1}, {14, -5, 6, 8}};
 
 TEST(TubeSir, MatchesItsPlainLoopAtEveryLevelLosslessAndLossy) {
@@ -352,8 +350,8 @@ TEST(TubeSir, FocalLineAddsEachLineOfElementsIntoOneSample) {
       want[static_cast<size_t>(n)] += rows * (R * dx * dphi / (6.283185307179586 * r) / dt * 1000);
       samples.insert(n);
     }
-    const Outcome o = run(
-        [&](double* c) { return tube_in_sir(x0, 0, R, a, b, R, dx, dy, dt, 3000, 0, 1, cp, 0, c, Warn); }, 3000);
+    const Outcome o =
+        run([&](double* c) { return tube_in_sir(x0, 0, R, a, b, R, dx, dy, dt, 3000, 0, 1, cp, 0, c, Warn); }, 3000);
     EXPECT_EQ(o.status, 0);
     EXPECT_LE(relative_error(o.column.data(), want.data(), want.size()), 1e-9) << x0;
     int nonzero = 0;
@@ -367,8 +365,7 @@ TEST(TubeSir, StepWiderThanTheRadiusGivesNoElement) {
   for (bool convex : {false, true}) {
     const Outcome o = run(
         [&](double* c) {
-          return (convex ? tube_out_sir : tube_in_sir)(0, 0, 1, 10, 2, 1, 0.1, 1.5, 0.05, 50, 0, 1, 1500, 0, c,
-                                                       Warn);
+          return (convex ? tube_out_sir : tube_in_sir)(0, 0, 1, 10, 2, 1, 0.1, 1.5, 0.05, 50, 0, 1, 1500, 0, c, Warn);
         },
         50);
     EXPECT_EQ(o.column, std::vector<double>(50, 0.0));

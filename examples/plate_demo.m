@@ -53,3 +53,8 @@ legend('on axis', 'x = 5 mm (edge)', 'x = 7.5 mm (outside)', 'on axis, 0.5 dB/(c
 title('Rectangular piston 10 x 10 mm, points at z = 50 mm');
 print(f, png, '-dpng');
 printf('plot saved to %s\n', png);
+
+% The second figure: a focused bowl on its axis (examples/bowl_demo.m).
+[folder, name] = fileparts(png);
+bowl_png = fullfile(folder, [name '_bowl.png']);
+source(fullfile(here, 'bowl_demo.m'));

@@ -184,6 +184,8 @@ int walk_take(NumberedWalk* w, double* pos, int capacity) {
   return n;
 }
 
+bool element_pass_avx2() { return have_avx2; }
+
 int element_pass(ElementSink* sink, ElementChunk* chunk, int n, const ElementTerms& terms) {
   pass_function(terms)(chunk, n, terms, sink->dt, sink->delay, sink->cp);
   const int result = scatter(sink, chunk, n);

@@ -195,6 +195,11 @@ struct ElementChunk {
 // ParallelStop, the later elements untouched).
 int element_pass(ElementSink* sink, ElementChunk* chunk, int n, const ElementTerms& terms);
 
+// True where the pass takes its AVX2 form. A fill with heavy arithmetic of
+// its own (a shell's heights and areas) may build an AVX2 form too and
+// take it when this holds. Ask at run time, not from a static initialiser.
+bool element_pass_avx2();
+
 // ---- Walkers ---------------------------------------------------------------
 
 // p = first, then p += step (carried) while p <= last. step must be

@@ -1,0 +1,56 @@
+// Inputs 1 to 5 of the cylindrical strips (vesk_tube_in, vesk_tube_out and
+// their _mt twins), with their messages, the width check and the per-point
+// kernel calls.
+#pragma once
+
+#include <cmath>
+
+#include "mex.h"
+#include "runtime/args.h"
+#include "runtime/sir_plugin_inputs.h"
+#include "runtime/sir_shared_inputs.h"
+#include "sir/tube_sir.h"
+
+struct TubeInputs {
+  Points points;
+  double a;  // length along the axis, x (mm)
+  double b;  // width, the chord across the axis (mm)
+  double R;  // radius of the cylinder (mm)
+  SirShared in;
+};
+
+inline TubeInputs tube_inputs(const mxArray* prhs[]) {
+  TubeInputs t;
+  t.points = points_arg(prhs[0]);
+  const double* g = vector_arg(prhs[1], 3, 2, "Argument 2 must be a vector of length 3!");
+  t.a = g[0];
+  t.b = g[1];
+  t.R = g[2];
+  require_non_negative(t.a, 2, "a");
+  require_non_negative(t.b, 2, "b");
+  require(t.R > 0 && std::isfinite(t.R), "Argument 2: R must be positive and finite!");
+  t.in = sir_shared_inputs(prhs, t.points.No, single_transducer_texts);
+  require_walkable(t.a, t.in.s.dx, "Argument 3: dx is too small for the length a!");
+  // Rows step in angle. dy > R (no row: an all-zero response) and b > 2R
+  // (the width message, after the last input) leave no angle to walk.
+  double h, theta, dphi;
+  tube_angles(t.b, t.R, t.in.s.dy, &h, &theta, &dphi);
+  if (std::isfinite(theta) && std::isfinite(dphi))
+    require_walkable(2 * theta, dphi, "Argument 3: dy is too small for the width b!");
+  return t;
+}
+
+// The geometry check that comes after every input, before any point.
+inline void tube_width_check(const TubeInputs& t, const char* too_wide) { require(!(t.b > 2 * t.R), too_wide); }
+
+inline int tube_in_point(const void* geometry, double x, double y, double z, double delay, double* column, int level) {
+  const TubeInputs* t = static_cast<const TubeInputs*>(geometry);
+  return tube_in_sir(x, y, z, t->a, t->b, t->R, t->in.s.dx, t->in.s.dy, t->in.s.dt, t->in.s.nt, delay, t->in.m.v,
+                     t->in.m.cp, t->in.m.alpha, column, level);
+}
+
+inline int tube_out_point(const void* geometry, double x, double y, double z, double delay, double* column, int level) {
+  const TubeInputs* t = static_cast<const TubeInputs*>(geometry);
+  return tube_out_sir(x, y, z, t->a, t->b, t->R, t->in.s.dx, t->in.s.dy, t->in.s.dt, t->in.s.nt, delay, t->in.m.v,
+                      t->in.m.cp, t->in.m.alpha, column, level);
+}

@@ -1,0 +1,30 @@
+% VESK_BOWL_IN_MT  Spatial impulse response of a concave spherical shell, multi-threaded.
+%
+%   H = vesk_bowl_in_mt(Ro, geom, s_par, delay, m_par, n_cpus)
+%   H = vesk_bowl_in_mt(Ro, geom, s_par, delay, m_par, n_cpus, err_level)
+%   [H, err] = vesk_bowl_in_mt(...)
+%
+%   The same response as vesk_bowl_in, with the observation points divided
+%   among worker threads (worker k of n takes the points from k*No/n up to
+%   (k+1)*No/n). The result is identical to that of vesk_bowl_in.
+%
+%   Inputs
+%     Ro, geom, s_par, delay, m_par   as for vesk_bowl_in: points [x y z] (mm),
+%                [R Rc] (mm), [dx dy dt nt] (mm, mm, us, samples),
+%                start times (us), [v cp alpha] (m/s, m/s, dB/(cm MHz)).
+%     n_cpus     Number of threads, truncated towards zero, at least 1; more
+%                threads than observation points are not started.
+%     err_level  Optional: 'stop' (default), 'warn' or 'ignore'. Under 'stop'
+%                a worker that meets a contribution outside the window
+%                prints its report and the other workers stop after their
+%                current point; the call then ends with an empty error.
+%
+%   Outputs
+%     H          nt x No matrix of responses, as for vesk_bowl_in.
+%     err        Optional: 0, -2 ('warn') or -3 ('ignore').
+%
+%   Ctrl-C stops every thread after its current point; each prints
+%   "Thread for observation points FIRST -> LAST bailing out!" and the call
+%   ends with "CTRL-C pressed!".
+%
+%   See also vesk_bowl_in, vesk_bowl_out_mt.

@@ -1,0 +1,33 @@
+% VESK_TUBE_IN_MT  Spatial impulse response of a concave cylindrical strip, multi-threaded.
+%
+%   H = vesk_tube_in_mt(Ro, geom, s_par, delay, m_par, n_cpus)
+%   H = vesk_tube_in_mt(Ro, geom, s_par, delay, m_par, n_cpus, err_level)
+%   [H, err] = vesk_tube_in_mt(...)
+%
+%   The same response as vesk_tube_in, with the observation points divided
+%   among worker threads (worker k of n takes the points from k*No/n up to
+%   (k+1)*No/n). The result is identical to that of vesk_tube_in.
+%
+%   Inputs
+%     Ro, geom, s_par, delay, m_par   as for vesk_tube_in: points [x y z] (mm),
+%                [a b R] (mm), [dx dy dt nt] (mm, mm, us, samples),
+%                start times (us), [v cp alpha] (m/s, m/s, dB/(cm MHz)).
+%     n_cpus     Number of threads, truncated towards zero, at least 1; more
+%                threads than observation points are not started.
+%     err_level  Optional: 'stop' (default), 'warn' or 'ignore'. Under 'stop'
+%                a worker that meets a contribution outside the window
+%                prints its report and the other workers stop after their
+%                current point; the call then ends with an empty error.
+%
+%   b > 2*R ends the call with "Error in vesk_tube_in: the y-size, b, must
+%   be less than the diameter 2R!" before any thread starts.
+%
+%   Outputs
+%     H          nt x No matrix of responses, as for vesk_tube_in.
+%     err        Optional: 0, -2 ('warn') or -3 ('ignore').
+%
+%   Ctrl-C stops every thread after its current point; each prints
+%   "Thread for observation points FIRST -> LAST bailing out!" and the call
+%   ends with "CTRL-C pressed!".
+%
+%   See also vesk_tube_in, vesk_tube_out_mt.

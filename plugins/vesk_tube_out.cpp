@@ -1,0 +1,20 @@
+// vesk_tube_out: SIR of a convex cylindrical strip by discrete representation.
+//   [H, err] = vesk_tube_out(Ro, [a b R], [dx dy dt nt], delay, [v cp alpha], level)
+#include "attenuation/lossy_column.h"
+#include "mex.h"
+#include "runtime/sir_gateway.h"
+#include "tube_inputs.h"
+
+extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+  require(nrhs == 5 || nrhs == 6, "vesk_tube_out requires 5 or 6 input arguments!");
+  require(nlhs <= 2, "Too many output arguments for vesk_tube_out!");
+  const TubeInputs g = tube_inputs(prhs);
+  const SirRun run = sir_run_inputs(nrhs, prhs, {0, nullptr, nullptr, 6, "Argument 6 must be a string",
+                                                 "Unknown error level!"});
+  tube_width_check(g, "Error in vesk_tube_out: the y-size, b, must be less than the diameter 2R!\n");
+
+  SirCall call;
+  begin_sir_call(&call, &handler_messages_two_blank, g.points, g.in.s.nt, g.in.delays, run.level, tube_out_point, &g, &lossy_scratch_hooks);
+  const int status = run_points_serial(&call.job);
+  end_sir_call(&call, status, 0, nlhs, plhs);
+}

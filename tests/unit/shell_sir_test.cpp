@@ -1,0 +1,377 @@
+// The spherical shells and the cylindrical strips against plainly written
+// loops of their own (ten square roots per bowl element, the rim's height
+// for a corner past the sphere, the cylinder's facing value per element),
+// lossless and lossy, at every level; and the checks of the geometry
+// itself: the focus of a bowl, a nearly flat bowl, the focal line of a
+// concave strip.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "attenuation/lossy_impulse.h"
+#include "runtime/error_level.h"
+#include "shared/brute_force.h"
+#include "sir/bowl_sir.h"
+#include "sir/disc_sir.h"
+#include "sir/tube_sir.h"
+#include "test_host.h"
+
+namespace {
+
+using brute_force::relative_error;
+using brute_force::report_lines;
+using brute_force::report_offset;
+
+struct Window {
+  double dt;
+  int nt;
+  double delay;
+};
+struct Medium {
+  double v, cp, alpha;
+};
+struct Reference {
+  std::vector<double> column;
+  std::vector<int> offsets;  // of every element outside the window, in order
+};
+
+// One element at (xs, ys, zs), its area already zero when hidden; false
+// when a Stop or ParallelStop report ends the point.
+bool add_element(Reference* out, double x, double y, double z, double xs, double ys, double zs, double dA,
+                 const Window& w, const Medium& m, int level) {
+  const double r = std::sqrt(((x - xs) * (x - xs) + (y - ys) * (y - ys)) + (z - zs) * (z - zs));
+  const double weight = m.v * dA / (6.283185307179586 * r) / w.dt * 1000;
+  const double n = std::nearbyint((r * 1000 / m.cp - w.delay) / w.dt);
+  if (n >= 0 && n < w.nt) {
+    if (m.alpha == 0)
+      out->column[static_cast<size_t>(n)] += weight;
+    else
+      add_lossy_impulse(m.alpha, r, static_cast<int>(n), w.dt, m.cp, out->column.data(), w.nt, weight);
+    return true;
+  }
+  out->offsets.push_back(report_offset(n, w.nt));
+  return !(level == Stop || level == ParallelStop);
+}
+
+// The shell's height at (X, Y), concave; past the sphere the rim's height.
+double height(double X, double Y, double Rc, double h) {
+  const double Z = Rc - std::sqrt(Rc * Rc - X * X - Y * Y);
+  return std::isnan(Z) ? h : Z;
+}
+
+Reference bowl_reference(bool convex, double x, double y, double z, double R, double Rc, double dx, double dy,
+                         const Window& w, const Medium& m, int level) {
+  Reference out{std::vector<double>(static_cast<size_t>(w.nt)), {}};
+  const double h = Rc - std::sqrt(Rc * Rc - R * R);
+  const double sign = convex ? -1 : 1;
+  for (double ys = -R + dy / 2; ys <= R; ys += dy) {
+    const double G = std::sqrt(R * R - ys * ys);
+    for (double xs = -G + dx / 2; xs <= G; xs += dx) {
+      const double zs = sign * height(xs, ys, Rc, h);
+      const double Z0 = sign * height(xs, ys, Rc, h), Z1 = sign * height(xs + dx, ys, Rc, h);
+      const double Z2 = sign * height(xs, ys + dy, Rc, h), Z3 = sign * height(xs + dx, ys + dy, Rc, h);
+      const double e01 = std::sqrt(dx * dx + (Z1 - Z0) * (Z1 - Z0));
+      const double e02 = std::sqrt(dy * dy + (Z2 - Z0) * (Z2 - Z0));
+      const double e23 = std::sqrt(dx * dx + (Z3 - Z2) * (Z3 - Z2));
+      const double e13 = std::sqrt(dy * dy + (Z3 - Z1) * (Z3 - Z1));
+      double dA = 0.5 * e01 * e02 + 0.5 * e23 * e13;
+      const double r = std::sqrt(((x - xs) * (x - xs) + (y - ys) * (y - ys)) + (z - zs) * (z - zs));
+      double c;
+      if (!convex) {
+        c = -(xs * (x - xs) + ys * (y - ys) + (zs - Rc) * (z - zs)) / (Rc * r);
+        if (c < 0) dA = 0;
+        if (z <= h && std::sqrt(x * x + y * y) > std::sqrt(z * (2 * Rc - z))) dA = 0;
+      } else {
+        c = (xs * (x - xs) + ys * (y - ys) + (zs + Rc) * (z - zs)) / (Rc * r);
+        if (c < 0) dA = 0;
+      }
+      if (!add_element(&out, x, y, z, xs, ys, zs, dA, w, m, level)) return out;
+    }
+  }
+  return out;
+}
+
+Reference tube_reference(bool convex, double x, double y, double z, double a, double b, double R, double dx, double dy,
+                         const Window& w, const Medium& m, int level) {
+  Reference out{std::vector<double>(static_cast<size_t>(w.nt)), {}};
+  const double h = R - std::sqrt(R * R - (b / 2) * (b / 2));
+  const double theta = std::atan((b / 2) / (R - h));
+  const double dphi = std::asin(dy / R);
+  const double area = R * dx * dphi;
+  for (double phi = -theta + dphi / 2; phi <= theta; phi += dphi) {
+    const double ys = R * std::sin(phi);
+    for (double xs = -a / 2 + dx / 2; xs <= a / 2; xs += dx) {
+      double zs, c;
+      const double r0 = std::sqrt(R * R - ys * ys);
+      if (!convex) {
+        zs = R - r0;
+      } else {
+        zs = -(R - r0);
+      }
+      const double r = std::sqrt(((y - ys) * (y - ys) + (x - xs) * (x - xs)) + (z - zs) * (z - zs));
+      double s = 1;
+      if (!convex) {
+        c = -(ys * (y - ys) + (zs - R) * (z - zs)) / (R * r);
+        if (c < 0) s = 0;
+        if (z <= h && std::fabs(y) > std::sqrt(z * (2 * R - z))) s = 0;
+      } else {
+        c = (ys * (y - ys) + (zs + R) * (z - zs)) / (R * r);
+        if (c < 0) s = 0;
+      }
+      if (!add_element(&out, x, y, z, xs, ys, zs, area * s, w, m, level)) return out;
+    }
+  }
+  return out;
+}
+
+struct Point {
+  double x, y, z, delay;
+};
+
+struct Outcome {
+  std::vector<double> column;
+  int status;
+  std::string console;
+};
+
+template <class Kernel>
+Outcome run(Kernel kernel, int nt) {
+  take_console();
+  Outcome o;
+  o.column.assign(static_cast<size_t>(nt), 5.0);  // garbage: the kernel clears it
+  o.status = kernel(o.column.data());
+  o.console = take_console();
+  return o;
+}
+
+void expect_matches(const Outcome& got, const Reference& want, int level, double tolerance, const std::string& what) {
+  EXPECT_EQ(got.console, level == Ignore ? "" : report_lines(want.offsets)) << what;
+  EXPECT_EQ(got.status, want.offsets.empty() ? 0 : level) << what;
+  for (double s : got.column) ASSERT_TRUE(std::isfinite(s)) << what;
+  if (level == Stop && !want.offsets.empty()) return;  // the column of a stopped point is not returned
+  EXPECT_LE(relative_error(got.column.data(), want.column.data(), want.column.size()), tolerance) << what;
+}
+
+// ---- Spherical shells ---------------------------------------------------------
+
+struct Shell {
+  double R, Rc;
+};
+// An ordinary bowl, a deep one, a hemisphere (every rim corner past the
+// sphere) and one a hair short of it.
+const Shell shells[] = {{5, 12}, {6, 7}, {5, 5}, {5, 5 * (1 + 1e-12)}};
+
+// On the axis, at the focus of the first, off the axis, below the rim
+// inside and outside the sphere, behind the vertex, and a window that
+// starts too late for the nearest elements.
+const Point shell_points[] = {{0, 0, 30, 10}, {0, 0, 12, 5},     {2.5, -1.5, 20, 9}, {1, 0.5, 1.5, 0},
+                              {4.5, 3, 1, 0}, {0.3, 0.2, -4, 2}, {-6, 4, 8, 6.5}};
+
+TEST(BowlSir, MatchesItsPlainLoopAtEveryLevelLosslessAndLossy) {
+  for (bool convex : {false, true}) {
+    for (const Shell& g : shells) {
+      for (double alpha : {0.0, 0.6}) {
+        // dx != dy; the lossy reference's transform per element wants fewer.
+        const double dx = alpha == 0 ? 0.21 : 0.53, dy = alpha == 0 ? 0.17 : 0.41;
+        for (int level : {Warn, Ignore, Stop}) {
+          for (const Point& p : shell_points) {
+            const Window w{alpha == 0 ? 0.02 : 0.05, alpha == 0 ? 1500 : 512, p.delay};
+            const Medium m{1.5, 1480, alpha};
+            const std::string what = std::string(convex ? "out" : "in") + " R " + std::to_string(g.R) + " Rc " +
+                                     std::to_string(g.Rc) + " alpha " + std::to_string(alpha) + " level " +
+                                     std::to_string(level) + " point " + std::to_string(p.x) + "," +
+                                     std::to_string(p.y) + "," + std::to_string(p.z);
+            const Outcome o = run(
+                [&](double* c) {
+                  return (convex ? bowl_out_sir : bowl_in_sir)(p.x, p.y, p.z, g.R, g.Rc, dx, dy, w.dt, w.nt, w.delay,
+                                                               m.v, m.cp, m.alpha, c, level);
+                },
+                w.nt);
+            expect_matches(o, bowl_reference(convex, p.x, p.y, p.z, g.R, g.Rc, dx, dy, w, m, level), level, 1e-12,
+                           what);
+          }
+        }
+      }
+    }
+  }
+}
+
+// Lossless, the samples are the plain loop's bit for bit: the same r, the
+// same area from the same corner heights, the same sample.
+TEST(BowlSir, LosslessSamplesAreThePlainLoopsExactly) {
+  for (bool convex : {false, true}) {
+    for (const Shell& g : shells) {
+      for (const Point& p : shell_points) {
+        const Window w{0.02, 1500, p.delay};
+        const Medium m{1, 1500, 0};
+        const Outcome o = run(
+            [&](double* c) {
+              return (convex ? bowl_out_sir : bowl_in_sir)(p.x, p.y, p.z, g.R, g.Rc, 0.13, 0.29, w.dt, w.nt, w.delay,
+                                                           m.v, m.cp, m.alpha, c, Ignore);
+            },
+            w.nt);
+        EXPECT_EQ(o.column, bowl_reference(convex, p.x, p.y, p.z, g.R, g.Rc, 0.13, 0.29, w, m, Ignore).column)
+            << convex << " " << g.Rc << " " << p.z;
+      }
+    }
+  }
+}
+
+// At the centre of curvature of a deep bowl every element lies at the
+// distance Rc: the whole response is one sample, of the shell's area.
+TEST(BowlSir, DeepBowlFocusesIntoOneSample) {
+  const double R = 9, Rc = 10, dx = 0.05, dy = 0.07, dt = 0.01;
+  const Outcome o =
+      run([&](double* c) { return bowl_in_sir(0, 0, Rc, R, Rc, dx, dy, dt, 2000, 0, 1, 1500, 0, c, Warn); }, 2000);
+  EXPECT_EQ(o.status, 0);
+  const int peak = static_cast<int>(std::nearbyint(Rc * 1000 / 1500 / dt));
+  int nonzero = 0;
+  for (double s : o.column) nonzero += s != 0;
+  EXPECT_EQ(nonzero, 1);
+  // The area is the cap's, 2 pi Rc h (354 mm^2, against 254 for the flat
+  // disc), up to the two-triangle patches of the steep rim.
+  const double h = Rc - std::sqrt(Rc * Rc - R * R);
+  const double area = o.column[static_cast<size_t>(peak)] * 6.283185307179586 * Rc * dt / 1000;
+  EXPECT_NEAR(area / (6.283185307179586 * Rc * h), 1, 0.06);
+}
+
+// A bowl much shallower than a sample is the flat disc on the same grid: the
+// same rows and elements, areas dx dy to rounding, heights far below a
+// sample. An element whose position lies within a hair of a half sample may
+// land on the neighbour, so the running sums are compared: they differ by
+// at most such an element's weight.
+TEST(BowlSir, NearlyFlatBowlIsTheDisc) {
+  const Point points[] = {{0, 0, 30, 0}, {3, -2, 15, 0}, {8, 1, 6, 0}};
+  for (bool convex : {false, true}) {
+    for (const Point& p : points) {
+      const Outcome disc =
+          run([&](double* c) { return disc_sir(p.x, p.y, p.z, 5, 0.1, 0.13, 0.05, 800, 0, 1, 1500, 0, c, Warn); }, 800);
+      const Outcome bowl = run(
+          [&](double* c) {
+            return (convex ? bowl_out_sir : bowl_in_sir)(p.x, p.y, p.z, 5, 1e7, 0.1, 0.13, 0.05, 800, 0, 1, 1500, 0, c,
+                                                         Warn);
+          },
+          800);
+      std::vector<double> bowl_sum(800), disc_sum(800);
+      std::partial_sum(bowl.column.begin(), bowl.column.end(), bowl_sum.begin());
+      std::partial_sum(disc.column.begin(), disc.column.end(), disc_sum.begin());
+      EXPECT_GT(disc_sum.back(), 0);
+      EXPECT_LE(relative_error(bowl_sum.data(), disc_sum.data(), 800), 1e-3) << convex << " " << p.x;
+    }
+  }
+}
+
+// Behind the concave bowl (at z <= h, outside the sphere) nothing is seen,
+// yet the elements outside the window are still reported.
+TEST(BowlSir, PointBehindTheBowlSeesNothingButHearsTheReports) {
+  const Outcome o =
+      run([&](double* c) { return bowl_in_sir(7, 0, 1, 5, 6, 0.2, 0.2, 0.05, 40, 0, 1, 1500, 0, c, Warn); }, 40);
+  EXPECT_EQ(o.column, std::vector<double>(40, 0.0));
+  EXPECT_EQ(o.status, Warn);
+  EXPECT_NE(o.console.find("SIR out of bounds (offset = "), std::string::npos);
+}
+
+// dy >= 2R: one row at dy/2 - R; dy > 4R: none, all zeros, status 0.
+TEST(BowlSir, HugeStepsGiveOneRowOrNone) {
+  const Outcome none =
+      run([&](double* c) { return bowl_in_sir(0, 0, 10, 1, 3, 0.1, 4.5, 0.05, 400, 0, 1, 1500, 0, c, Warn); }, 400);
+  EXPECT_EQ(none.column, std::vector<double>(400, 0.0));
+  EXPECT_EQ(none.status, 0);
+  const Window w{0.05, 400, 0};
+  const Medium m{1, 1500, 0};
+  const Outcome one =
+      run([&](double* c) { return bowl_in_sir(0, 0, 10, 1, 3, 0.1, 3, 0.05, 400, 0, 1, 1500, 0, c, Warn); }, 400);
+  EXPECT_EQ(one.column, bowl_reference(false, 0, 0, 10, 1, 3, 0.1, 3, w, m, Warn).column);
+  EXPECT_NE(one.column, std::vector<double>(400, 0.0));
+}
+
+// ---- Cylindrical strips ---------------------------------------------------------
+
+struct Tube {
+  double a, b, R;
+};
+// A strip, a half-cylinder (b = 2R), a narrow deep one.
+const Tube tubes[] = {{10, 6, 8}, {7, 8, 4}, {12, 3, 2}};
+
+// On the focal line off the centre in x, on the axis, beside the strip
+// below its edges inside and outside the cylinder, behind the vertex line.
+const Point tube_points[] = {{3, 0, 8, 4},   {0, 0, 25, 12},  {-4, 2, 30, 15}, {6, 1, 1, 0},
+                             {2, 3.9, 1, 0}, {1, 0.5, -3, 1}, {14, -5, 6, 8}};
+
+TEST(TubeSir, MatchesItsPlainLoopAtEveryLevelLosslessAndLossy) {
+  for (bool convex : {false, true}) {
+    for (const Tube& g : tubes) {
+      for (double alpha : {0.0, 0.6}) {
+        const double dx = alpha == 0 ? 0.21 : 0.53, dy = alpha == 0 ? 0.17 : 0.41;
+        for (int level : {Warn, Ignore, Stop}) {
+          for (const Point& p : tube_points) {
+            const Window w{alpha == 0 ? 0.02 : 0.05, alpha == 0 ? 1500 : 512, p.delay};
+            const Medium m{1.5, 1480, alpha};
+            const std::string what = std::string(convex ? "out" : "in") + " b " + std::to_string(g.b) + " R " +
+                                     std::to_string(g.R) + " alpha " + std::to_string(alpha) + " level " +
+                                     std::to_string(level) + " point " + std::to_string(p.x) + "," +
+                                     std::to_string(p.y) + "," + std::to_string(p.z);
+            const Outcome o = run(
+                [&](double* c) {
+                  return (convex ? tube_out_sir : tube_in_sir)(p.x, p.y, p.z, g.a, g.b, g.R, dx, dy, w.dt, w.nt,
+                                                               w.delay, m.v, m.cp, m.alpha, c, level);
+                },
+                w.nt);
+            const Reference want = tube_reference(convex, p.x, p.y, p.z, g.a, g.b, g.R, dx, dy, w, m, level);
+            expect_matches(o, want, level, alpha == 0 ? 0 : 1e-12, what);
+            if (alpha == 0 && level != Stop) EXPECT_EQ(o.column, want.column) << what;
+          }
+        }
+      }
+    }
+  }
+}
+
+// On the focal line (x0, 0, R) the elements of one line across the strip
+// all lie at sqrt(R^2 + (x0 - xs)^2) and all face the point, wherever x0
+// lies along the strip: each line adds (rows) x its weight into one sample.
+TEST(TubeSir, FocalLineAddsEachLineOfElementsIntoOneSample) {
+  const double a = 10, b = 6, R = 8, dx = 0.1, dy = 0.05, dt = 0.01, cp = 1500;
+  double h, theta, dphi;
+  tube_angles(b, R, dy, &h, &theta, &dphi);
+  int rows = 0;
+  for (double phi = -theta + dphi / 2; phi <= theta; phi += dphi) ++rows;
+  for (double x0 : {0.0, 3.0, -4.5}) {
+    std::vector<double> want(3000);
+    std::set<int> samples;
+    for (double xs = -a / 2 + dx / 2; xs <= a / 2; xs += dx) {
+      const double r = std::sqrt(R * R + (x0 - xs) * (x0 - xs));
+      const int n = static_cast<int>(std::nearbyint(r * 1000 / cp / dt));
+      want[static_cast<size_t>(n)] += rows * (R * dx * dphi / (6.283185307179586 * r) / dt * 1000);
+      samples.insert(n);
+    }
+    const Outcome o =
+        run([&](double* c) { return tube_in_sir(x0, 0, R, a, b, R, dx, dy, dt, 3000, 0, 1, cp, 0, c, Warn); }, 3000);
+    EXPECT_EQ(o.status, 0);
+    EXPECT_LE(relative_error(o.column.data(), want.data(), want.size()), 1e-9) << x0;
+    int nonzero = 0;
+    for (double s : o.column) nonzero += s != 0;
+    EXPECT_EQ(nonzero, static_cast<int>(samples.size())) << x0;
+  }
+}
+
+// dy > R: the angular step is not a number, no row, all zeros, status 0.
+TEST(TubeSir, StepWiderThanTheRadiusGivesNoElement) {
+  for (bool convex : {false, true}) {
+    const Outcome o = run(
+        [&](double* c) {
+          return (convex ? tube_out_sir : tube_in_sir)(0, 0, 1, 10, 2, 1, 0.1, 1.5, 0.05, 50, 0, 1, 1500, 0, c, Warn);
+        },
+        50);
+    EXPECT_EQ(o.column, std::vector<double>(50, 0.0));
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.console, "");
+  }
+}
+
+}  // namespace

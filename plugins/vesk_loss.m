@@ -1,0 +1,1 @@
+% VESK_LOSS  (help text follows)

@@ -1,0 +1,1 @@
+% VESK_SET_DISC  (help text follows)

@@ -1,0 +1,1 @@
+% VESK_SET_RINGS  (help text follows)

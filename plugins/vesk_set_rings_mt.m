@@ -1,0 +1,1 @@
+% VESK_SET_RINGS_MT  (help text follows)

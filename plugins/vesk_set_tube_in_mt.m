@@ -1,0 +1,1 @@
+% VESK_SET_TUBE_IN_MT  (help text follows)

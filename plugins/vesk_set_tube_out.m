@@ -1,0 +1,1 @@
+% VESK_SET_TUBE_OUT  (help text follows)

@@ -1,0 +1,1 @@
+% VESK_TAPER  (help text follows)

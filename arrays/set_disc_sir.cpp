@@ -4,27 +4,35 @@
 #include <cmath>
 
 #include "element_literal.h"
+#include "element_rows.h"
 
 namespace {
 struct DiscArray {
   double R, dx, dy, v;
 };
 
+// As the rectangles' rows (set_plate_sir.cpp), in the plane z = 0.
 void disc_element(const void* geometry, const Point3& p, const ArrayElement& e, ElementSink* sink,
                   ElementChunk* chunk) {
   const DiscArray& g = *static_cast<const DiscArray*>(geometry);
   const Point3& c = e.centre;
-  ElementTerms terms{DistanceRowLast, AmplitudeShared, ExtraShared, 0.0, p.z * p.z,
-                     (e.weight * g.v) * (g.dx * g.dy), element_delay(e)};
+  const ElementTerms terms{DistanceElementThird, AmplitudeShared, ExtraShared, p.z * p.z, 0.0,
+                           (e.weight * g.v) * (g.dx * g.dy), element_delay(e)};
+  PackedRows rows = packed_rows(sink, chunk, &terms);
+  const double px = p.x;
   for (double y = (c.y - g.R) + g.dy / 2; y <= c.y + g.R; y += g.dy) {
     if (!element_sink_watch(sink)) return;
     const double half_chord = std::sqrt(g.R * g.R - (y - c.y) * (y - c.y));
     const double ry = p.y - y;
-    terms.row2 = ry * ry;
-    CarriedWalk walk = carried_walk((c.x - half_chord) + g.dx / 2, g.dx, c.x + half_chord);
-    add_element_row(sink, chunk, &walk, terms, SquaredOffsets{p.x});
-    if (element_point_ends(sink)) return;
+    const double ry2 = ry * ry;
+    const double x_last = c.x + half_chord;
+    for (double x = (c.x - half_chord) + g.dx / 2; x <= x_last; x += g.dx) {
+      chunk->t1[rows.n] = (px - x) * (px - x);
+      chunk->t3[rows.n] = ry2;
+      if (!push_element(&rows)) return;
+    }
   }
+  flush_rows(&rows);
 }
 }  // namespace
 

@@ -4,30 +4,37 @@
 
 #include "attenuation/lossy_impulse.h"
 #include "element_literal.h"
+#include "element_rows.h"
 
 namespace {
 struct PlateArray {
   double a, b, dx, dy, v;
 };
 
-// The element's rows through the element core: (py - y)^2 per row,
-// (px - x)^2 per element, (pz - zc)^2 per element of the array.
+// The element's rows through the element core, packed into full chunks:
+// t1 = (px - x)^2 and t3 = (py - y)^2 per surface element, (pz - zc)^2 per
+// array element, summed as ((px - x)^2 + (pz - zc)^2) + (py - y)^2, which
+// is point_distance's sum with its two terms swapped (the same double).
 void plate_element(const void* geometry, const Point3& p, const ArrayElement& e, ElementSink* sink,
                    ElementChunk* chunk) {
   const PlateArray& g = *static_cast<const PlateArray*>(geometry);
   const Point3& c = e.centre;
   const double dz = p.z - c.z;
-  const ElementTerms terms0{DistanceRowLast, AmplitudeShared, ExtraShared, 0.0, dz * dz,
-                            (e.weight * g.v) * (g.dx * g.dy), element_delay(e)};
-  ElementTerms terms = terms0;
+  const ElementTerms terms{DistanceElementThird, AmplitudeShared, ExtraShared, dz * dz, 0.0,
+                           (e.weight * g.v) * (g.dx * g.dy), element_delay(e)};
+  PackedRows rows = packed_rows(sink, chunk, &terms);
+  const double px = p.x, x_first = (c.x - g.a / 2) + g.dx / 2, x_last = c.x + g.a / 2;
   for (double y = (c.y - g.b / 2) + g.dy / 2; y <= c.y + g.b / 2; y += g.dy) {
     if (!element_sink_watch(sink)) return;
     const double ry = p.y - y;
-    terms.row2 = ry * ry;
-    CarriedWalk walk = carried_walk((c.x - g.a / 2) + g.dx / 2, g.dx, c.x + g.a / 2);
-    add_element_row(sink, chunk, &walk, terms, SquaredOffsets{p.x});
-    if (element_point_ends(sink)) return;
+    const double ry2 = ry * ry;
+    for (double x = x_first; x <= x_last; x += g.dx) {
+      chunk->t1[rows.n] = (px - x) * (px - x);
+      chunk->t3[rows.n] = ry2;
+      if (!push_element(&rows)) return;
+    }
   }
+  flush_rows(&rows);
 }
 }  // namespace
 

@@ -6,6 +6,7 @@
 
 #include "runtime/error_level.h"
 #include "runtime/interrupt.h"
+#include "element_rows.h"
 #include "sir/element_core.h"
 
 int ring_disc_sir(double x, double y, double z, double R, double dx, double dy, double dt, int nt, double delay,
@@ -14,16 +15,26 @@ int ring_disc_sir(double x, double y, double z, double R, double dx, double dy, 
   double* column = matrix + static_cast<size_t>(j) * static_cast<size_t>(nt);
   element_sink_begin(&sink, dt, delay, cp, alpha, nt, level, column);
   ElementChunk chunk;
-  ElementTerms terms{DistancePointThenRow, AmplitudeShared, ExtraNone, 0.0, z * z, (w * v) * (dx * dy), 0.0};
-  for (double yr = dy / 2 - R; yr <= R; yr += dy) {
+  // ((px - x)^2 + z^2) + (py - y)^2: the sum z^2 + (px - x)^2 + (py - y)^2
+  // with its first two terms swapped (the same double); rows packed.
+  const ElementTerms terms{DistanceElementThird, AmplitudeShared, ExtraNone, z * z, 0.0, (w * v) * (dx * dy), 0.0};
+  PackedRows rows = packed_rows(&sink, &chunk, &terms);
+  bool going = true;
+  for (double yr = dy / 2 - R; going && yr <= R; yr += dy) {
     if (!element_sink_watch(&sink)) break;
     const double half_chord = std::sqrt(R * R - yr * yr);
     const double ry = y - yr;
-    terms.row2 = ry * ry;
-    CarriedWalk walk = carried_walk(dx / 2 - half_chord, dx, half_chord);
-    add_element_row(&sink, &chunk, &walk, terms, SquaredOffsets{x});
-    if (element_point_ends(&sink)) break;
+    const double ry2 = ry * ry;
+    for (double xr = dx / 2 - half_chord; xr <= half_chord; xr += dx) {
+      chunk.t1[rows.n] = (x - xr) * (x - xr);
+      chunk.t3[rows.n] = ry2;
+      if (!push_element(&rows)) {
+        going = false;
+        break;
+      }
+    }
   }
+  if (going) flush_rows(&rows);
   return element_sink_end(&sink);
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "element_literal.h"
+#include "element_rows.h"
 #include "tube_array_element.h"
 
 namespace {
@@ -18,36 +19,31 @@ TubeArray tube_array(int curvature, double a, double b, double R, double dx, dou
   return TubeArray{curvature, a, R, dx, dy, v, h, std::atan((b / 2) / (R - h)), std::asin(dy / R)};
 }
 
-// The row's distances and visibilities, element by element: r straight
-// into t1 (DistanceGiven), (w v dA) s into amplitude.
-struct TubeFill {
-  const TubeArray* g;
-  double ys, zc, x, y, z, wvdA;
-  void operator()(ElementChunk* c, int n) const {
-    for (int e = 0; e < n; ++e) {
-      double r, s;
-      if (g->curvature == TubeConcave)
-        tube_in_array_element(c->pos[e], ys, zc, g->R, g->h, x, y, z, &r, &s);
-      else
-        tube_out_array_element(c->pos[e], ys, zc, g->R, x, y, z, &r, &s);
-      c->t1[e] = r;
-      c->amplitude[e] = wvdA * s;
-    }
-  }
-};
-
+// Distances and visibilities element by element: r straight into t1
+// (DistanceGiven), (w v dA) s into amplitude; rows packed into full chunks.
 void tube_element(const void* geometry, const Point3& p, const ArrayElement& e, ElementSink* sink,
                   ElementChunk* chunk) {
   const TubeArray& g = *static_cast<const TubeArray*>(geometry);
   const Point3& c = e.centre;
   const ElementTerms terms{DistanceGiven, AmplitudePerElement, ExtraShared, 0.0, 0.0, 0.0, element_delay(e)};
   const double wvdA = (e.weight * g.v) * (g.R * g.dx * g.dphi);
+  PackedRows rows = packed_rows(sink, chunk, &terms);
+  const double x_first = (c.x - g.a / 2) + g.dx / 2, x_last = c.x + g.a / 2;
   for (double phi = -g.theta + g.dphi / 2; phi <= g.theta; phi += g.dphi) {
     if (!element_sink_watch(sink)) return;
-    CarriedWalk walk = carried_walk((c.x - g.a / 2) + g.dx / 2, g.dx, c.x + g.a / 2);
-    add_element_row(sink, chunk, &walk, terms, TubeFill{&g, g.R * std::sin(phi), c.z, p.x, p.y, p.z, wvdA});
-    if (element_point_ends(sink)) return;
+    const double ys = g.R * std::sin(phi);
+    for (double xs = x_first; xs <= x_last; xs += g.dx) {
+      double r, s;
+      if (g.curvature == TubeConcave)
+        tube_in_array_element(xs, ys, c.z, g.R, g.h, p.x, p.y, p.z, &r, &s);
+      else
+        tube_out_array_element(xs, ys, c.z, g.R, p.x, p.y, p.z, &r, &s);
+      chunk->t1[rows.n] = r;
+      chunk->amplitude[rows.n] = wvdA * s;
+      if (!push_element(&rows)) return;
+    }
   }
+  flush_rows(&rows);
 }
 
 int tube_element_literal(int curvature, double x, double y, double z, double xc, double zc, double R, double a,

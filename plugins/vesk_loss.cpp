@@ -35,6 +35,15 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
       "Argument 3 must be a scalar or a vector with a length equal to the number of observation points!");
   const double* m = vector_arg(prhs[3], 2, 4, "Argument 4 must be a vector of length 2!");
   const double cp = m[0], alpha = m[1];
+  // cp divides the travel time; a negative alpha would amplify without
+  // bound, a NaN one make every column NaN.
+  require_positive_step(cp, 4, "cp");
+  require_non_negative(alpha, 4, "alpha");
+  // A point or a start time that is not finite has no place in a column.
+  for (size_t i = 0; i < 3 * static_cast<size_t>(points.No); ++i)
+    require(std::isfinite(points.xyz[i]), "Argument 1: the observation points must be finite!");
+  for (int i = 0; i < (delays.per_point ? points.No : 1); ++i)
+    require(std::isfinite(delays.values[i]), "Argument 3: the start times must be finite!");
 
   mxArray* H = zero_matrix(nt, points.No);
   double* out = mxGetPr(H);
@@ -47,7 +56,7 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
     if (nt > 0 && pulse_sample((r * 1000 / cp - delay_of(delays, i)) / dt, nt, &k)) {
       add_lossy_impulse(alpha, r, k, dt, cp, column, nt, 1.0);
     } else {
-      // A travel time that is not a number has no place in the column.
+      // Only a distance or a travel time past the double range gets here.
       for (int n = 0; n < nt; ++n) column[n] = std::numeric_limits<double>::quiet_NaN();
     }
   }

@@ -399,6 +399,10 @@ TEST(Loss, Refusals) {
   expect_error("vesk_loss", 1, changed(ok, 3, row({1, 2})),
                "Argument 3 must be a scalar or a vector with a length equal to the number of observation points!");
   expect_error("vesk_loss", 1, changed(ok, 4, row({1500, 0.5, 1})), "Argument 4 must be a vector of length 2!");
+  expect_error("vesk_loss", 1, changed(ok, 4, row({0, 0.5})), "Argument 4: cp must be positive and finite!");
+  expect_error("vesk_loss", 1, changed(ok, 4, row({1500, -1})), "Argument 4: alpha must be non-negative and finite!");
+  expect_error("vesk_loss", 1, changed(ok, 1, points({{0, NAN, 1}})), "Argument 1: the observation points must be finite!");
+  expect_error("vesk_loss", 1, changed(ok, 3, scalar(INFINITY)), "Argument 3: the start times must be finite!");
 }
 
 }  // namespace

@@ -494,13 +494,23 @@ TEST(SetRingsSir, ShiftsOutsideTheWindowDropSamplesAndWriteNothingElse) {
 }
 
 TEST(SetRingsSir, NoCentralDiscAndAxisOnlyArrays) {
-  // r0 = 0: element 0 adds nothing; rho_max = 0 with apodization on.
-  const std::vector<double> radii = {0, 1, 2};
-  RingDrive d{3, radii.data(), RingFocus::Off, 0, nullptr, ApodOn, ApodMethod::Triangle, nullptr, 0};
-  const Outcome got = run(400, [&](double* c) {
-    return set_rings_sir(0, 0, 8, dx, dy, 0.02, 400, 4, v, cp, 0, &d, c, Ignore);
-  });
-  for (double s : got.column) EXPECT_TRUE(std::isfinite(s));
+  // r0 = 0 and a ring from -1 to 1 (the disc of radius -1 is empty): every
+  // mean radius is 0, so rho_max = 0, and the apodized ring must still be
+  // the disc of radius 1 moved one sample later, not a NaN.
+  const std::vector<double> radii = {0, -1, 1};
+  const Point p{0.3, 0.1, 8, 4};
+  for (ApodMethod m : {ApodMethod::Triangle, ApodMethod::Gauss, ApodMethod::Simply, ApodMethod::Clamped}) {
+    RingDrive d{3, radii.data(), RingFocus::On, 10, nullptr, ApodOn, m, nullptr, 0.3};
+    const Outcome got = run(400, [&](double* c) {
+      return set_rings_sir(p.x, p.y, p.z, dx, dy, 0.02, 400, p.delay, v, cp, 0, &d, c, Ignore);
+    });
+    const Outcome disc = run(400, [&](double* c) {
+      return disc_sir(p.x, p.y, p.z, 1, dx, dy, 0.02, 400, p.delay, v, cp, 0, c, Ignore);
+    });
+    std::vector<double> moved(400, 0.0);
+    for (int k = 1; k < 400; ++k) moved[k] = disc.column[k - 1];
+    EXPECT_LE(relative_error(got.column.data(), moved.data(), 400), 1e-12) << static_cast<int>(m);
+  }
   const double zero = 0;
   RingDrive axis{1, &zero, RingFocus::On, 10, nullptr, ApodOn, ApodMethod::Triangle, nullptr, 0};
   const Outcome none = run(40, [&](double* c) {

@@ -72,3 +72,15 @@
 %!error <^vesk_set_plate: Argument 13 must be a scalar$> vesk_set_plate(Ro, [1 1], E, s, 5, m, 'x', 20, 'x', [5 0], 'off', [], [])
 %!error <^vesk_set_plate: Argument 14 must be a string$> vesk_set_plate(Ro, [1 1], E, s, 5, m, 'x', 20, 'x', [5 0], 'off', [], 0, 1)
 %!error <^vesk_set_plate: Unknown error level!$> vesk_set_plate(Ro, [1 1], E, s, 5, m, 'x', 20, 'x', [5 0], 'off', [], 0, 'Warn')
+
+%!test
+%! ## Ctrl-C from another process ends a long call with "CTRL-C pressed!",
+%! ## also while the elements have no surface element of their own (a = 0:
+%! ## every element is rows without elements), and the next call is clean.
+%! E = [zeros(2e6, 1) (1:2e6)' * 1e-3 zeros(2e6, 1)];
+%! system(sprintf('(sleep 1; kill -INT %d) &', getpid()));
+%! msg = '';
+%! try, vesk_set_plate([0 0 10], [0 20], E, [0.01 1e-4 0.1 100], 0, [1 1500 0], 'off', 0, 'off', [0 0], 'off', [], 0); catch err, msg = err.message; end
+%! assert(! isempty(strfind(msg, 'CTRL-C pressed!')), msg);
+%! H = vesk_set_plate([0 0 10], [1 1], [0 0 0], [0.5 0.5 0.1 200], 0, [1 1500 0], 'off', 0, 'off', [0 0], 'off', [], 0);
+%! assert(size(H), [200 1]);

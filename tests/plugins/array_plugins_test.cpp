@@ -165,6 +165,7 @@ TEST(ArrayPlugins, TwinsAreIdenticalToTheSerialPlugins) {
     for (double alpha : {0.0, 0.5}) {
       std::vector<Value> in = array_inputs(serial, alpha);
       in[3] = row({0.1, 0.1, 0.05, 300});  // some contributions fall outside
+      in[4] = matrix(3, 1, {5, 4, 3});      // one start time per point
       in.push_back(text("warn"));
       capture_console();
       const CallResult s = call(plugin(serial.name), 2, in);

@@ -171,6 +171,7 @@ TEST(ArrayPlugins, TwinsAreIdenticalToTheSerialPlugins) {
       const CallResult s = call(plugin(serial.name), 2, in);
       const std::string serial_console = captured_console();
       ASSERT_TRUE(s.ok) << serial.name << ": " << s.error;
+      EXPECT_EQ(s.outputs[1].re[0], -2) << serial.name << ": the fixture must report";
       for (double cpus : {1.0, 2.0, 3.0, 40.0}) {
         std::vector<Value> tin = in;
         tin.insert(tin.begin() + 13, scalar(cpus));

@@ -1,7 +1,6 @@
 #include "array_laws.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace {
 const double mm_per_m_s_in_us = 1000.0;
@@ -59,8 +58,8 @@ double steer_y(double phi, double y, const ArrayExtent& e, double cp) {
 }
 }  // namespace
 
-double steering_delay(SteerMethod method, double theta, double phi, double x, double y, const ArrayExtent& extent,
-                      double cp) {
+double steering_delay(SteerMethod method, double theta, double phi, double x, double y,
+                      const ArrayExtent& extent, double cp) {
   switch (method) {
     case SteerMethod::X:
       return steer_x(theta, x, extent, cp);
@@ -110,58 +109,43 @@ void add_samples(const double* src, double* dst, int n) {
   for (int k = 0; k < n; ++k) dst[k] += src[k];
 }
 
+const NamedCode steer_method_names[4] = {{"off", 1}, {"x", 2}, {"y", 3}, {"xy", 4}};
+const NamedCode apodization_names[7] = {{"off", apod_switch_stays_off}, {"ud", 0},     {"triangle", 1},
+                                        {"gauss", 2},                   {"raised", 3}, {"simply", 4},
+                                        {"clamped", 5}};
+const NamedCode ring_focus_names[3] = {{"off", 1}, {"on", 2}, {"ud", 6}};
+
 namespace {
-struct MethodName {
-  const char* text;
-  int code;
-};
-
-const MethodName focus_names[] = {{"off", 1}, {"x", 2}, {"y", 3}, {"xy", 4}, {"x+y", 5}, {"ud", 6}};
-const MethodName steer_names[] = {{"off", 1}, {"x", 2}, {"y", 3}, {"xy", 4}};
-// "off" is no method: it keeps the switch off (code switch_stays_off).
-const int switch_stays_off = -1;
-const MethodName apod_names[] = {
-    {"off", switch_stays_off}, {"ud", 0}, {"triangle", 1}, {"gauss", 2}, {"raised", 3}, {"simply", 4}, {"clamped", 5}};
-const MethodName ring_focus_names[] = {{"off", 1}, {"on", 2}, {"ud", 6}};
-
-template <size_t N>
-bool code_of(const MethodName (&table)[N], const char* text, int* code) {
-  for (const MethodName& m : table) {
-    if (std::strcmp(m.text, text) == 0) {
-      *code = m.code;
-      return true;
-    }
-  }
-  return false;
-}
+// No table holds this code: it marks a text that names nothing.
+const int no_name = -1000;
 }  // namespace
 
 bool focus_method_from_text(const char* text, FocusMethod* method) {
-  int code = 0;
-  if (!code_of(focus_names, text, &code)) return false;
+  const int code = code_of_name(focus_method_names, text, no_name);
+  if (code == no_name) return false;
   *method = static_cast<FocusMethod>(code);
   return true;
 }
 
 bool steer_method_from_text(const char* text, SteerMethod* method) {
-  int code = 0;
-  if (!code_of(steer_names, text, &code)) return false;
+  const int code = code_of_name(steer_method_names, text, no_name);
+  if (code == no_name) return false;
   *method = static_cast<SteerMethod>(code);
   return true;
 }
 
 bool apodization_from_text(const char* text, int* apod_switch, ApodMethod* method) {
-  int code = 0;
-  if (!code_of(apod_names, text, &code)) return false;
-  const bool off = code == switch_stays_off;
+  const int code = code_of_name(apodization_names, text, no_name);
+  if (code == no_name) return false;
+  const bool off = code == apod_switch_stays_off;
   *apod_switch = off ? ApodOff : ApodOn;
   *method = static_cast<ApodMethod>(off ? 0 : code);  // 0 is unused while the switch is off
   return true;
 }
 
 bool ring_focus_from_text(const char* text, RingFocus* method) {
-  int code = 0;
-  if (!code_of(ring_focus_names, text, &code)) return false;
+  const int code = code_of_name(ring_focus_names, text, no_name);
+  if (code == no_name) return false;
   *method = static_cast<RingFocus>(code);
   return true;
 }

@@ -22,6 +22,8 @@
 // is the value that an off law would leave in place.
 #pragma once
 
+#include "focus_method.h"
+
 // A point or an element centre, mm.
 struct Point3 {
   double x;
@@ -44,17 +46,6 @@ struct ArrayExtent {
 // Starts from |x_0|, |y_0| and replaces a running maximum only by a strictly
 // larger absolute value. Ne = 0 gives all zeros (no element uses it then).
 ArrayExtent array_extent(const double* x, const double* y, int Ne);
-
-// Focusing: the code is what gateways keep in their records. Any other code
-// behaves as Off.
-enum class FocusMethod : int {
-  Off = 1,
-  X = 2,            // focus in the x-z plane: rows of elements along x
-  Y = 3,            // focus in the y-z plane
-  XY = 4,           // spherical focus about the z axis
-  XPlusY = 5,       // x and y paths both taken from the one corner reference
-  UserDefined = 6,  // the caller's own delay per element (us)
-};
 
 // Beam steering; any other code behaves as Off.
 enum class SteerMethod : int {
@@ -101,6 +92,15 @@ double point_distance(const Point3& p, const Point3& q);
 
 // dst[k] += src[k] for k = 0 .. n-1.
 void add_samples(const double* src, double* dst, int n);
+
+// The method texts as {text, code} tables, for the gateways' name reader
+// (runtime/name_arg.h). The focusing table is focus_method_names
+// (focus_method.h). In the apodization table "off" carries
+// apod_switch_stays_off: it names no method and leaves the switch off.
+extern const NamedCode steer_method_names[4];  // off x y xy
+const int apod_switch_stays_off = -1;
+extern const NamedCode apodization_names[7];   // off ud triangle gauss raised simply clamped
+extern const NamedCode ring_focus_names[3];    // off on ud
 
 // Method texts, compared whole and case-sensitively. Each returns false when
 // the text names no method and leaves the outputs untouched then.

@@ -23,11 +23,11 @@ void piston_focus_delay(int method, double F, double xc, double yc, double Lx, d
 // Ly or Lxy (0 for Off and unknown codes). The same for every element of
 // a call, so a kernel may form it once.
 inline double piston_focus_reference(int method, double F, double Lx, double Ly, double Lxy) {
-  switch (method) {
-    case FocusX: return std::sqrt(F * F + Lx * Lx);
-    case FocusY: return std::sqrt(F * F + Ly * Ly);
-    case FocusXY:
-    case FocusXPlusY: return std::sqrt(F * F + Lxy * Lxy);
+  switch (static_cast<FocusMethod>(method)) {
+    case FocusMethod::X: return std::sqrt(F * F + Lx * Lx);
+    case FocusMethod::Y: return std::sqrt(F * F + Ly * Ly);
+    case FocusMethod::XY:
+    case FocusMethod::XPlusY: return std::sqrt(F * F + Lxy * Lxy);
     default: return 0.0;
   }
 }
@@ -39,19 +39,19 @@ inline double piston_focus_reference(int method, double F, double Lx, double Ly,
 inline void piston_focus_delays(int method, double F, const double* xc, double yc, double reference, double cp,
                                 int n, double* out) {
   const double F2 = F * F;
-  switch (method) {
-    case FocusX:
+  switch (static_cast<FocusMethod>(method)) {
+    case FocusMethod::X:
       for (int e = 0; e < n; ++e) out[e] = (reference - std::sqrt(F2 + xc[e] * xc[e])) * 1000 / cp;
       break;
-    case FocusY: {
+    case FocusMethod::Y: {
       const double d = (reference - std::sqrt(F2 + yc * yc)) * 1000 / cp;
       for (int e = 0; e < n; ++e) out[e] = d;
       break;
     }
-    case FocusXY:
+    case FocusMethod::XY:
       for (int e = 0; e < n; ++e) out[e] = (reference - std::sqrt((F2 + xc[e] * xc[e]) + yc * yc)) * 1000 / cp;
       break;
-    case FocusXPlusY: {
+    case FocusMethod::XPlusY: {
       const double sy = std::sqrt(F2 + yc * yc);
       for (int e = 0; e < n; ++e) out[e] = (reference - (sy + std::sqrt(F2 + xc[e] * xc[e]))) * 1000 / cp;
       break;

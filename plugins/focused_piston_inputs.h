@@ -14,7 +14,8 @@ struct Focusing {
 
 inline Focusing focusing_inputs(const mxArray* prhs[]) {
   Focusing f;
-  f.method = known_name_arg(prhs[5], piston_focus_names, "Argument 6 must be a string", "Unknown focusing method!");
+  f.method = known_name_arg(prhs[5], focus_method_names, piston_focus_name_count, "Argument 6 must be a string",
+                            "Unknown focusing method!");
   f.F = scalar_arg(prhs[6], 7, "Argument 7 must be a scalar!");
   return f;
 }

@@ -9,7 +9,7 @@
 struct FocusedOffsets {
   double x;          // the point's x (mm)
   double yc;         // the row's centre (mm)
-  int method;        // FocusX, FocusY, FocusXY or FocusXPlusY
+  int method;        // a FocusMethod code: X, Y, XY or XPlusY
   double F;          // focal depth (mm)
   double reference;  // piston_focus_reference of the call
   double cp;         // sound speed (m/s)
@@ -18,4 +18,6 @@ struct FocusedOffsets {
 
 // Off (and any code outside X .. XPlusY) leaves every delay at 0: the
 // flat piston's pass then gives the same samples, faster.
-inline bool focus_applies(int method) { return method >= FocusX && method <= FocusXPlusY; }
+inline bool focus_applies(int method) {
+  return method >= focus_code(FocusMethod::X) && method <= focus_code(FocusMethod::XPlusY);
+}

@@ -32,26 +32,26 @@ using brute_force::report_offset;
 TEST(PistonFocusDelay, ValuesByHand) {
   double d = 0;
   // "x" with F = 0: (a - |xc|) * 1000 / cp.
-  piston_focus_delay(FocusX, 0, 0.5, 3, 10, 20, 30, 1500, &d);
+  piston_focus_delay(focus_code(FocusMethod::X), 0, 0.5, 3, 10, 20, 30, 1500, &d);
   EXPECT_NEAR(d, 9.5 * 1000 / 1500, 1e-12);
   EXPECT_NEAR(d, 6.333333333333333, 1e-12);
   // "y" uses yc and Ly.
-  piston_focus_delay(FocusY, 0, 0.5, 3, 10, 20, 30, 1500, &d);
+  piston_focus_delay(focus_code(FocusMethod::Y), 0, 0.5, 3, 10, 20, 30, 1500, &d);
   EXPECT_NEAR(d, 17.0 * 1000 / 1500, 1e-12);
   // At the centre element XY exceeds XPlusY by F * 1000 / cp.
   double xy = 0, xpy = 0;
-  piston_focus_delay(FocusXY, 40, 0, 0, 10, 6, std::sqrt(136.0), 1500, &xy);
-  piston_focus_delay(FocusXPlusY, 40, 0, 0, 10, 6, std::sqrt(136.0), 1500, &xpy);
+  piston_focus_delay(focus_code(FocusMethod::XY), 40, 0, 0, 10, 6, std::sqrt(136.0), 1500, &xy);
+  piston_focus_delay(focus_code(FocusMethod::XPlusY), 40, 0, 0, 10, 6, std::sqrt(136.0), 1500, &xpy);
   EXPECT_NEAR(xy - xpy, 40.0 * 1000 / 1500, 1e-12);
   // The disc: XY is 0 on the rim; XPlusY at the centre is
   // (sqrt(F^2 + R^2) - 2F) * 1000 / cp, negative for F > R / sqrt(3).
-  piston_focus_delay(FocusXY, 0, 3, 4, 5, 5, 5, 1500, &d);
+  piston_focus_delay(focus_code(FocusMethod::XY), 0, 3, 4, 5, 5, 5, 1500, &d);
   EXPECT_EQ(d, 0.0);
-  piston_focus_delay(FocusXPlusY, 20, 0, 0, 5, 5, 5, 1500, &d);
+  piston_focus_delay(focus_code(FocusMethod::XPlusY), 20, 0, 0, 5, 5, 5, 1500, &d);
   EXPECT_NEAR(d, (std::sqrt(425.0) - 40) * 1000 / 1500, 1e-12);
   EXPECT_LT(d, 0.0);
   // Off and codes outside 2 .. 5 leave the delay as it was.
-  for (int code : {int(FocusOff), 0, int(FocusUserDefined), 7, -1}) {
+  for (int code : {focus_code(FocusMethod::Off), 0, focus_code(FocusMethod::UserDefined), 7, -1}) {
     d = 1.25;
     piston_focus_delay(code, 40, 1, 2, 10, 6, 12, 1500, &d);
     EXPECT_EQ(d, 1.25) << code;
@@ -61,7 +61,7 @@ TEST(PistonFocusDelay, ValuesByHand) {
 TEST(PistonFocusDelay, ChunkFormIsTheLawBitForBit) {
   std::mt19937_64 random(11);
   std::uniform_real_distribution<double> u(-12, 12);
-  for (int method : {FocusX, FocusY, FocusXY, FocusXPlusY}) {
+  for (int method : {focus_code(FocusMethod::X), focus_code(FocusMethod::Y), focus_code(FocusMethod::XY), focus_code(FocusMethod::XPlusY)}) {
     for (double F : {0.0, 7.5, 60.0, -3.0}) {
       const double Lx = 10, Ly = 6, Lxy = std::sqrt(136.0), cp = 1480, yc = u(random);
       double xc[97], out[97];
@@ -200,7 +200,7 @@ const Window window{0.02, 900, 0};
 const Grid grid{0.21, 0.17};  // dx != dy
 
 TEST(FocusedPistons, MatchTheirPlainLoopsForEveryMethodAndLevel) {
-  for (int method : {FocusOff, FocusX, FocusY, FocusXY, FocusXPlusY}) {
+  for (int method : {focus_code(FocusMethod::Off), focus_code(FocusMethod::X), focus_code(FocusMethod::Y), focus_code(FocusMethod::XY), focus_code(FocusMethod::XPlusY)}) {
     for (double F : {0.0, 30.0}) {
       for (int level : {Warn, Ignore, Stop}) {
         for (const Point& p : points) {
@@ -231,7 +231,7 @@ TEST(FocusedPistons, MatchTheirPlainLoopsForEveryMethodAndLevel) {
 }
 
 TEST(FocusedPistons, LossyColumnsMatchThePerElementFilter) {
-  for (int method : {FocusOff, FocusXY, FocusXPlusY}) {
+  for (int method : {focus_code(FocusMethod::Off), focus_code(FocusMethod::XY), focus_code(FocusMethod::XPlusY)}) {
     for (const Point& p : points) {
       const Window w{0.05, 512, p.delay};
       const Grid g{0.4, 0.3};
@@ -267,7 +267,7 @@ TEST(DiscSirLossy, MatchesThePerElementFilter) {
           return disc_sir(p.x, p.y, p.z, 5, g.dx, g.dy, w.dt, w.nt, w.delay, m.v, m.cp, m.alpha, c, Warn);
         },
         w.nt);
-    expect_matches(disc, disc_reference(p.x, p.y, p.z, 5, g, w, m, FocusOff, 0, Warn), Warn, 1e-12,
+    expect_matches(disc, disc_reference(p.x, p.y, p.z, 5, g, w, m, focus_code(FocusMethod::Off), 0, Warn), Warn, 1e-12,
                    "z " + std::to_string(p.z));
   }
 }
@@ -276,7 +276,7 @@ TEST(FocusedPistons, OffIsTheFlatDisc) {
   for (const Point& p : points) {
     std::vector<double> flat(900), focused(900);
     const int a = disc_sir(p.x, p.y, p.z, 5, 0.1, 0.13, 0.02, 900, p.delay, 1, 1500, 0, flat.data(), Ignore);
-    const int b = disc_focus_sir(p.x, p.y, p.z, 5, 0.1, 0.13, 0.02, 900, p.delay, 1, 1500, 0, FocusOff, 80,
+    const int b = disc_focus_sir(p.x, p.y, p.z, 5, 0.1, 0.13, 0.02, 900, p.delay, 1, 1500, 0, focus_code(FocusMethod::Off), 80,
                                  focused.data(), Ignore);
     EXPECT_EQ(focused, flat);
     EXPECT_EQ(a, b);
@@ -294,7 +294,7 @@ TEST(FocusedPistons, NotANumberAndHugeDelaysAreOutsideTheWindow) {
   for (const Case& c : cases) {
     const Outcome o = run(
         [&](double* col) {
-          return plate_focus_sir(0, 0, 10, 1, 1, 1, 1, 0.1, 20, c.delay, 1, 1500, 0, FocusXY, c.F, col, Warn);
+          return plate_focus_sir(0, 0, 10, 1, 1, 1, 1, 0.1, 20, c.delay, 1, 1500, 0, focus_code(FocusMethod::XY), c.F, col, Warn);
         },
         20);
     EXPECT_EQ(o.console, report_lines({c.offset})) << c.F << " " << c.delay;
@@ -307,11 +307,11 @@ TEST(FocusedPistons, NotANumberAndHugeDelaysAreOutsideTheWindow) {
 // element; a = 1, dx = 2 gives one at 0.5.
 TEST(FocusedPistons, NumberedCentresAtTheEdges) {
   const Outcome none = run(
-      [&](double* c) { return plate_focus_sir(0, 0, 10, 1, 1, 3, 1, 0.1, 200, 0, 1, 1000, 0, FocusX, 5, c, Warn); },
+      [&](double* c) { return plate_focus_sir(0, 0, 10, 1, 1, 3, 1, 0.1, 200, 0, 1, 1000, 0, focus_code(FocusMethod::X), 5, c, Warn); },
       200);
   EXPECT_EQ(none.column, std::vector<double>(200, 0.0));
   const Outcome one = run(
-      [&](double* c) { return plate_focus_sir(0, 0, 10, 1, 1, 2, 1, 0.1, 200, 0, 1, 1000, 0, FocusOff, 5, c, Warn); },
+      [&](double* c) { return plate_focus_sir(0, 0, 10, 1, 1, 2, 1, 0.1, 200, 0, 1, 1000, 0, focus_code(FocusMethod::Off), 5, c, Warn); },
       200);
   const double r = std::sqrt(0.25 + 10 * 10);
   const int n = static_cast<int>(std::nearbyint(r / 0.1));

@@ -1,0 +1,37 @@
+// Surface elements of many short rows packed into full chunks. An array
+// element is often narrow (a probe's element is a few surface elements
+// wide), so one chunk per row would leave the element core's vectorised
+// pass mostly empty; the rows of an element are walked in their own order
+// (rows outer, elements along x inner, carried sums unchanged) and each
+// chunk is filled across row ends. The element order, so the order of the
+// reports, is that of the row-by-row walk.
+#pragma once
+
+#include "sir/element_core.h"
+
+struct PackedRows {
+  ElementSink* sink;
+  ElementChunk* chunk;
+  const ElementTerms* terms;
+  int n;  // elements in the chunk so far
+};
+
+inline PackedRows packed_rows(ElementSink* sink, ElementChunk* chunk, const ElementTerms* terms) {
+  return PackedRows{sink, chunk, terms, 0};
+}
+
+// Runs the pass on the elements gathered so far. False when the point
+// ends (a Stop or ParallelStop report, an interrupt).
+inline bool flush_rows(PackedRows* p) {
+  if (p->n > 0) {
+    element_pass(p->sink, p->chunk, p->n, *p->terms);
+    p->n = 0;
+  }
+  return !element_point_ends(p->sink);
+}
+
+// The element just written at index p->n is taken; a full chunk is passed.
+inline bool push_element(PackedRows* p) {
+  if (++p->n < element_chunk) return true;
+  return flush_rows(p);
+}

@@ -1,0 +1,105 @@
+// Inputs 3 and 7 to 13 of the array plug-ins: the element centres and the
+// three laws (focusing, steering, apodization), with the texts in which
+// the plug-ins differ by a blank or a word.
+#pragma once
+
+#include <cmath>
+#include <cstddef>
+#include <cstdio>
+
+#include "arrays/array_sir.h"
+#include "mex.h"
+#include "runtime/args.h"
+#include "runtime/console.h"
+#include "runtime/name_arg.h"
+#include "runtime/sir_shared_inputs.h"
+
+struct ArrayTexts {
+  const char* centres;           // input 3 without 3 columns
+  const char* focus_not_scalar;  // input 8 not a scalar (a method other than "ud")
+  const char* steer_unknown;     // input 9 names no steering method
+  const char* angles;            // input 10 not a vector of length 2
+  const char* apod_unknown;      // input 11 names no apodization
+};
+
+struct CentresIn {
+  const double* xyz;  // Ne x 3, column-major (mm)
+  int Ne;
+  double xmax, ymax;  // largest |x| and |y| of the centres (mm), for the step checks
+};
+
+// Doubles, any shape, exactly count of them (else message).
+inline const double* count_values_arg(const mxArray* a, size_t count, int position, const char* message) {
+  require(mxGetM(a) * mxGetN(a) == count, message);
+  if (!(mxIsDouble(a) && (count == 0 || mxGetPr(a) != nullptr))) {
+    char text[96];
+    std::snprintf(text, sizeof text, "Argument %d must be a double matrix!", position);
+    raise_error(text);
+  }
+  return mxGetPr(a);
+}
+
+// Input 3: Ne x 3 centres. Centres that are not finite are refused: the
+// element walks around an infinite centre would never end.
+inline CentresIn centres_arg(const mxArray* a, const char* message) {
+  require(mxGetN(a) == 3, message);
+  require(mxGetM(a) <= 0x7fffffff, "Argument 3 has too many array elements!");
+  CentresIn c{nullptr, static_cast<int>(mxGetM(a)), 0.0, 0.0};
+  c.xyz = count_values_arg(a, 3 * mxGetM(a), 3, message);
+  for (size_t i = 0; i < 3 * static_cast<size_t>(c.Ne); ++i)
+    require(std::isfinite(c.xyz[i]), "Argument 3: the element centres must be finite!");
+  for (int i = 0; i < c.Ne; ++i) {
+    c.xmax = std::fmax(c.xmax, std::fabs(c.xyz[i]));
+    c.ymax = std::fmax(c.ymax, std::fabs(c.xyz[c.Ne + i]));
+  }
+  return c;
+}
+
+// Inputs 7 to 13, in argument order.
+inline ArrayDrive array_drive_inputs(const mxArray* prhs[], const CentresIn& c, const ArrayTexts& t) {
+  ArrayDrive d{};
+  d.Ne = c.Ne;
+  d.centres = c.xyz;
+  const int none = -0x7fffffff;
+  const int focus = name_code_arg(prhs[6], focus_method_names, 6, "Argument 7 must be a string", none);
+  if (focus == focus_code(FocusMethod::UserDefined)) {
+    if (mxGetM(prhs[7]) * mxGetN(prhs[7]) != static_cast<size_t>(c.Ne)) {
+      console_print("The time delay vector (argument 8) for user defined ('ud') focusing\n");
+      raise_error("delays must have the same length as the number of array elements.!");
+    }
+    d.focus_delays = count_values_arg(prhs[7], static_cast<size_t>(c.Ne), 8, "");
+    d.focus = FocusMethod::UserDefined;
+  } else {
+    d.F = scalar_arg(prhs[7], 8, t.focus_not_scalar);
+    require(focus != none, "Unknown focusing method!");
+    d.focus = static_cast<FocusMethod>(focus);
+  }
+  d.steer = static_cast<SteerMethod>(
+      known_name_arg(prhs[8], steer_method_names, "Argument 9 must be a string", t.steer_unknown));
+  const double* angles = vector_arg(prhs[9], 2, 10, t.angles);
+  d.theta = angles[0];
+  d.phi = angles[1];
+  const int apod = known_name_arg(prhs[10], apodization_names, "Argument 11 must be a string", t.apod_unknown);
+  d.apod_switch = apod == apod_switch_stays_off ? ApodOff : ApodOn;
+  d.apod = static_cast<ApodMethod>(apod == apod_switch_stays_off ? 0 : apod);
+  if (d.apod_switch == ApodOn && d.apod == ApodMethod::UserDefined)
+    d.apod_weights = count_values_arg(
+        prhs[11], static_cast<size_t>(c.Ne), 12,
+        "The length of argument 12 (apodization vector) must be the same as the number of array elements!");
+  d.p = scalar_arg(prhs[12], 13, "Argument 13 must be a scalar");
+  return d;
+}
+
+// The serial plug-ins' level (input 14) and the twins' thread count
+// (input 14) and level (input 15).
+const SirRunTexts array_serial_run = {0, nullptr, nullptr, 14, "Argument 14 must be a string",
+                                      "Unknown error level!"};
+const SirRunTexts array_parallel_run = {14, "Argument 14 must be a scalar!",
+                                        "Argument 14 must be larger or equal to 1 (min number of CPUs)!", 15,
+                                        "Argument 15 must be a string", "Unknown error level!"};
+
+// The sampling, delays and material of the arrays: inputs 4, 5 and 6.
+const SirSharedTexts array_shared_texts = {
+    4, "Argument 4 must be a vector of length 4!",
+    "Argument 5 must be a scalar or a vector with a length equal to the number of observation points!",
+    "Argument 6 must be a vector of length 3!"};

@@ -1,0 +1,67 @@
+// Inputs 1 to 10 of vesk_set_rings and vesk_set_rings_mt, with their
+// messages, and the per-point kernel call that both run.
+#pragma once
+
+#include <cmath>
+
+#include "array_inputs.h"
+#include "arrays/set_rings_sir.h"
+
+struct SetRingsInputs {
+  Points points;
+  SirShared in;
+  RingDrive drive;
+};
+
+inline SetRingsInputs set_rings_inputs(const mxArray* prhs[]) {
+  SetRingsInputs p;
+  p.points = points_arg(prhs[0]);
+  const mxArray* radii = prhs[1];
+  require(!(mxGetM(radii) > 1 && mxGetN(radii) > 1), "Argument 2 must a vector (number of array elements)");
+  const size_t count = mxGetM(radii) * mxGetN(radii);
+  require(count <= 0x7fffffff, "Argument 2 has too many radii!");
+  RingDrive& d = p.drive;
+  d = RingDrive{};
+  d.Nr = static_cast<int>(count);
+  d.radii = count_values_arg(radii, count, 2, "Argument 2 must a vector (number of array elements)");
+  double largest = 0;
+  for (int j = 0; j < d.Nr; ++j) {
+    require(std::isfinite(d.radii[j]), "Argument 2: the radii must be finite!");
+    largest = std::fmax(largest, std::fabs(d.radii[j]));
+  }
+  p.in = sir_shared_inputs(prhs, p.points.No, single_transducer_texts);
+  require_walkable(2 * largest, p.in.s.dx, "Argument 3: dx is too small for the largest radius!");
+  require_walkable(2 * largest, p.in.s.dy, "Argument 3: dy is too small for the largest radius!");
+
+  const int none = -0x7fffffff;
+  const int focus = name_code_arg(prhs[5], ring_focus_names, 3, "Argument 6 must be a string", none);
+  if (focus == static_cast<int>(RingFocus::UserDefined)) {
+    if (mxGetM(prhs[6]) * mxGetN(prhs[6]) != count) {
+      console_print("The time delay vector (argument 7) for user defined ('ud') focusing\n");
+      raise_error("delays must have the same length as the number of array elements.!");
+    }
+    d.focus_delays = count_values_arg(prhs[6], count, 7, "");
+    d.focus = RingFocus::UserDefined;
+  } else {
+    d.F = scalar_arg(prhs[6], 7, "Argument 7 must be a scalar!");
+    require(focus != none, "Unknown focusing method!");
+    d.focus = static_cast<RingFocus>(focus);
+  }
+  const int apod = known_name_arg(prhs[7], apodization_names, "Argument 8 must be a string",
+                                  "Unknown apodization method!");
+  d.apod_switch = apod == apod_switch_stays_off ? ApodOff : ApodOn;
+  d.apod = static_cast<ApodMethod>(apod == apod_switch_stays_off ? 0 : apod);
+  if (d.apod_switch == ApodOn && d.apod == ApodMethod::UserDefined)
+    d.apod_weights = count_values_arg(
+        prhs[8], count, 9,
+        "The length of argument 9 (apodization vector) must be the same as the number of array elements!");
+  d.p = scalar_arg(prhs[9], 10, "Argument 10 must be a scalar");
+  return p;
+}
+
+inline int set_rings_point(const void* geometry, double x, double y, double z, double delay, double* column,
+                           int level) {
+  const SetRingsInputs* p = static_cast<const SetRingsInputs*>(geometry);
+  return set_rings_sir(x, y, z, p->in.s.dx, p->in.s.dy, p->in.s.dt, p->in.s.nt, delay, p->in.m.v, p->in.m.cp,
+                       p->in.m.alpha, &p->drive, column, level);
+}

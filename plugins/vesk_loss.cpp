@@ -1,0 +1,64 @@
+// vesk_loss: the medium's own response over the straight path from the
+// origin to each observation point: the lossy, dispersed unit pulse of the
+// attenuation filter at r = sqrt((x^2 + y^2) + z^2), placed (circularly)
+// at k = fix((r 1000 / cp - delay) / dt + 1).
+//   H = vesk_loss(Ro, [dt nt], delay, [cp alpha])
+#include <cmath>
+#include <limits>
+
+#include "attenuation/lossy_impulse.h"
+#include "mex.h"
+#include "runtime/args.h"
+#include "runtime/sir_plugin_inputs.h"
+
+namespace {
+// The sample of the pulse as an int. Since the filter places it circularly,
+// a k beyond the int range is first taken modulo nt (its place is the same).
+bool pulse_sample(double T, int nt, int* k) {
+  const double t = std::trunc(T + 1);
+  if (!std::isfinite(t)) return false;
+  const double limit = 2147483647.0;
+  *k = static_cast<int>(std::fabs(t) < limit ? t : std::fmod(t, static_cast<double>(nt)));
+  return true;
+}
+}  // namespace
+
+extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+  require(nrhs == 4, "vesk_loss requires 4 input arguments!");
+  require(nlhs <= 1, "vesk_loss requires one output argument!");
+  const Points points = points_arg(prhs[0]);
+  const double* s = vector_arg(prhs[1], 2, 2, "Argument 2 must be a vector of length 2!");
+  const double dt = s[0];
+  require_positive_step(dt, 2, "dt");
+  const int nt = sample_count_arg(s[1], 2);
+  const Delays delays = delays_arg(prhs[2], points.No, 3,
+      "Argument 3 must be a scalar or a vector with a length equal to the number of observation points!");
+  const double* m = vector_arg(prhs[3], 2, 4, "Argument 4 must be a vector of length 2!");
+  const double cp = m[0], alpha = m[1];
+  // cp divides the travel time; a negative alpha would amplify without
+  // bound, a NaN one make every column NaN.
+  require_positive_step(cp, 4, "cp");
+  require_non_negative(alpha, 4, "alpha");
+  // A point or a start time that is not finite has no place in a column.
+  for (size_t i = 0; i < 3 * static_cast<size_t>(points.No); ++i)
+    require(std::isfinite(points.xyz[i]), "Argument 1: the observation points must be finite!");
+  for (int i = 0; i < (delays.per_point ? points.No : 1); ++i)
+    require(std::isfinite(delays.values[i]), "Argument 3: the start times must be finite!");
+
+  mxArray* H = zero_matrix(nt, points.No);
+  double* out = mxGetPr(H);
+  const int No = points.No;
+  for (int i = 0; i < No; ++i) {
+    double* column = out + static_cast<size_t>(i) * static_cast<size_t>(nt);
+    const double x = points.xyz[i], y = points.xyz[i + No], z = points.xyz[i + 2 * static_cast<size_t>(No)];
+    const double r = std::sqrt((x * x + y * y) + z * z);
+    int k = 0;
+    if (nt > 0 && pulse_sample((r * 1000 / cp - delay_of(delays, i)) / dt, nt, &k)) {
+      add_lossy_impulse(alpha, r, k, dt, cp, column, nt, 1.0);
+    } else {
+      // Only a distance or a travel time past the double range gets here.
+      for (int n = 0; n < nt; ++n) column[n] = std::numeric_limits<double>::quiet_NaN();
+    }
+  }
+  plhs[0] = H;
+}

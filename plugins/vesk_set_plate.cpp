@@ -1,0 +1,21 @@
+// vesk_set_plate: SIR of an array of rectangular elements with focusing,
+// beam steering and apodization.
+//   [H, err] = vesk_set_plate(Ro, [a b], E, [dx dy dt nt], delay, [v cp alpha],
+//                             focus, F, steer, [theta phi], apod, weights, p, level)
+#include "attenuation/lossy_column.h"
+#include "mex.h"
+#include "runtime/sir_gateway.h"
+#include "set_plate_inputs.h"
+
+extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+  require(nrhs == 13 || nrhs == 14, "vesk_set_plate requires 13 or 14 input arguments!");
+  require(nlhs <= 2, "Too many output arguments for vesk_set_plate!");
+  const SetPlateInputs p = set_plate_inputs(prhs);
+  const SirRun run = sir_run_inputs(nrhs, prhs, array_serial_run);
+
+  SirCall call;
+  begin_sir_call(&call, &handler_messages_two_blank, p.points, p.in.s.nt, p.in.delays, run.level, set_plate_point,
+                 &p, &lossy_scratch_hooks);
+  const int status = run_points_serial(&call.job);
+  end_sir_call(&call, status, 0, nlhs, plhs);
+}

@@ -234,9 +234,14 @@ Interrupted interrupt_call(const std::string& name, const std::vector<Value>& in
 // Long but valid calls of the closed forms: minutes of work, or of one
 // sample, end within a fifth of a second of Ctrl-C.
 TEST(BadInputs, LongClosedFormCallsEndSoonAfterCtrlC) {
-  const size_t No = 100000;
+  // Points near the rim of a large piston: every sample lies in the edge
+  // part of the response, seconds of work in all.
+  const size_t No = 6000;
   Value many = matrix(No, 3);
-  for (size_t i = 0; i < No; ++i) many.re[i + 2 * No] = 20 + 1e-4 * static_cast<double>(i);
+  for (size_t i = 0; i < No; ++i) {
+    many.re[i] = 999;
+    many.re[i + 2 * No] = 20 + 1e-4 * static_cast<double>(i);
+  }
   struct Long {
     std::string name;
     std::vector<Value> inputs;
@@ -244,9 +249,8 @@ TEST(BadInputs, LongClosedFormCallsEndSoonAfterCtrlC) {
   const std::vector<Long> calls = {
       // 2^31 - 1 trapezoids for each of 4 samples.
       {"disc_exact_avg", {points({{2, 0, 50}}), scalar(5), row({0.1, 4}), scalar(33.4), row({1, 1500}), scalar(2147483647)}},
-      // 10^5 points of 2 x 10^4 samples, many times over.
-      {"plate_exact", {many, row({10, 10}), row({0.001, 20000}), scalar(13), row({1, 1500})}},
-      {"disc_exact", {many, scalar(10), row({0.001, 20000}), scalar(13), row({1, 1500})}},
+      {"plate_exact", {many, row({2000, 2000}), row({0.1, 10000}), scalar(14), row({1, 1500})}},
+      {"disc_exact", {many, scalar(1000), row({0.1, 10000}), scalar(14), row({1, 1500})}},
       // One point of 2 x 10^8 samples.
       {"plate_exact", {points({{1, 2, 20}}), row({10, 10}), row({1e-7, 2e8}), scalar(13.3), row({1, 1500})}},
   };

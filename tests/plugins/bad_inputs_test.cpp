@@ -232,7 +232,15 @@ Interrupted interrupt_call(const std::string& name, const std::vector<Value>& in
 }
 
 // Long but valid calls of the closed forms: minutes of work, or of one
-// sample, end within a fifth of a second of Ctrl-C.
+// sample, end within a fifth of a second of Ctrl-C (the thread sanitizer
+// hands a signal on only when the thread next enters a function that it
+// intercepts, and slows the loops several times over).
+#if defined(__SANITIZE_THREAD__)
+const double signal_to_end_bound = 2.0;
+#else
+const double signal_to_end_bound = 0.2;
+#endif
+
 TEST(BadInputs, LongClosedFormCallsEndSoonAfterCtrlC) {
   // Points near the rim of a large piston: every sample lies in the edge
   // part of the response, seconds of work in all.
@@ -259,7 +267,7 @@ TEST(BadInputs, LongClosedFormCallsEndSoonAfterCtrlC) {
     EXPECT_FALSE(o.result.ok) << c.name << " finished before the signal";
     EXPECT_EQ(o.result.error, "CTRL-C pressed!\n") << c.name;
     EXPECT_GE(o.seconds_after_signal, 0) << c.name;
-    EXPECT_LT(o.seconds_after_signal, 0.2) << c.name;
+    EXPECT_LT(o.seconds_after_signal, signal_to_end_bound) << c.name;
     std::printf("%s ended %.4f s after the first signal\n", c.name.c_str(), o.seconds_after_signal);
     // The next call computes again.
     for (const GoodCall& g : good_calls()) {

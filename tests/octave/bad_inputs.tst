@@ -96,6 +96,7 @@
 %!error <^disc_exact_avg: Argument 3: dt is too small!$> disc_exact_avg ([2 0 50], 5, [1e-321 4], 33.4, [1 1500], 10)
 %!error <^disc_exact: Argument 5: v must be finite!$> disc_exact ([2 0 50], 5, [0.1 4], 33.4, [NaN 1500])
 %!error <^disc_exact: Argument 5: v\*cp is too large!$> disc_exact ([2 0 50], 5, [0.1 4], 33.4, [1e300 1e10])
+%!error <^disc_exact_avg: Argument 5: v\*cp\*dt is too large!$> disc_exact_avg ([0 0 4294967296], 1e308, [2^31 600], 5e-324, [1 realmax], 33.4)
 %!error <^plate_exact: Argument 5: v must be finite!$> plate_exact ([2 0 50], [5 5], [0.1 4], 33.4, [Inf 1500])
 
 ## A CPU count that is no number.

@@ -139,6 +139,12 @@ TEST(BadInputs, ClosedFormMaterialsAndSteps) {
     if (g.name != "plate_exact")  // the disc responses are v cp at most
       expect_error(g.name, 1, with(g.inputs, 4, row({1e300, 1e10})), "Argument 5: v*cp is too large!");
   }
+  // The mean over a sample is formed as an integral over it first: with a
+  // huge piston, dt and cp it overflowed to Inf.
+  expect_error("disc_exact_avg", 1,
+               {points({{0, 0, 4294967296}}), scalar(1e308), row({2147483648, 600}), scalar(5e-324),
+                row({1, 1.7976931348623157e308}), scalar(33.4)},
+               "Argument 5: v*cp*dt is too large!");
 }
 
 // A CPU count that is no number gave the host's own message, without the

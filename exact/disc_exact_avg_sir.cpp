@@ -52,7 +52,7 @@ void disc_exact_avg_sir(double x, double y, double z, double R, double dt, int n
   const double plateau_start = Z / cp, edge_start = r1 / cp, edge_end = r2 / cp;
   const double vcp = v * cp, edge = vcp / 3.141592653589793;
 
-  std::fill(column, column + nt, 0.0);
+  if (!zero_column(column, nt)) return;
   for (int n = 0; n < nt; ++n) {
     if (interrupted_at(n)) return;
     // The sample's interval as offsets from its centre tn, its start raised

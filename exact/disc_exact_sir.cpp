@@ -26,7 +26,7 @@ void disc_exact_sir(double x, double y, double z, double R, double dt, int nt, d
   const double plateau = rho < Rm ? v * cp : 0.0;
   const double edge = v * cp / 3.141592653589793;
 
-  std::fill(column, column + nt, 0.0);
+  if (!zero_column(column, nt)) return;
   for (int n = 0; n < nt; ++n) {
     if (interrupted_at(n)) return;
     const double d = cp * ((delay + dt * n) / 1e6);

@@ -14,3 +14,16 @@ const int interrupt_stride = 1024;
 inline bool interrupted_at(long long i) {
   return (i % interrupt_stride) == 0 && computing.load(std::memory_order_relaxed) != 0 && !keep_running();
 }
+
+// Sets column[0 .. nt-1] to 0 in pieces, looking at the run flag between
+// them: a column of 10^8 samples takes a second to clear. False when the
+// computation should end.
+inline bool zero_column(double* column, int nt) {
+  const int piece = 65536;
+  for (int first = 0; first < nt; first += piece) {
+    if (computing.load(std::memory_order_relaxed) != 0 && !keep_running()) return false;
+    const int end = nt - first < piece ? nt : first + piece;
+    for (int n = first; n < end; ++n) column[n] = 0.0;
+  }
+  return true;
+}

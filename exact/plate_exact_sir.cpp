@@ -54,7 +54,7 @@ void add_corner(const Corner& c, double Z, double t0, double dt, int nt, double 
 void plate_exact_sir(double x, double y, double z, double a, double b, double dt, int nt, double delay, double v,
                      double cp, double* column) {
   (void)v;  // the response is per unit normal velocity
-  std::fill(column, column + nt, 0.0);
+  if (!zero_column(column, nt)) return;
   const double X = std::fabs(x) / 1000, Y = std::fabs(y) / 1000, Z = std::fabs(z) / 1000;
   const double hx = (a / 1000) * 0.5, hy = (b / 1000) * 0.5;
   const double t0 = Z / cp;

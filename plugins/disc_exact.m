@@ -15,13 +15,13 @@
 %                (truncated towards zero, from 0 up).
 %     delay      Start time of each response (us): a scalar for all points,
 %                or one value per observation point (any shape).
-%     m_par      [v cp]: normal velocity v (m/s), sound speed cp (m/s),
-%                positive.
+%     m_par      [v cp]: normal velocity v (m/s), finite; sound speed cp
+%                (m/s), positive.
 %
 %   Output
 %     H          nt x No matrix: column i is v times the SIR of point i at
-%                the times delay(i) + n*dt, n = 0 .. nt-1, in (m/s)*(m/s),
-%                the scaling of vesk_disc.
+%                the times delay(i) + n*dt, n = 0 .. nt-1, the scaling of
+%                vesk_disc. Unit of H: (m/s)^2, v times the SIR in m/s.
 %
 %   With rho the point's distance from the axis, r1 and r2 its distances to
 %   the nearest and farthest point of the rim, and d = cp*t:
@@ -39,6 +39,8 @@
 %   [-1, 1] are clamped, so every sample is a finite number. Far from the
 %   disc d is compared with |z| without rounding the sample time first,
 %   which keeps the digits of the small difference.
+%
+%   Ctrl-C ends a long call with "CTRL-C pressed!" and returns nothing.
 %
 %   Example
 %     Ro = [0 0 50; 2 0 50; 5 0 50; 8 0 50];

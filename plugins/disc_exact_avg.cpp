@@ -31,6 +31,8 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   require_non_negative(disc.R, 2, "R");
   exact_call_inputs(prhs, &call);
   require_finite_product(call.v * call.cp, 5, "v*cp");  // the response is v cp at most
+  // A sample is the integral over its interval, at most v cp dt, over dt.
+  require_finite_product(call.v * call.cp * (call.dt / 1e6), 5, "v*cp*dt");
   const double intervals = std::trunc(scalar_arg(prhs[5], 6, "Argument 6 must be a scalar!"));
   require(intervals >= 2.0, "Number of intervals (argument 6) must be larger than one !");  // a NaN fails too
   require(intervals <= 2147483647.0, "Argument 6: the number of intervals must be at most 2147483647!");

@@ -17,15 +17,16 @@
 %                (truncated towards zero, from 0 up).
 %     delay      Time of the CENTRE of each point's first sample (us): a
 %                scalar for all points, or one value per point (any shape).
-%     m_par      [v cp]: normal velocity v (m/s), sound speed cp (m/s),
-%                positive.
+%     m_par      [v cp]: normal velocity v (m/s), finite; sound speed cp
+%                (m/s), positive.
 %     N          Number of trapezoids per integral of the edge part
 %                (truncated towards zero), at least 2.
 %
 %   Output
 %     H          nt x No matrix: sample n of column i is v times the mean of
 %                the SIR of point i over [tn - dt/2, tn + dt/2], tn =
-%                delay(i) + n*dt, in (m/s)*(m/s), the scaling of disc_exact.
+%                delay(i) + n*dt, the scaling of disc_exact.
+%                Unit of H: (m/s)^2, v times the SIR in m/s.
 %                An interval that starts before t = 0 is integrated from 0
 %                and still divided by dt.
 %
@@ -40,6 +41,8 @@
 %   edge term's 0/0 at d = |z| takes its limit, and arc-cosine arguments
 %   that rounding pushes just outside [-1, 1] are clamped, so every sample
 %   is a finite number.
+%
+%   Ctrl-C ends a long call with "CTRL-C pressed!" and returns nothing.
 %
 %   Example
 %     H = disc_exact_avg([0 0 50; 2 0 50], 5, [0.1 400], 0, [1 1500], 100);

@@ -27,6 +27,7 @@ inline DiscInputs disc_inputs(const mxArray* prhs[]) {
       "Argument 4 must be a scalar or a vector with a length equal to the number of observation points!");
   in.m = material_arg(prhs[4], 5, "Argument 5 must be a vector of length 3!");
   require_element_weight(in.s, in.m, 3, 5);
+  require_finite_loss(in.s, in.m, in.delays, in.points.No, 5);
   return in;
 }
 

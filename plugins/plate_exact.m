@@ -16,14 +16,15 @@
 %                (truncated towards zero, from 0 up).
 %     delay      Start time of each response (us): a scalar for all points,
 %                or one value per observation point (any shape).
-%     m_par      [v cp]: normal velocity v (m/s), sound speed cp (m/s),
-%                positive.
+%     m_par      [v cp]: normal velocity v (m/s), finite; sound speed cp
+%                (m/s), positive.
 %
 %   Output
 %     H          nt x No matrix: column i is the SIR of point i at the times
-%                delay(i) + n*dt, n = 0 .. nt-1, in m/s. H is NOT multiplied
-%                by v: v is read but the response is per unit velocity, so
-%                v*H is what vesk_plate approximates. Each sample is the
+%                delay(i) + n*dt, n = 0 .. nt-1. Unit of H: m/s, the SIR
+%                itself: H is NOT multiplied by v (v is read, and must be
+%                finite, but the response is per unit velocity), so v*H is
+%                what vesk_plate approximates. Each sample is the
 %                value at its instant, not a mean over the interval.
 %
 %   Over the piston the four plateaus add up to cp: an on-axis point reads
@@ -38,6 +39,8 @@
 %   clamped, so every sample is a finite number. Far from the piston the
 %   travelled distance is compared with z without rounding the sample time
 %   first, which keeps the digits of the small difference.
+%
+%   Ctrl-C ends a long call with "CTRL-C pressed!" and returns nothing.
 %
 %   Example
 %     Ro = [0 0 20; 1 3 20; 8 0 20];

@@ -12,21 +12,23 @@
 %
 %   Inputs
 %     Ro         No x 3 matrix: observation points [x y z] (mm), one per row.
-%     R          Radius of the disc (mm), finite.
+%     R          Radius of the disc (mm), finite, from 0 up.
 %     s_par      [dx dy dt nt]: element sides along x and y (mm), both
 %                positive and large enough to step across the disc; time
 %                step dt (us), positive; number of samples nt (truncated
 %                towards zero, from 0 to 2147483647).
 %     delay      Start time of each response (us): a scalar for all points,
 %                or one value per observation point (any shape).
-%     m_par      [v cp alpha]: normal velocity v (m/s), sound speed cp (m/s),
-%                attenuation alpha (dB/(cm MHz)); alpha = 0 is lossless.
+%     m_par      [v cp alpha]: normal velocity v (m/s), finite; sound speed
+%                cp (m/s), positive; attenuation alpha (dB/(cm MHz)), from 0
+%                up (alpha = 0 is lossless), as for vesk_plate.
 %     err_level  Optional: 'stop' (the default), 'warn' or 'ignore', as for
 %                vesk_plate: what a contribution outside the window does.
 %
 %   Outputs
-%     H          nt x No matrix: column i is the SIR of point i, sample n at
-%                time delay(i) + n*dt (the units of vesk_plate).
+%     H          nt x No matrix: column i is v times the SIR of point i,
+%                sample n at time delay(i) + n*dt. Unit of H: (m/s)^2, v
+%                times the SIR in m/s.
 %     err        Optional: 0, -2 ('warn') or -3 ('ignore').
 %
 %   Rows lie at yc = -R + dy/2 + k*dy while yc <= R; in each row the

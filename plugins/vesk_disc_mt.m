@@ -13,11 +13,13 @@
 %                radius (mm), [dx dy dt nt] (mm, mm, us, samples), start
 %                times (us), [v cp alpha] (m/s, m/s, dB/(cm MHz)).
 %     n_cpus     Number of threads, truncated towards zero, at least 1; more
-%                threads than observation points are not started.
+%                threads than observation points, or than 256, are not
+%                started.
 %     err_level  Optional: 'stop' (default), 'warn' or 'ignore'.
 %
 %   Outputs
 %     H          nt x No matrix of responses, as for vesk_disc.
+%                Unit of H: (m/s)^2, v times the SIR in m/s.
 %     err        Optional: 0, -2 ('warn') or -3 ('ignore').
 %
 %   Ctrl-C stops every thread after its current point; each prints

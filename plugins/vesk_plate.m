@@ -12,15 +12,18 @@
 %
 %   Inputs
 %     Ro         No x 3 matrix: observation points [x y z] (mm), one per row.
-%     geom       [a b]: sides of the piston along x and y (mm), finite.
+%     geom       [a b]: sides of the piston along x and y (mm), finite,
+%                from 0 up.
 %     s_par      [dx dy dt nt]: element sides along x and y (mm), both
 %                positive and large enough to step along a and b; time step
 %                dt (us), positive; number of samples nt (truncated towards
 %                zero, from 0 to 2147483647).
 %     delay      Start time of each response (us): a scalar for all points,
 %                or one value per observation point (any shape).
-%     m_par      [v cp alpha]: normal velocity v (m/s), sound speed cp (m/s),
-%                attenuation alpha (dB/(cm MHz)); alpha = 0 is lossless.
+%     m_par      [v cp alpha]: normal velocity v (m/s), finite; sound speed
+%                cp (m/s), positive; attenuation alpha (dB/(cm MHz)), from 0
+%                up (alpha = 0 is lossless). v*dx*dy/dt must stay within the
+%                range of doubles.
 %     err_level  Optional: 'stop' (the default), 'warn' or 'ignore': what a
 %                contribution outside the time window does.
 %                  'stop'    print the report and end the call with an error;
@@ -31,8 +34,9 @@
 %
 %   Outputs
 %     H          nt x No matrix: column i is v times the SIR of point i, sample
-%                n at time delay(i) + n*dt; with v = 1 its unit is m/s (on the
-%                axis of the piston the response starts with a plateau of cp).
+%                n at time delay(i) + n*dt. Unit of H: (m/s)^2, v times the
+%                SIR in m/s. (On the axis of the piston the response starts
+%                with a plateau of v*cp.)
 %     err        Optional: 0 when every contribution fell inside the window,
 %                -2 ('warn') or -3 ('ignore') otherwise.
 %

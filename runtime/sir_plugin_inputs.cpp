@@ -1,5 +1,6 @@
 #include "sir_plugin_inputs.h"
 
+#include <algorithm>
 #include <cmath>
 
 DiscreteSampling discrete_sampling_arg(const mxArray* a, int position, const char* message) {
@@ -29,6 +30,24 @@ void require_element_weight(const DiscreteSampling& s, const Material& m, int sa
   require_finite_product(dA, sampling_position, "dx*dy");
   require_finite_product(m.v * dA, material_position, "v*dx*dy");
   require_finite_product(m.v * dA / s.dt * 1000.0, material_position, "v*dx*dy/dt");
+}
+
+void require_finite_loss(const DiscreteSampling& s, const Material& m, const Delays& delays, int No,
+                         int material_position) {
+  if (m.alpha == 0.0) return;
+  // Only elements inside a window get a lossy pulse, so their distance is
+  // at most cp (delay + nt dt) / 1000 mm. The filter's exponents grow as
+  // alpha r / dt (loss up to Nyquist, dispersion up to ln nt); an alpha
+  // that makes them overflow turns every pulse into NaN. The factor 100
+  // covers the constants of both terms with room; such an alpha removes
+  // every frequency but 0 long before it comes near this bound.
+  double latest = 0.0;
+  const int n = delays.per_point ? No : 1;
+  for (int i = 0; i < n; ++i)
+    if (std::isfinite(delays.values[i])) latest = std::max(latest, std::fabs(delays.values[i]));
+  const double r_max = (latest + s.nt * s.dt) * m.cp / 1000.0;
+  const double exponent = m.alpha / 86860.0 * r_max * (1e6 / s.dt) / 1000.0 * 100.0;
+  require_finite_product(exponent < 1e300 ? exponent : INFINITY, material_position, "alpha");
 }
 
 void require_finite_side(double extent, const char* not_finite) { require(std::isfinite(extent), not_finite); }

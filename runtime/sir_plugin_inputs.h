@@ -28,6 +28,12 @@ Material material_arg(const mxArray* a, int position, const char* message);
 void require_element_weight(const DiscreteSampling& s, const Material& m, int sampling_position,
                             int material_position);
 
+// Refuses an alpha so large that the attenuation filter's exponents would
+// overflow for an element inside a window of the call ("Argument N: alpha
+// is too large!", N the material's position).
+void require_finite_loss(const DiscreteSampling& s, const Material& m, const Delays& delays, int No,
+                         int material_position);
+
 // The element centres along a side of length extent run in carried sums
 // from -extent/2 + step/2 in steps of step: the walk ends only when the side
 // is finite and each step moves the sum. not_finite is raised for a side

@@ -46,6 +46,9 @@ struct PluginLine {
   Answer answer;
 };
 
+// Test names and listings show the plug-in, not the record's bytes.
+void PrintTo(const PluginLine& line, std::ostream* os) { *os << line.name; }
+
 using P = Pool;
 const std::vector<PluginLine> plugin_table = {
     {"vesk_plate", 5, 6, 2, {P::Points, P::Sides, P::Sampling, P::Delays, P::Material, P::Level}, discrete(3, 4)},

@@ -10,9 +10,18 @@
 
 namespace fuzz {
 
+// A call of 10^8 samples spends seconds in steps that no signal shortens
+// (clearing its column, one transform of that length); the sanitizers make
+// those several times slower still.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+const std::chrono::milliseconds default_after_signal{15000};
+#else
+const std::chrono::milliseconds default_after_signal{5000};
+#endif
+
 struct Bounds {
-  std::chrono::milliseconds before_signal{250};  // a call may compute this long undisturbed
-  std::chrono::milliseconds after_signal{5000};  // and must end this soon after the first signal
+  std::chrono::milliseconds before_signal{250};                 // a call may compute this long undisturbed
+  std::chrono::milliseconds after_signal{default_after_signal};  // and must end this soon after the first signal
 };
 
 // Starts the watch (once per process); installs a SIGINT handler of the

@@ -1,0 +1,125 @@
+## What every plug-in does with inputs that a new user may well hand it, in
+## the real host: values of another class, materials and steps without a
+## finite answer, sizes that overflow, and long calls ended by Ctrl-C.
+
+%!function calls = good_calls ()
+%!  P = [0 0 20; 2 1 30];
+%!  S = [0.5 0.5 0.05 200];
+%!  M = [1 1500 0];
+%!  calls = {
+%!    "vesk_plate",     {P, [4 4], S, 10, M, "ignore"},             1:5;
+%!    "vesk_plate_mt",  {P, [4 4], S, 10, M, 2, "ignore"},          1:6;
+%!    "vesk_disc",      {P, 2, S, 10, M, "ignore"},                 1:5;
+%!    "vesk_disc_mt",   {P, 2, S, 10, M, 2, "ignore"},              1:6;
+%!    "plate_exact",    {P, [10 6], [0.05 300], 10, [1 1500]},      1:5;
+%!    "disc_exact",     {P, 5, [0.05 300], 10, [1 1500]},           1:5;
+%!    "disc_exact_avg", {P, 5, [0.05 300], 10, [1 1500], 10},       1:6};
+%!endfunction
+
+%!function msg = message_of (name, args)
+%!  msg = "";
+%!  try
+%!    feval (name, args{:});
+%!  catch e
+%!    msg = e.message;
+%!  end_try_catch
+%!endfunction
+
+%!function expect_message (name, args, text)
+%!  msg = message_of (name, args);
+%!  assert (msg, [name ": " text]);
+%!endfunction
+
+## A sparse matrix once passed the double check and was read as dense data:
+## as the points of any plug-in it ended the Octave session.
+%!error <^vesk_plate: Argument 1 must be a double matrix!$> vesk_plate (sparse (1e5, 3), [10 10], [0.05 0.05 0.025 1], 32, [1 1500 0], 'ignore')
+%!test
+%! calls = good_calls ();
+%! for c = 1:rows (calls)
+%!   args = calls{c, 2};
+%!   args{1} = sparse (1e6, 3);
+%!   expect_message (calls{c, 1}, args, "Argument 1 must be a double matrix!");
+%! end
+
+## Every other class, in the shape that the position takes.
+%!test
+%! calls = good_calls ();
+%! for c = 1:rows (calls)
+%!   name = calls{c, 1};
+%!   for at = calls{c, 3}
+%!     good = calls{c, 2}{at};
+%!     others = {sparse(good), complex(good, 0.5), int32(good), single(good), logical(good), ...
+%!               num2cell(good), repmat(struct("a", 1), size (good))};
+%!     if (rows (good) == 1)
+%!       others{end+1} = repmat ("1", size (good));
+%!     end
+%!     if (numel (good) == 1)
+%!       others{end+1} = @sin;  # a function handle is 1 x 1
+%!     end
+%!     for k = 1:numel (others)
+%!       args = calls{c, 2};
+%!       args{at} = others{k};
+%!       expect_message (name, args, sprintf ("Argument %d must be a double matrix!", at));
+%!     end
+%!   end
+%! end
+
+## Materials, steps and sizes without a finite answer.
+%!test
+%! calls = good_calls ();
+%! defects = {
+%!   5, [1 1500 NaN],   "Argument 5: alpha must be non-negative and finite!";
+%!   5, [1 1500 Inf],   "Argument 5: alpha must be non-negative and finite!";
+%!   5, [1 1500 -Inf],  "Argument 5: alpha must be non-negative and finite!";
+%!   5, [1 1500 -0.5],  "Argument 5: alpha must be non-negative and finite!";
+%!   5, [1 1500 1e308], "Argument 5: alpha is too large!";
+%!   5, [NaN 1500 0],   "Argument 5: v must be finite!";
+%!   5, [Inf 1500 0],   "Argument 5: v must be finite!";
+%!   5, [1 0 0],        "Argument 5: cp must be positive and finite!";
+%!   5, [1 -1500 0],    "Argument 5: cp must be positive and finite!";
+%!   5, [1 NaN 0],      "Argument 5: cp must be positive and finite!";
+%!   5, [1e308 1500 0], "Argument 5: v*dx*dy/dt is too large!";
+%!   3, [1e300 1e300 0.05 200], "Argument 3: dx*dy is too large!"};
+%! for c = 1:4
+%!   for d = 1:rows (defects)
+%!     args = calls{c, 2};
+%!     args{defects{d, 1}} = defects{d, 2};
+%!     expect_message (calls{c, 1}, args, defects{d, 3});
+%!   end
+%! end
+%!error <^vesk_plate: Argument 3: dx\*dy is too large!$> vesk_plate ([-10 1 30], [10 1e308], [2 1e308 1e308 1], 32, [0.5 343 0])
+%!error <^vesk_plate: Argument 2: a must be non-negative and finite!$> vesk_plate ([0 0 20], [-4 4], [0.5 0.5 0.05 200], 10, [1 1500 0])
+%!error <^vesk_plate_mt: Argument 2: b must be non-negative and finite!$> vesk_plate_mt ([0 0 20], [4 -4], [0.5 0.5 0.05 200], 10, [1 1500 0], 2)
+%!error <^vesk_disc: Argument 2: R must be non-negative and finite!$> vesk_disc ([0 0 20], -2, [0.5 0.5 0.05 200], 10, [1 1500 0])
+%!error <^vesk_disc_mt: Argument 2: R must be non-negative and finite!$> vesk_disc_mt ([0 0 20], -2, [0.5 0.5 0.05 200], 10, [1 1500 0], 2)
+%!error <^vesk_disc: Argument 5: cp must be positive and finite!$> vesk_disc ([0 0 50], 10, [1 1 0.05 200], 0, [1 0 0])
+%!error <^disc_exact_avg: Argument 3: dt is too small!$> disc_exact_avg ([2 0 50], 5, [1e-321 4], 33.4, [1 1500], 10)
+%!error <^disc_exact: Argument 5: v must be finite!$> disc_exact ([2 0 50], 5, [0.1 4], 33.4, [NaN 1500])
+%!error <^disc_exact: Argument 5: v\*cp is too large!$> disc_exact ([2 0 50], 5, [0.1 4], 33.4, [1e300 1e10])
+%!error <^disc_exact_avg: Argument 5: v\*cp\*dt is too large!$> disc_exact_avg ([0 0 4294967296], 1e308, [2^31 600], 5e-324, [1 realmax], 33.4)
+%!error <^plate_exact: Argument 5: v must be finite!$> plate_exact ([2 0 50], [5 5], [0.1 4], 33.4, [Inf 1500])
+
+## A CPU count that is no number.
+%!error <^vesk_plate_mt: Argument 6 must be a double matrix!$> vesk_plate_mt ([0 0 20], [4 4], [0.5 0.5 0.05 200], 10, [1 1500 0], {4})
+%!error <^vesk_disc_mt: Argument 6 must be a double matrix!$> vesk_disc_mt ([0 0 20], 2, [0.5 0.5 0.05 200], 10, [1 1500 0], struct ("n", 4))
+%!error <^vesk_disc_mt: Argument 6 must be a double matrix!$> vesk_disc_mt ([0 0 20], 2, [0.5 0.5 0.05 200], 10, [1 1500 0], @sin)
+
+## Long closed-form calls end soon after Ctrl-C, and the next call works.
+%!test
+%! ## Points near the rim of a large piston: every sample lies in the edge
+%! ## part of the response, seconds of work in all.
+%! P = [999 * ones(6000, 1), zeros(6000, 1), 20 + 1e-4 * (0:5999)'];
+%! calls = {
+%!   "disc_exact_avg", {[2 0 50], 5, [0.1 4], 33.4, [1 1500], 2^31 - 1};
+%!   "plate_exact",    {P, [2000 2000], [0.1 10000], 14, [1 1500]};
+%!   "disc_exact",     {P, 1000, [0.1 10000], 14, [1 1500]}};
+%! for c = 1:rows (calls)
+%!   system (sprintf ("(sleep 1; kill -INT %d) &", getpid ()));
+%!   start = tic ();
+%!   msg = message_of (calls{c, 1}, calls{c, 2});
+%!   took = toc (start);
+%!   assert (regexp (msg, ['^' calls{c, 1} ': CTRL-C pressed!\n?$']), 1);
+%!   assert (took < 1.5, sprintf ("%s took %g s", calls{c, 1}, took));
+%! end
+%! H = disc_exact_avg ([2 0 50], 5, [0.1 4], 33.4, [1 1500], 10);
+%! assert (size (H), [4 1]);

@@ -49,10 +49,10 @@
 %! H = vesk_plate_mt([0 0 10], [1 1], [0.5 0.5 0.1 200], 0, [1 1500 0], 2);
 %! assert(size(H), [200 1]);
 
-%!error <vesk_plate_mt: vesk_plate_mt requires 6 or 7 input arguments!> vesk_plate_mt([0 0 1], [1 1], [1 1 1 1], 0, [1 1 0])
-%!error <vesk_plate_mt: Too many output arguments for vesk_plate_mt !> [a, b, c] = vesk_plate_mt([0 0 1], [1 1], [1 1 1 1], 0, [1 1 0], 1)
-%!error <vesk_plate_mt: Argument 2 must be a vector of length 2!> vesk_plate_mt([0 0 1], 1, [1 1 1 1], 0, [1 1 0], 1)
-%!error <vesk_plate_mt: Argument 6 must be a scalar!> vesk_plate_mt([0 0 1], [1 1], [1 1 1 1], 0, [1 1 0], [1 1])
-%!error <vesk_plate_mt: Argument 6 must be larger or equal to 1 \(min number of CPUs\)!> vesk_plate_mt([0 0 1], [1 1], [1 1 1 1], 0, [1 1 0], 0.5)
-%!error <vesk_plate_mt: Argument 7 must be a string> vesk_plate_mt([0 0 1], [1 1], [1 1 1 1], 0, [1 1 0], 2, 1)
-%!error <vesk_plate_mt: Unknown error level!> vesk_plate_mt([0 0 1], [1 1], [1 1 1 1], 0, [1 1 0], 2, '')
+%!error <^vesk_plate_mt: vesk_plate_mt requires 6 or 7 input arguments!$> vesk_plate_mt([0 0 1], [1 1], [1 1 1 1], 0, [1 1 0])
+%!error <^vesk_plate_mt: Too many output arguments for vesk_plate_mt !$> [a, b, c] = vesk_plate_mt([0 0 1], [1 1], [1 1 1 1], 0, [1 1 0], 1)
+%!error <^vesk_plate_mt: Argument 2 must be a vector of length 2!$> vesk_plate_mt([0 0 1], 1, [1 1 1 1], 0, [1 1 0], 1)
+%!error <^vesk_plate_mt: Argument 6 must be a scalar!$> vesk_plate_mt([0 0 1], [1 1], [1 1 1 1], 0, [1 1 0], [1 1])
+%!error <^vesk_plate_mt: Argument 6 must be larger or equal to 1 \(min number of CPUs\)!$> vesk_plate_mt([0 0 1], [1 1], [1 1 1 1], 0, [1 1 0], 0.5)
+%!error <^vesk_plate_mt: Argument 7 must be a string$> vesk_plate_mt([0 0 1], [1 1], [1 1 1 1], 0, [1 1 0], 2, 1)
+%!error <^vesk_plate_mt: Unknown error level!$> vesk_plate_mt([0 0 1], [1 1], [1 1 1 1], 0, [1 1 0], 2, '')

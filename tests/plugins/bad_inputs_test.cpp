@@ -238,10 +238,11 @@ Interrupted interrupt_call(const std::string& name, const std::vector<Value>& in
 }
 
 // Long but valid calls of the closed forms: minutes of work, or of one
-// sample, end within a fifth of a second of Ctrl-C (the thread sanitizer
-// hands a signal on only when the thread next enters a function that it
-// intercepts, and slows the loops several times over).
-#if defined(__SANITIZE_THREAD__)
+// sample, end within a fifth of a second of Ctrl-C. The sanitizers slow
+// the loops several times over and take their time to release a large
+// output (the thread sanitizer also hands a signal on only when the thread
+// next enters a function that it intercepts).
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
 const double signal_to_end_bound = 2.0;
 #else
 const double signal_to_end_bound = 0.2;

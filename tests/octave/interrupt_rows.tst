@@ -19,3 +19,17 @@
 %! [H, err] = vesk_disc ([0 0 10], 1, [2 2 0.1 200], 0, [1 1000 0]);
 %! assert (find (H), 101);
 %! assert (err, 0);
+
+%!test
+%! % dy = eps: 2^53 rows for R = 1, most of them empty; the signal at 0.5 s
+%! % ends the call well before a second has passed.
+%! system (sprintf ("(sleep 0.5; kill -INT %d) &", getpid ()));
+%! msg = "";
+%! t0 = tic ();
+%! try
+%!   H = vesk_disc ([12 6 40; 7.5 0 60; -10 5 20], 1, [2 eps 0.01 1000], 32, [1 1500 0]);
+%! catch e
+%!   msg = e.message;
+%! end_try_catch
+%! assert (regexp (msg, '^vesk_disc: CTRL-C pressed!\n?$'), 1);
+%! assert (toc (t0) < 5);

@@ -23,9 +23,21 @@ def carried(first, step, last):
     return values
 
 
-def discrete_sum(points, xs, ys, zs, area, dt, nt, delay, v, cp, extra=None, seen=None):
+def lossy_pulse(alpha, r, k, dt, nt):
+    """The medium's pulse over r mm, delayed by k samples (circularly): loss
+    linear in frequency with its dispersion, built bin by bin."""
+    a, dts, rm = alpha / 86860, dt / 1e6, r / 1e3
+    i = np.arange(1, nt // 2 + 1)
+    omega = 2 * np.pi / nt * i / dts
+    phase = -(a * rm * omega / np.pi ** 2) * np.log(1 / (0.95 * dts * omega / np.pi)) - omega * k * dts
+    spectrum = np.concatenate([[1.0], np.exp(-a * rm * omega / (2 * np.pi)) * np.exp(1j * phase)])
+    return np.fft.irfft(spectrum, nt)
+
+
+def discrete_sum(points, xs, ys, zs, area, dt, nt, delay, v, cp, extra=None, seen=None, alpha=0.0):
     """Each element adds v*area/(2 pi r)/dt*1000 at the sample nearest its
-    travel time plus its extra delay; seen(point, r) gives 0 or 1."""
+    travel time plus its extra delay, or that impulse as the medium's pulse
+    when alpha is not 0; seen(point, r) gives 0 or 1."""
     xs, ys, zs, area = (np.broadcast_to(np.asarray(q, dtype=float), np.shape(xs)) for q in (xs, ys, zs, area))
     extra = np.zeros(np.shape(xs)) if extra is None else np.asarray(extra, dtype=float)
     H = np.zeros((nt, len(points)))
@@ -35,7 +47,11 @@ def discrete_sum(points, xs, ys, zs, area, dt, nt, delay, v, cp, extra=None, see
         w = v * area * s / (TWO_PI * r) / dt * 1000
         n = np.rint(((r * 1000 / cp - delay) + extra) / dt).astype(int)
         assert n.min() >= 0 and n.max() < nt, "the case must stay inside the window"
-        np.add.at(H[:, i], n, w)
+        if alpha:
+            for re, ne, we in zip(r.ravel(), n.ravel(), np.broadcast_to(w, r.shape).ravel()):
+                H[:, i] += we * lossy_pulse(alpha, re, ne, dt, nt)
+        else:
+            np.add.at(H[:, i], n, w)
     return H
 
 
@@ -69,11 +85,11 @@ DT, NT, CP, V = 0.02, 1200, 1480.0, 1.7
 
 # --- single transducers -------------------------------------------------------
 
-def strip_case():
+def strip_case(alpha=0.0):
     a, dx, dy = 6.0, 0.13, 0.2
     xs = np.array(carried(-a / 2 + dx / 2, dx, a / 2))
-    H = vesk.vesk_strip(POINTS, a, [dx, dy, DT, NT], 3.0, [V, CP, 0])
-    return H, discrete_sum(POINTS, xs, 0, 0, dx * dy, DT, NT, 3.0, V, CP)
+    H = vesk.vesk_strip(POINTS, a, [dx, dy, DT, NT], 3.0, [V, CP, alpha])
+    return H, discrete_sum(POINTS, xs, 0, 0, dx * dy, DT, NT, 3.0, V, CP, alpha=alpha)
 
 
 def plate_foc_delays(method, F, a, b, xc, yc):
@@ -196,20 +212,20 @@ def array_laws(E, F, theta_deg):
 LAWS = ("x", 15.0, "x", [20.0, 0.0], "triangle", [], 0.0)
 
 
-def array_sum(points, grids, delays, weights, dt, nt, delay, seen=None):
+def array_sum(points, grids, delays, weights, dt, nt, delay, seen=None, alpha=0.0):
     H = 0
     for (X, Y, Z, area, look), d, w in zip(grids, delays, weights):
         H = H + discrete_sum(points, X, Y, Z, w * area, dt, nt, delay, V, CP, extra=np.full(X.shape, d),
-                             seen=look or seen)
+                             seen=look or seen, alpha=alpha)
     return H
 
 
-def set_plate_case():
+def set_plate_case(alpha=0.0):
     a, b, dx, dy = 0.8, 1.0, 0.1, 0.125
     d, w = array_laws(CENTRES, 15.0, 20.0)
     grids = [(*rect_grid(a, b, dx, dy, cx, cy), cz, dx * dy, None) for cx, cy, cz in CENTRES]
-    H = vesk.vesk_set_plate(POINTS, [a, b], CENTRES, [dx, dy, DT, NT], 0.5, [V, CP, 0], *LAWS)
-    return H, array_sum(POINTS, grids, d, w, DT, NT, 0.5)
+    H = vesk.vesk_set_plate(POINTS, [a, b], CENTRES, [dx, dy, DT, NT], 0.5, [V, CP, alpha], *LAWS)
+    return H, array_sum(POINTS, grids, d, w, DT, NT, 0.5, alpha=alpha)
 
 
 def set_disc_case():
@@ -251,7 +267,7 @@ def set_tube_case(convex):
     return H, array_sum(points, grids, d, w, DT, NT, 0.5)
 
 
-def set_rings_case():
+def set_rings_case(alpha=0.0):
     # A central disc and two rings, focused at F with 'on' and weighted by
     # 'triangle' of the mean radius; each element's response moves later by
     # fix(D/dt) + 1 whole samples.
@@ -259,7 +275,7 @@ def set_rings_case():
     discs = []
     for R in radii:
         X, Y = disc_grid(R, dx, dy)
-        discs.append(discrete_sum(POINTS, X, Y, 0, dx * dy, DT, NT, 4.0, V, CP))
+        discs.append(discrete_sum(POINTS, X, Y, 0, dx * dy, DT, NT, 4.0, V, CP, alpha=alpha))
     parts = [discs[0]] + [discs[k + 1] - discs[k] for k in range(1, len(radii) - 1, 2)]
     rho = np.array([radii[0] / 2] + [(radii[k] + radii[k + 1]) / 2 for k in range(1, len(radii) - 1, 2)])
     D = 1000 * (math.sqrt(F * F + rho[-1] ** 2) - np.sqrt(F * F + rho ** 2)) / CP
@@ -268,13 +284,14 @@ def set_rings_case():
     for g, Dk, wk in zip(parts, D, w):
         shift = int(Dk / DT) + 1
         want[shift:] += wk * g[:NT - shift]
-    H = vesk.vesk_set_rings(POINTS, radii, [dx, dy, DT, NT], 4.0, [V, CP, 0], "on", F, "triangle", [], 0.0)
+    H = vesk.vesk_set_rings(POINTS, radii, [dx, dy, DT, NT], 4.0, [V, CP, alpha], "on", F, "triangle", [], 0.0)
     return H, want
 
 
 SUM_CASES = {
     "vesk_disc": disc_case,
     "vesk_strip": strip_case,
+    "vesk_strip lossy": lambda: strip_case(0.5),
     "vesk_plate_foc xy": lambda: plate_foc_case("xy", 10.0),
     "vesk_plate_foc x+y": lambda: plate_foc_case("x+y", 3.0),
     "vesk_disc_foc x": lambda: disc_foc_case("x"),
@@ -284,10 +301,12 @@ SUM_CASES = {
     "vesk_tube_in": lambda: tube_case(False),
     "vesk_tube_out": lambda: tube_case(True),
     "vesk_set_plate": set_plate_case,
+    "vesk_set_plate lossy": lambda: set_plate_case(0.7),
     "vesk_set_disc": set_disc_case,
     "vesk_set_tube_in": lambda: set_tube_case(False),
     "vesk_set_tube_out": lambda: set_tube_case(True),
     "vesk_set_rings": set_rings_case,
+    "vesk_set_rings lossy": lambda: set_rings_case(0.5),
 }
 
 
@@ -401,6 +420,21 @@ def test_vesk_loss_lossless_is_a_unit_sample_placed_circularly():
     want[k, np.arange(len(points))] = 1
     assert k[0] == 11
     np.testing.assert_allclose(H, want, rtol=0, atol=1e-14)
+
+
+def test_vesk_loss_is_the_medium_pulse_at_its_own_sample():
+    # k = fix(T + 1), one sample later than the SIR plug-ins' rounded index
+    # for a whole T; a negative k lands near the end.
+    need("vesk_loss")
+    points = np.array([[0, 0, 30], [3, 4, 60], [0, 0, 1.5], [2, -1, 20]])
+    delays = np.array([18.0, 38.0, 2.0, 11.3])
+    dt, nt, cp, alpha = 0.05, 256, 1500.0, 0.5
+    H = vesk.vesk_loss(points, [dt, nt], delays, [cp, alpha])
+    r = np.sqrt((points ** 2).sum(1))
+    k = np.trunc((r * 1000 / cp - delays) / dt + 1).astype(int)
+    assert k.min() < 0
+    want = np.column_stack([lossy_pulse(alpha, ri, ki, dt, nt) for ri, ki in zip(r, k)])
+    np.testing.assert_allclose(H, want, rtol=0, atol=1e-13)
 
 
 def test_vesk_loss_lossy_pulse():

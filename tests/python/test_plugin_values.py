@@ -324,23 +324,22 @@ TWIN_POINTS = np.column_stack([np.linspace(-4, 4, 11), np.linspace(1, -1, 11), n
 S4 = [0.2, 0.25, 0.02, 900]
 ARRAY = (CENTRES, S4, 2.0)
 TWINS = [
-    # serial plug-in, its inputs before the thread count (material last but
-    # for the arrays and the image), and whether it takes an error level
-    ("vesk_plate", (TWIN_POINTS, [4, 3], S4, 2.0), True),
-    ("vesk_disc", (TWIN_POINTS, 2.0, S4, 2.0), True),
-    ("vesk_strip", (TWIN_POINTS, 6.0, S4, 2.0), True),
-    ("vesk_plate_foc", (TWIN_POINTS, [4, 3], S4, 2.0, None, "x+y", 12.0), True),
-    ("vesk_disc_foc", (TWIN_POINTS, 2.0, S4, 2.0, None, "xy", 12.0), True),
-    ("vesk_bowl_in", (TWIN_POINTS, [3, 5], S4, 0.0), True),
-    ("vesk_bowl_out", (TWIN_POINTS, [3, 5], S4, 0.0), True),
-    ("vesk_tube_in", (TWIN_POINTS, [3, 6, 5], S4, 0.0), True),
-    ("vesk_tube_out", (TWIN_POINTS, [3, 6, 5], S4, 0.0), True),
-    ("vesk_set_plate", (TWIN_POINTS, [0.8, 1.0], *ARRAY, None, "xy", 15.0, "xy", [10, -5], "gauss", [], 0.8), True),
-    ("vesk_set_disc", (TWIN_POINTS, 0.5, *ARRAY, None, "x", 15.0, "x", [10, 0], "raised", [], 0.2), True),
-    ("vesk_set_rings", (TWIN_POINTS, [1, 1.3, 2, 2.2, 3], S4, 2.0, None, "on", 15.0, "clamped", [], 0), True),
-    ("vesk_set_tube_in", (TWIN_POINTS, [0.8, 3, 4], *ARRAY, None, "x", 15.0, "x", [10, 0], "simply", [], 0), True),
+    # serial plug-in, its inputs before the thread count (None marks where
+    # the material goes when it is not last); vesk_plate and vesk_disc are
+    # in test_plugins.py
+    ("vesk_strip", (TWIN_POINTS, 6.0, S4, 2.0)),
+    ("vesk_plate_foc", (TWIN_POINTS, [4, 3], S4, 2.0, None, "x+y", 12.0)),
+    ("vesk_disc_foc", (TWIN_POINTS, 2.0, S4, 2.0, None, "xy", 12.0)),
+    ("vesk_bowl_in", (TWIN_POINTS, [3, 5], S4, 0.0)),
+    ("vesk_bowl_out", (TWIN_POINTS, [3, 5], S4, 0.0)),
+    ("vesk_tube_in", (TWIN_POINTS, [3, 6, 5], S4, 0.0)),
+    ("vesk_tube_out", (TWIN_POINTS, [3, 6, 5], S4, 0.0)),
+    ("vesk_set_plate", (TWIN_POINTS, [0.8, 1.0], *ARRAY, None, "xy", 15.0, "xy", [10, -5], "gauss", [], 0.8)),
+    ("vesk_set_disc", (TWIN_POINTS, 0.5, *ARRAY, None, "x", 15.0, "x", [10, 0], "raised", [], 0.2)),
+    ("vesk_set_rings", (TWIN_POINTS, [1, 1.3, 2, 2.2, 3], S4, 2.0, None, "on", 15.0, "clamped", [], 0)),
+    ("vesk_set_tube_in", (TWIN_POINTS, [0.8, 3, 4], *ARRAY, None, "x", 15.0, "x", [10, 0], "simply", [], 0)),
     ("vesk_set_tube_out", (TWIN_POINTS, [0.8, 3, 4], *ARRAY, None, "ud", [0.1, -0.2, 0.3], "y", [0, 8], "ud",
-                           [1, 0.5, 2], 0), True),
+                           [1, 0.5, 2], 0)),
 ]
 
 
@@ -355,8 +354,8 @@ def with_material(args, alpha):
     return args
 
 
-@pytest.mark.parametrize("serial, args, leveled", TWINS, ids=[t[0] for t in TWINS])
-def test_threaded_twin_is_identical(serial, args, leveled):
+@pytest.mark.parametrize("serial, args", TWINS, ids=[t[0] for t in TWINS])
+def test_threaded_twin_is_identical(serial, args):
     need(serial)
     need(serial + "_mt")
     for alpha in (0.0, 0.5):

@@ -67,3 +67,113 @@ def test_blockput_writes_the_block_into_the_callers_matrix():
     assert np.array_equal(A, expected)
     with pytest.raises(vesk.VeskError, match="argument 1 is written in place"):
         vesk.blockput_mt(np.zeros((6, 5), dtype=np.float32), [2, 4], [2, 4], B, 2)
+
+
+# The in-place call of each plug-in with its target T in front: a function
+# of T that makes the call, and what T must hold afterwards from zeros.
+P3 = np.asfortranarray(rng.standard_normal((30, 4, 2)))
+H2 = np.asfortranarray(rng.standard_normal((5, 2)))
+B = np.asfortranarray(rng.standard_normal((3, 2)))
+IN_PLACE = {
+    "colfilt_mt": ((X.shape[0] + h.size - 1, X.shape[1]), lambda T: vesk.colfilt_mt(X, h, 2, T, "="),
+                   lambda: convolved(X, h)),
+    "specfilt_mt": ((X.shape[0] + h.size - 1, X.shape[1]), lambda T: vesk.specfilt_mt(X, h, 2, T, "="),
+                    lambda: convolved(X, h)),
+    "specfilt_sum_mt": ((34, 4), lambda T: vesk.specfilt_sum_mt(P3, H2, 2, T),
+                        lambda: sum(convolved(P3[:, :, p], H2[:, [p]]) for p in range(2))),
+    "blockput_mt": ((6, 5), lambda T: vesk.blockput_mt(T, [2, 4], [3, 4], B, 2),
+                    lambda: np.pad(B, ((1, 2), (2, 1)))),
+}
+POSITION = {"colfilt_mt": 4, "specfilt_mt": 4, "specfilt_sum_mt": 4, "blockput_mt": 1}
+
+
+@pytest.mark.parametrize("name", IN_PLACE)
+def test_in_place_writes_the_callers_array_and_returns_nothing(name):
+    need(name)
+    shape, call, expected = IN_PLACE[name]
+    T = np.zeros(shape, order="F")
+    assert call(T) is None
+    np.testing.assert_allclose(T, expected(), rtol=1e-10, atol=1e-12)
+    # A Fortran-ordered block of columns of a larger array is written where
+    # it lies; the columns around it keep their values.
+    big = np.full((shape[0], shape[1] + 3), 7.0, order="F")
+    big[:, 1:1 + shape[1]] = 0
+    assert call(big[:, 1:1 + shape[1]]) is None
+    np.testing.assert_allclose(big[:, 1:1 + shape[1]], expected(), rtol=1e-10, atol=1e-12)
+    assert np.all(big[:, 0] == 7) and np.all(big[:, 1 + shape[1]:] == 7)
+
+
+def refused_targets(shape):
+    readonly = np.zeros(shape, order="F")
+    readonly.flags.writeable = False
+    wide = np.zeros((shape[0] * 2, shape[1]), order="F")
+    return {
+        "C order": np.zeros(shape),
+        "float32": np.zeros(shape, dtype=np.float32, order="F"),
+        "int64": np.zeros(shape, dtype=np.int64, order="F"),
+        "complex": np.zeros(shape, dtype=complex, order="F"),
+        "read-only": readonly,
+        "every other row": wide[::2],
+        "list": np.zeros(shape).tolist(),
+        "number": 0.0,
+    }
+
+
+@pytest.mark.parametrize("name", IN_PLACE)
+@pytest.mark.parametrize("kind", list(refused_targets((2, 2))))
+def test_in_place_refuses_other_targets_untouched(name, kind):
+    need(name)
+    shape, call, _ = IN_PLACE[name]
+    target = refused_targets(shape)[kind]
+    before = np.array(target, copy=True)
+    with pytest.raises(vesk.VeskError, match=f"^{name}: argument {POSITION[name]} is written in place"):
+        call(target)
+    assert np.array_equal(np.asarray(target), before)
+
+
+def test_specfilt_in_place_with_wisdom_and_mode():
+    need("specfilt_mt")
+    Y, wisdom = vesk.specfilt_mt(X, h, 2, nargout=2)
+    T = np.ones(Y.shape, order="F")
+    assert vesk.specfilt_mt(X, h, 2, T, wisdom, "+=") is None
+    np.testing.assert_allclose(T, 1 + Y, rtol=1e-10, atol=1e-12)
+    # The mode is kept: four inputs subtract again; '+= ' is read by its
+    # beginning here.
+    vesk.specfilt_mt(X, h, 2, T, "-=")
+    vesk.specfilt_mt(X, h, 2, T)
+    np.testing.assert_allclose(T, 1 - Y, rtol=1e-10, atol=1e-12)
+    vesk.specfilt_mt(X, h, 2, T, "+= ")
+    np.testing.assert_allclose(T, 1, rtol=1e-10, atol=1e-12)
+    vesk.specfilt_mt(X, h, 2, T, "=")
+
+
+def test_colfilt_filter_per_column_and_kept_mode():
+    need("colfilt_mt")
+    F = np.asfortranarray(rng.standard_normal((4, X.shape[1])))
+    expected = convolved(X, F)
+    np.testing.assert_allclose(vesk.colfilt_mt(X, F, 4), expected, rtol=1e-12, atol=1e-12)
+    T = np.zeros(expected.shape, order="F")
+    vesk.colfilt_mt(X, F, 1, T, "+=")
+    vesk.colfilt_mt(X, F, 3, T)  # '+=' again: the mode is kept
+    np.testing.assert_allclose(T, 2 * expected, rtol=1e-12, atol=1e-12)
+    # colfilt_mt compares the mode whole; the refused call leaves T alone.
+    with pytest.raises(vesk.VeskError, match="^Non-valid string in arg 5!$"):
+        vesk.colfilt_mt(X, F, 1, T, "+= ")
+    np.testing.assert_allclose(T, 2 * expected, rtol=1e-12, atol=1e-12)
+    vesk.colfilt_mt(X, F, 1, T, "=")
+    np.testing.assert_allclose(T, expected, rtol=1e-12, atol=1e-12)
+
+
+def test_specfilt_sum_row_of_scales_and_blockput_from_itself():
+    need("specfilt_sum_mt")
+    need("blockput_mt")
+    scales = np.array([[2.0, -0.5]])
+    np.testing.assert_allclose(vesk.specfilt_sum_mt(P3, scales, 3), 2 * P3[:, :, 0] - 0.5 * P3[:, :, 1],
+                               rtol=1e-10, atol=1e-12)
+    # B may be A itself: A gets the block as it was before the call; rows
+    # and columns are truncated toward zero.
+    A = np.asfortranarray(np.arange(30.0).reshape(6, 5))
+    before = A.copy()
+    vesk.blockput_mt(A, [2.9, 4.2], [1, 5], A, 4)
+    before[1:4, :] = before[0:3, :]
+    assert np.array_equal(A, before)

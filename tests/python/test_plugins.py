@@ -1,7 +1,7 @@
 """Every plug-in of the front end's table: it loads, refuses a wrong
-argument count with its exact message and carries its help text; and each
-plug-in on this branch on one case checked against an independent
-evaluation."""
+argument count with its exact message and carries its help text; and the
+first plug-ins on cases checked against an independent evaluation (the
+others are in test_plugin_values.py)."""
 import numpy as np
 import pytest
 

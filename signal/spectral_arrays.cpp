@@ -65,7 +65,10 @@ void spectral_plans_destroy(SpectralPlans* p) {
 size_t spectrum_stride(int L) { return (bins(L) + 3) / 4 * 4; }
 
 void filter_spectrum(const double* h, int K, const SpectralPlans* plans, SpectralArrays* a, fftw_complex* out) {
-  std::memcpy(a->h, h, static_cast<size_t>(K) * sizeof(double));
+  // L = M + K - 1 holds every tap but when the columns are empty (M = 0);
+  // their spectrum is then 0, and so is every product with the filter's.
+  const int taps = K < a->L ? K : a->L;
+  std::memcpy(a->h, h, static_cast<size_t>(taps) * sizeof(double));
   fftw_execute_dft_r2c(plans->forward, a->h, out);
   const double scale = 1.0 / a->L;
   const size_t nb = bins(a->L);

@@ -87,6 +87,18 @@ enum { element_chunk = 256 };
 
 // ---- Accumulation half ---------------------------------------------------
 
+// The first chunk of the last carried flat row walked in a point: its
+// squares (x - xc)^2 and where the walk went on. Every row of a rectangle
+// walks the same centres, so the rows after the first reuse them (the same
+// values: the same carried sums). Kept by the element core alone.
+struct ElementRowCache {
+  bool valid;                   // the key below describes t1
+  double next, step, last, x;   // the walk it was taken from, and the point's x (mm)
+  double after;                 // the walk's next position after the chunk
+  int n;                        // elements in the chunk
+  double t1[element_chunk];     // (x - xc)^2 of those elements (mm^2)
+};
+
 struct ElementSink {
   double dt;          // time step (us)
   double delay;       // window start of the point (us)
@@ -101,6 +113,7 @@ struct ElementSink {
   int status;         // error status so far: 0 or the level of the last report
   int countdown;      // watch calls left before the run flag is read again
   LossyColumn pulses; // the lossy contributions of the point
+  ElementRowCache rows; // the flat rows' squares, reused from row to row
 };
 
 // Clears column[0 .. nt-1] and sets up the point. alpha is the attenuation
@@ -242,6 +255,12 @@ inline int take_and_fill(CarriedWalk* walk, ElementChunk* chunk, const SquaredOf
 }
 
 // ---- A row ---------------------------------------------------------------
+
+// The flat rows of carried centres (rectangle, disc, line source): the
+// same as the template below, and rows that repeat the last row's walk
+// reuse its squares.
+int add_element_row(ElementSink* sink, ElementChunk* chunk, CarriedWalk* walk, const ElementTerms& terms,
+                    const SquaredOffsets& fill);
 
 // Takes the walker's elements chunk by chunk: fill(chunk, n) sets the
 // per-element terms from chunk->pos, element_pass adds them. Ends early on

@@ -133,9 +133,8 @@ void pass_baseline(const double* t1, ElementChunk* c, int n, const ElementTerms&
 //   go the literal road. The multiplication by 1000 is the literal one.
 // * Position: p = r K - D (+ extra / dt), K = 1000 / cp / dt and D =
 //   delay / dt per call. It differs from the literal position by less than
-//   14 units of the last place of the terms' sizes (both are a few
-//   roundings of relative 2^-53 away from the exact value; see the bound
-//   below, taken at 32 units). Its nearest integer is accepted only when p
+//   13 roundings of the size of its terms (see the bound below, taken at
+//   32). Its nearest integer is accepted only when p
 //   lies farther than that bound from a half-integer: then the literal
 //   position rounds to the same integer, ties to even included. Nearer
 //   ones go the literal road.
@@ -152,8 +151,18 @@ struct FastConstants {
   double dt_bound;  // |dt| 2^-53: the weight's residual bound per unit of the quotient's binade
   double nt;        // samples in the window
   double extra;     // shared extra delay / dt (samples): terms.extra * idt
+  double apart;     // how near a half-integer an accepted position may lie: 0.5 less the error bound and a margin
   bool usable;      // the constants are finite and dt lies where the bounds hold
 };
+
+// The error bound of the fast position. Measured in units of 2^-53 times
+// the size |p1| + |D| + |extra| of its terms (p1 = r K), the literal
+// position lies within 5 roundings of the exact value and the fast one
+// within 8 (K, D and extra / dt are rounded too), so the two lie within
+// 13 of each other; the bound takes 32 (2^-48). An accepted element lies
+// in the window, so |p1| <= nt + 1/2 + |D| + |extra|: one bound serves the
+// call. A per-element extra delay is bounded element by element.
+const double position_ulps = 0x1p-48, position_margin = 0x1p-20;
 
 FastConstants fast_constants(const ElementTerms& t, double dt, double delay, double cp, int nt) {
   FastConstants f;
@@ -162,10 +171,12 @@ FastConstants fast_constants(const ElementTerms& t, double dt, double delay, dou
   f.idt = 1.0 / dt;
   f.dt_bound = std::fabs(dt) * 0x1p-53;
   f.nt = nt;
-  f.extra = t.extra * f.idt;
+  f.extra = t.extra_of == ExtraShared ? t.extra * f.idt : 0.0;
+  const double size = (f.nt + 1.0) + 2.0 * std::fabs(f.D) + 2.0 * std::fabs(f.extra);
+  f.apart = (0.5 - position_margin) - size * position_ulps;
   const double adt = std::fabs(dt);
   f.usable = adt >= 0x1p-100 && adt <= 0x1p100 && std::isfinite(f.K) && std::isfinite(f.D) &&
-             std::isfinite(f.idt) && std::isfinite(f.extra);
+             std::isfinite(f.idt) && std::isfinite(f.extra) && f.apart > 0.25;
   return f;
 }
 
@@ -175,14 +186,13 @@ __attribute__((target("avx2,fma"))) void pass_fast(const double* t1, ElementChun
   const __m256d row2 = _mm256_set1_pd(t.row2), point2 = _mm256_set1_pd(t.point2);
   const __m256d shared_amplitude = _mm256_set1_pd(t.amplitude), two_pi_v = _mm256_set1_pd(two_pi);
   const __m256d dt_v = _mm256_set1_pd(dt), idt = _mm256_set1_pd(f.idt), thousand = _mm256_set1_pd(1000.0);
-  const __m256d K = _mm256_set1_pd(f.K), D = _mm256_set1_pd(f.D), abs_D = _mm256_set1_pd(std::fabs(f.D));
-  const __m256d shared_extra = _mm256_set1_pd(f.extra), dt_bound = _mm256_set1_pd(f.dt_bound);
+  const __m256d K = _mm256_set1_pd(f.K), D = _mm256_set1_pd(f.D), shared_extra = _mm256_set1_pd(f.extra);
+  const __m256d dt_bound = _mm256_set1_pd(f.dt_bound), tiny = _mm256_set1_pd(0x1p-800);
   const __m256d sign = _mm256_set1_pd(-0.0), binade = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7ff0000000000000));
-  const __m256d tiny = _mm256_set1_pd(0x1p-800), huge = _mm256_set1_pd(0x1p800);
+  const __m256i one_bit = _mm256_set1_epi64x(1);
   const __m256d shift = _mm256_set1_pd(6755399441055744.0);  // 1.5 * 2^52: nearest integer, halves to even
-  const __m256d ulps = _mm256_set1_pd(0x1p-48), margin = _mm256_set1_pd(0.5 - 0x1p-20);
-  const __m256d zero = _mm256_setzero_pd(), nt_v = _mm256_set1_pd(f.nt), big = _mm256_set1_pd(0x1p50);
-  const __m256d minus_one = _mm256_set1_pd(-1.0);
+  const __m256d apart_limit = _mm256_set1_pd(f.apart), ulps = _mm256_set1_pd(position_ulps);
+  const __m256d zero = _mm256_setzero_pd(), nt_v = _mm256_set1_pd(f.nt), minus_one = _mm256_set1_pd(-1.0);
   int literal = 0;
   // Whole vectors: a chunk holds element_chunk (a multiple of 4) elements,
   // so the lanes past n read and write inside its arrays; they are masked
@@ -202,33 +212,35 @@ __attribute__((target("avx2,fma"))) void pass_fast(const double* t1, ElementChun
     }
     _mm256_storeu_pd(c->r + e, d);
 
-    // Weight.
+    // Weight. The binade of |q2| is taken from the bits of |q2| less one,
+    // so that a power of two gets the half-sized binade below it: the
+    // nearer neighbour's spacing, which makes the test sound there too.
     const __m256d amplitude = Amplitude == AmplitudeShared ? shared_amplitude : _mm256_loadu_pd(c->amplitude + e);
     const __m256d q1 = _mm256_div_pd(amplitude, _mm256_mul_pd(two_pi_v, d));
     __m256d q2 = _mm256_mul_pd(q1, idt);
     q2 = _mm256_fmadd_pd(_mm256_fnmadd_pd(q2, dt_v, q1), idt, q2);
     const __m256d rho = _mm256_fnmadd_pd(q2, dt_v, q1);
-    const __m256d abs_q2 = _mm256_andnot_pd(sign, q2), power = _mm256_and_pd(abs_q2, binade);
-    const __m256d weight_ok = _mm256_and_pd(
+    const __m256d abs_q2 = _mm256_andnot_pd(sign, q2);
+    const __m256d power =
+        _mm256_and_pd(_mm256_castsi256_pd(_mm256_sub_epi64(_mm256_castpd_si256(abs_q2), one_bit)), binade);
+    const __m256d weight_ok =
         _mm256_and_pd(_mm256_cmp_pd(_mm256_andnot_pd(sign, rho), _mm256_mul_pd(power, dt_bound), _CMP_LT_OQ),
-                      _mm256_cmp_pd(abs_q2, power, _CMP_NEQ_UQ)),
-        _mm256_and_pd(_mm256_cmp_pd(abs_q2, tiny, _CMP_GE_OQ), _mm256_cmp_pd(abs_q2, huge, _CMP_LE_OQ)));
+                      _mm256_cmp_pd(abs_q2, tiny, _CMP_GE_OQ));
     _mm256_storeu_pd(c->weight + e, _mm256_mul_pd(q2, thousand));
 
     // Position, its rounding and the window.
     const __m256d p1 = _mm256_mul_pd(d, K);
-    __m256d p = _mm256_sub_pd(p1, D), size = _mm256_add_pd(_mm256_andnot_pd(sign, p1), abs_D);
-    if constexpr (Extra != ExtraNone) {
-      const __m256d x = Extra == ExtraShared ? shared_extra : _mm256_mul_pd(_mm256_loadu_pd(c->extra + e), idt);
+    __m256d p = _mm256_sub_pd(p1, D), limit = apart_limit;
+    if constexpr (Extra == ExtraShared) {
+      p = _mm256_add_pd(p, shared_extra);
+    } else if constexpr (Extra == ExtraPerElement) {
+      const __m256d x = _mm256_mul_pd(_mm256_loadu_pd(c->extra + e), idt);
       p = _mm256_add_pd(p, x);
-      size = _mm256_add_pd(size, _mm256_andnot_pd(sign, x));
+      limit = _mm256_sub_pd(limit, _mm256_mul_pd(_mm256_mul_pd(_mm256_andnot_pd(sign, x), ulps), _mm256_set1_pd(2.0)));
     }
-    _mm256_storeu_pd(c->position + e, p);
     const __m256d k = _mm256_sub_pd(_mm256_add_pd(p, shift), shift);
-    const __m256d apart = _mm256_add_pd(_mm256_andnot_pd(sign, _mm256_sub_pd(p, k)), _mm256_mul_pd(size, ulps));
     const __m256d position_ok =
-        _mm256_and_pd(_mm256_and_pd(_mm256_cmp_pd(apart, margin, _CMP_LE_OQ),
-                                    _mm256_cmp_pd(_mm256_andnot_pd(sign, p), big, _CMP_LT_OQ)),
+        _mm256_and_pd(_mm256_cmp_pd(_mm256_andnot_pd(sign, _mm256_sub_pd(p, k)), limit, _CMP_LE_OQ),
                       _mm256_and_pd(_mm256_cmp_pd(k, zero, _CMP_GE_OQ), _mm256_cmp_pd(k, nt_v, _CMP_LT_OQ)));
     const __m256d ok = _mm256_and_pd(weight_ok, position_ok);
     const __m128i index = _mm256_cvttpd_epi32(_mm256_blendv_pd(minus_one, k, ok));

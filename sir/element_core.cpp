@@ -164,6 +164,9 @@ struct FastConstants {
 // call. A per-element extra delay is bounded element by element.
 const double position_ulps = 0x1p-48, position_margin = 0x1p-20;
 
+// Elements whose roots and quotients are formed ahead of their proofs.
+const int pass_block = 32;
+
 FastConstants fast_constants(const ElementTerms& t, double dt, double delay, double cp, int nt) {
   FastConstants f;
   f.K = 1000.0 / cp / dt;
@@ -196,27 +199,37 @@ __attribute__((target("avx2,fma"))) void pass_fast(const double* t1, ElementChun
   int literal = 0;
   // Whole vectors: a chunk holds element_chunk (a multiple of 4) elements,
   // so the lanes past n read and write inside its arrays; they are masked
-  // out of the result.
-  for (int e = 0; e < n; e += 4) {
-    __m256d d;
-    if constexpr (Distance == DistanceGiven) {
-      d = _mm256_loadu_pd(t1 + e);
-    } else {
-      const __m256d a = _mm256_loadu_pd(t1 + e);
-      __m256d s;
-      if constexpr (Distance == DistanceRowThenPoint) s = _mm256_add_pd(_mm256_add_pd(a, row2), point2);
-      else if constexpr (Distance == DistanceRowLast) s = _mm256_add_pd(row2, _mm256_add_pd(a, point2));
-      else if constexpr (Distance == DistancePointThenRow) s = _mm256_add_pd(_mm256_add_pd(a, point2), row2);
-      else s = _mm256_add_pd(_mm256_add_pd(a, row2), _mm256_loadu_pd(c->t3 + e));  // DistanceElementThird
-      d = _mm256_sqrt_pd(s);
+  // out of the result. The square roots and divisions of a block go first,
+  // in a loop of their own: in one loop with the rest, each element's long
+  // chain (root, quotient, proof) filled the scheduler and the divider
+  // waited; this way the divider runs ahead while the proofs of the block
+  // before are done.
+  alignas(32) double quotient[pass_block];
+  for (int block = 0; block < n; block += pass_block) {
+    const int end = n - block < pass_block ? n : block + pass_block;
+    for (int e = block; e < end; e += 4) {
+      __m256d d;
+      if constexpr (Distance == DistanceGiven) {
+        d = _mm256_loadu_pd(t1 + e);
+      } else {
+        const __m256d a = _mm256_loadu_pd(t1 + e);
+        __m256d s;
+        if constexpr (Distance == DistanceRowThenPoint) s = _mm256_add_pd(_mm256_add_pd(a, row2), point2);
+        else if constexpr (Distance == DistanceRowLast) s = _mm256_add_pd(row2, _mm256_add_pd(a, point2));
+        else if constexpr (Distance == DistancePointThenRow) s = _mm256_add_pd(_mm256_add_pd(a, point2), row2);
+        else s = _mm256_add_pd(_mm256_add_pd(a, row2), _mm256_loadu_pd(c->t3 + e));  // DistanceElementThird
+        d = _mm256_sqrt_pd(s);
+      }
+      _mm256_storeu_pd(c->r + e, d);
+      const __m256d amplitude = Amplitude == AmplitudeShared ? shared_amplitude : _mm256_loadu_pd(c->amplitude + e);
+      _mm256_store_pd(quotient + (e - block), _mm256_div_pd(amplitude, _mm256_mul_pd(two_pi_v, d)));
     }
-    _mm256_storeu_pd(c->r + e, d);
-
+    for (int e = block; e < end; e += 4) {
+    const __m256d d = _mm256_loadu_pd(c->r + e);
+    const __m256d q1 = _mm256_load_pd(quotient + (e - block));
     // Weight. The binade of |q2| is taken from the bits of |q2| less one,
     // so that a power of two gets the half-sized binade below it: the
     // nearer neighbour's spacing, which makes the test sound there too.
-    const __m256d amplitude = Amplitude == AmplitudeShared ? shared_amplitude : _mm256_loadu_pd(c->amplitude + e);
-    const __m256d q1 = _mm256_div_pd(amplitude, _mm256_mul_pd(two_pi_v, d));
     __m256d q2 = _mm256_mul_pd(q1, idt);
     q2 = _mm256_fmadd_pd(_mm256_fnmadd_pd(q2, dt_v, q1), idt, q2);
     const __m256d rho = _mm256_fnmadd_pd(q2, dt_v, q1);
@@ -247,6 +260,7 @@ __attribute__((target("avx2,fma"))) void pass_fast(const double* t1, ElementChun
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out->index + e), index);
     const int lanes = n - e >= 4 ? 0xf : (1 << (n - e)) - 1;
     literal |= ~_mm256_movemask_pd(ok) & lanes;
+    }
   }
   out->any_literal = literal != 0;
 }

@@ -20,10 +20,13 @@
 #include <cmath>
 #include <vector>
 
+#include "arrays/focus_method.h"
 #include "runtime/error_level.h"
 #include "sir/disc_chord.h"
 #include "sir/disc_sir.h"
+#include "sir/plate_focus_sir.h"
 #include "sir/plate_sir.h"
+#include "sir/strip_sir.h"
 
 namespace {
 
@@ -166,6 +169,39 @@ void disc_vs_yardstick(benchmark::State& state, const Workload& w) {
     disc_sir(w.px[i], w.py[i], w.pz[i], R, w.dx, w.dx, w.dt, w.nt, w.delay, 1.0, w.cp, 0.0, column, Warn);
   });
 }
+
+// The line source, 40 mm at 0.001 mm: one row of 40000 elements.
+void strip_vs_yardstick(benchmark::State& state, const Workload& w) {
+  const double a = 40, dx = 0.001, dy = 0.05;
+  Centres c;
+  for (double x = -a / 2 + dx / 2; x <= a / 2; x += dx) {
+    c.xc.push_back(x);
+    c.yc.push_back(0.0);
+  }
+  side_by_side(state, w, c, 1.0 * (dx * dy), [&](size_t i, double* column) {
+    strip_sir(w.px[i], w.py[i], w.pz[i], a, dx, dy, w.dt, w.nt, w.delay, 1.0, w.cp, 0.0, column, Warn);
+  });
+}
+
+// The focused rectangle (numbered centres; with a focusing law, one delay
+// per element) beside the flat piston's yardstick, which has no delays to
+// form: a conservative ratio. The level is "ignore": the focusing delays
+// move a few elements out of the window, and their reports would be timed.
+void focused_vs_yardstick(benchmark::State& state, const Workload& w, int method) {
+  const double side = 10;
+  const Centres c = plate_centres(side, w.dx);
+  side_by_side(state, w, c, 1.0 * (w.dx * w.dx), [&](size_t i, double* column) {
+    plate_focus_sir(w.px[i], w.py[i], w.pz[i], side, side, w.dx, w.dx, w.dt, w.nt, w.delay, 1.0, w.cp, 0.0, method,
+                    40.0, column, Ignore);
+  });
+}
+
+void BM_YardstickStripGrid(benchmark::State& state) { strip_vs_yardstick(state, grid_workload()); }
+void BM_YardstickFocusedOffGrid(benchmark::State& state) { focused_vs_yardstick(state, grid_workload(), FocusOff); }
+void BM_YardstickFocusedXYGrid(benchmark::State& state) { focused_vs_yardstick(state, grid_workload(), FocusXY); }
+BENCHMARK(BM_YardstickStripGrid)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_YardstickFocusedOffGrid)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_YardstickFocusedXYGrid)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_YardstickPlateGrid(benchmark::State& state) { plate_vs_yardstick(state, grid_workload()); }
 void BM_YardstickPlateSingle(benchmark::State& state) { plate_vs_yardstick(state, single_workload()); }

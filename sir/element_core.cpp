@@ -165,7 +165,7 @@ struct FastConstants {
 const double position_ulps = 0x1p-48, position_margin = 0x1p-20;
 
 // Elements whose roots and quotients are formed ahead of their proofs.
-const int pass_block = 32;
+const int pass_lead = 16;
 
 FastConstants fast_constants(const ElementTerms& t, double dt, double delay, double cp, int nt) {
   FastConstants f;
@@ -199,15 +199,16 @@ __attribute__((target("avx2,fma"))) void pass_fast(const double* t1, ElementChun
   int literal = 0;
   // Whole vectors: a chunk holds element_chunk (a multiple of 4) elements,
   // so the lanes past n read and write inside its arrays; they are masked
-  // out of the result. The square roots and divisions of a block go first,
-  // in a loop of their own: in one loop with the rest, each element's long
-  // chain (root, quotient, proof) filled the scheduler and the divider
-  // waited; this way the divider runs ahead while the proofs of the block
-  // before are done.
-  alignas(32) double quotient[pass_block];
-  for (int block = 0; block < n; block += pass_block) {
-    const int end = n - block < pass_block ? n : block + pass_block;
-    for (int e = block; e < end; e += 4) {
+  // out of the result. The square roots and divisions run `lead` elements
+  // ahead of the rest (software pipelining): in one plain loop, each
+  // element's long chain (root, quotient, proof) filled the scheduler and
+  // the divider waited; in two loops over a block, the divider idled while
+  // the proofs ran. This way it is kept busy while the proofs of the
+  // elements it finished before are done.
+  alignas(32) double quotient[element_chunk];
+  for (int ahead = 0; ahead < n + pass_lead; ahead += 4) {
+    if (ahead < n) {
+      const int e = ahead;
       __m256d d;
       if constexpr (Distance == DistanceGiven) {
         d = _mm256_loadu_pd(t1 + e);
@@ -222,11 +223,12 @@ __attribute__((target("avx2,fma"))) void pass_fast(const double* t1, ElementChun
       }
       _mm256_storeu_pd(c->r + e, d);
       const __m256d amplitude = Amplitude == AmplitudeShared ? shared_amplitude : _mm256_loadu_pd(c->amplitude + e);
-      _mm256_store_pd(quotient + (e - block), _mm256_div_pd(amplitude, _mm256_mul_pd(two_pi_v, d)));
+      _mm256_store_pd(quotient + e, _mm256_div_pd(amplitude, _mm256_mul_pd(two_pi_v, d)));
     }
-    for (int e = block; e < end; e += 4) {
+    const int e = ahead - pass_lead;
+    if (e < 0) continue;
     const __m256d d = _mm256_loadu_pd(c->r + e);
-    const __m256d q1 = _mm256_load_pd(quotient + (e - block));
+    const __m256d q1 = _mm256_load_pd(quotient + e);
     // Weight. The binade of |q2| is taken from the bits of |q2| less one,
     // so that a power of two gets the half-sized binade below it: the
     // nearer neighbour's spacing, which makes the test sound there too.
@@ -260,7 +262,6 @@ __attribute__((target("avx2,fma"))) void pass_fast(const double* t1, ElementChun
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out->index + e), index);
     const int lanes = n - e >= 4 ? 0xf : (1 << (n - e)) - 1;
     literal |= ~_mm256_movemask_pd(ok) & lanes;
-    }
   }
   out->any_literal = literal != 0;
 }

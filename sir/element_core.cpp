@@ -183,9 +183,21 @@ FastConstants fast_constants(const ElementTerms& t, double dt, double delay, dou
   return f;
 }
 
-template <int Distance, int Amplitude, int Extra>
-__attribute__((target("avx2,fma"))) void pass_fast(const double* t1, ElementChunk* c, int n, const ElementTerms& t,
-                                                   double dt, const FastConstants& f, PassOut* out) {
+// A flat row's walk, taken inside the pass: the carried chain of adds then
+// runs beside the roots and divisions instead of before them.
+struct PassWalk {
+  CarriedWalk* walk;  // the row's walk; left where the scalar walk would stop
+  double x;           // the point's x (mm)
+  double* squares;    // where the squares (x - xc)^2 go (element_chunk doubles)
+};
+
+// Without a walk: elements 0 .. n-1 of t1. With one: up to n elements
+// walked (t1 unused); returns the number taken.
+template <int Distance, int Amplitude, int Extra, bool Walking>
+__attribute__((target("avx2,fma"), always_inline)) inline int pass_fast_body(const double* t1, ElementChunk* c, int n,
+                                                                          const ElementTerms& t, double dt,
+                                                                          const FastConstants& f, PassOut* out,
+                                                                          const PassWalk* pw) {
   const __m256d row2 = _mm256_set1_pd(t.row2), point2 = _mm256_set1_pd(t.point2);
   const __m256d shared_amplitude = _mm256_set1_pd(t.amplitude), two_pi_v = _mm256_set1_pd(two_pi);
   const __m256d dt_v = _mm256_set1_pd(dt), idt = _mm256_set1_pd(f.idt), thousand = _mm256_set1_pd(1000.0);
@@ -197,6 +209,14 @@ __attribute__((target("avx2,fma"))) void pass_fast(const double* t1, ElementChun
   const __m256d apart_limit = _mm256_set1_pd(f.apart), ulps = _mm256_set1_pd(position_ulps);
   const __m256d zero = _mm256_setzero_pd(), nt_v = _mm256_set1_pd(f.nt), minus_one = _mm256_set1_pd(-1.0);
   int literal = 0;
+  double position = 0, step = 0;
+  __m256d last = zero, point_x = zero;
+  if constexpr (Walking) {
+    position = pw->walk->next;
+    step = pw->walk->step;
+    last = _mm256_set1_pd(pw->walk->last);
+    point_x = _mm256_set1_pd(pw->x);
+  }
   // Whole vectors: a chunk holds element_chunk (a multiple of 4) elements,
   // so the lanes past n read and write inside its arrays; they are masked
   // out of the result. The square roots and divisions run `lead` elements
@@ -213,7 +233,26 @@ __attribute__((target("avx2,fma"))) void pass_fast(const double* t1, ElementChun
       if constexpr (Distance == DistanceGiven) {
         d = _mm256_loadu_pd(t1 + e);
       } else {
-        const __m256d a = _mm256_loadu_pd(t1 + e);
+        __m256d a;
+        if constexpr (Walking) {
+          // The carried sums, one after the other, exactly as the walk
+          // forms them; the row ends at the first position past the last.
+          const double p0 = position, p1 = p0 + step, p2 = p1 + step, p3 = p2 + step;
+          position = p3 + step;
+          const __m256d p = _mm256_set_pd(p3, p2, p1, p0);
+          const int inside = _mm256_movemask_pd(_mm256_cmp_pd(p, last, _CMP_LE_OQ));
+          if (inside != 0xf) {
+            const int taken = __builtin_ctz(~inside);  // positions increase: the first outside ends the row
+            n = e + taken;
+            const double ps[4] = {p0, p1, p2, p3};
+            position = ps[taken];  // the lanes from `taken` on are computed and not used
+          }
+          const __m256d offset = _mm256_sub_pd(point_x, p);
+          a = _mm256_mul_pd(offset, offset);
+          _mm256_storeu_pd(pw->squares + e, a);
+        } else {
+          a = _mm256_loadu_pd(t1 + e);
+        }
         __m256d s;
         if constexpr (Distance == DistanceRowThenPoint) s = _mm256_add_pd(_mm256_add_pd(a, row2), point2);
         else if constexpr (Distance == DistanceRowLast) s = _mm256_add_pd(row2, _mm256_add_pd(a, point2));
@@ -227,6 +266,7 @@ __attribute__((target("avx2,fma"))) void pass_fast(const double* t1, ElementChun
     }
     const int e = ahead - pass_lead;
     if (e < 0) continue;
+    if (e >= n) break;
     const __m256d d = _mm256_loadu_pd(c->r + e);
     const __m256d q1 = _mm256_load_pd(quotient + e);
     // Weight. The binade of |q2| is taken from the bits of |q2| less one,
@@ -263,7 +303,22 @@ __attribute__((target("avx2,fma"))) void pass_fast(const double* t1, ElementChun
     const int lanes = n - e >= 4 ? 0xf : (1 << (n - e)) - 1;
     literal |= ~_mm256_movemask_pd(ok) & lanes;
   }
+  if constexpr (Walking) pw->walk->next = position;
   out->any_literal = literal != 0;
+  return n;
+}
+
+template <int Distance, int Amplitude, int Extra>
+__attribute__((target("avx2,fma"))) void pass_fast(const double* t1, ElementChunk* c, int n, const ElementTerms& t,
+                                                   double dt, const FastConstants& f, PassOut* out) {
+  pass_fast_body<Distance, Amplitude, Extra, false>(t1, c, n, t, dt, f, out, nullptr);
+}
+
+// The flat pistons' form with its walk inside.
+__attribute__((target("avx2,fma"))) int pass_fast_walking(ElementChunk* c, const ElementTerms& t, double dt,
+                                                          const FastConstants& f, PassOut* out, const PassWalk* pw) {
+  return pass_fast_body<DistanceRowThenPoint, AmplitudeShared, ExtraNone, true>(nullptr, c, element_chunk, t, dt, f,
+                                                                                out, pw);
 }
 
 typedef void (*FastFunction)(const double*, ElementChunk*, int, const ElementTerms&, double, const FastConstants&,
@@ -407,6 +462,25 @@ int scatter(ElementSink* sink, ElementChunk* c, int n, const ElementTerms& t, co
   return status;
 }
 
+// Walks the first chunk of a flat row into t1 (the squares only: the pass
+// reads nothing else of a flat row).
+int take_squares(CarriedWalk* w, double x, double* t1) {
+  double p = w->next;
+  const double step = w->step, last = w->last;
+  int n = 0;
+  for (; n < element_chunk && p <= last; ++n, p += step) t1[n] = (x - p) * (x - p);
+  w->next = p;
+  return n;
+}
+
+// The scatter half of pass_and_scatter.
+int scatter_and_record(ElementSink* sink, ElementChunk* chunk, int n, const ElementTerms& terms, const PassOut* out) {
+  const int result = scatter(sink, chunk, n, terms, out);
+  if (result != 0) sink->status = result;
+  if (result == Stop || result == ParallelStop) sink->stopped = true;
+  return result;
+}
+
 // The pass and the scatter of n elements whose first terms are t1[]
 // (chunk->t1, or the row cache: an array of element_chunk doubles).
 int pass_and_scatter(ElementSink* sink, ElementChunk* chunk, const double* t1, int n, const ElementTerms& terms) {
@@ -418,10 +492,26 @@ int pass_and_scatter(ElementSink* sink, ElementChunk* chunk, const double* t1, i
     functions.fast(t1, chunk, n, terms, sink->dt, fast, &out);
   else
     functions.baseline(t1, chunk, n, terms, sink->dt, sink->delay, sink->cp, sink->nt, &out);
-  const int result = scatter(sink, chunk, n, terms, &out);
-  if (result != 0) sink->status = result;
-  if (result == Stop || result == ParallelStop) sink->stopped = true;
-  return result;
+  return scatter_and_record(sink, chunk, n, terms, &out);
+}
+
+// The first chunk of a flat row that the cache does not hold: walked inside
+// the pass where that can be, the squares kept in the cache. Returns the
+// chunk's result; *taken is the number of elements.
+int walk_pass_and_scatter(ElementSink* sink, ElementChunk* chunk, CarriedWalk* walk, double x, double* squares,
+                          const ElementTerms& terms, int* taken) {
+  const FastConstants fast = fast_constants(terms, sink->dt, sink->delay, sink->cp, sink->nt);
+  const bool flat = terms.distance == DistanceRowThenPoint && terms.amplitude_of == AmplitudeShared &&
+                    terms.extra_of == ExtraNone;
+  if (!(have_fast && fast.usable && flat)) {
+    *taken = take_squares(walk, x, squares);
+    return pass_and_scatter(sink, chunk, squares, *taken, terms);
+  }
+  PassOut out;
+  const PassWalk pw{walk, x, squares};
+  *taken = pass_fast_walking(chunk, terms, sink->dt, fast, &out, &pw);
+  if (*taken == 0) return 0;
+  return scatter_and_record(sink, chunk, *taken, terms, &out);
 }
 }  // namespace
 
@@ -468,16 +558,6 @@ int element_pass(ElementSink* sink, ElementChunk* chunk, int n, const ElementTer
 }
 
 namespace {
-// Walks the first chunk of a flat row into t1 (the squares only: the pass
-// reads nothing else of a flat row).
-int take_squares(CarriedWalk* w, double x, double* t1) {
-  double p = w->next;
-  const double step = w->step, last = w->last;
-  int n = 0;
-  for (; n < element_chunk && p <= last; ++n, p += step) t1[n] = (x - p) * (x - p);
-  w->next = p;
-  return n;
-}
 
 bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 }  // namespace
@@ -495,11 +575,16 @@ int add_element_row(ElementSink* sink, ElementChunk* chunk, CarriedWalk* walk, c
     rows->step = walk->step;
     rows->last = walk->last;
     rows->x = fill.x;
-    rows->n = take_squares(walk, fill.x, rows->t1);
-    rows->after = walk->next;
   }
-  if (rows->n == 0) return 0;
-  int status = pass_and_scatter(sink, chunk, rows->t1, rows->n, terms);
+  int status;
+  if (hit) {
+    if (rows->n == 0) return 0;
+    status = pass_and_scatter(sink, chunk, rows->t1, rows->n, terms);
+  } else {
+    status = walk_pass_and_scatter(sink, chunk, walk, fill.x, rows->t1, terms, &rows->n);
+    rows->after = walk->next;
+    if (rows->n == 0) return 0;
+  }
   if (sink->stopped || !element_sink_watch(sink)) return status;
   if (rows->n < element_chunk) return status;  // the walk ended inside the first chunk
   for (;;) {

@@ -184,6 +184,17 @@ TEST(ElementFastPass, FlatRowsMatchTheLiteralLoopExactly) {
     for (double xc = -c.a / 2 + c.dx / 2; xc <= c.a / 2; xc += c.dx) strip.push_back({xc, 0.0, 0.0, c.dx * c.dy});
     EXPECT_EQ(column, brute_force::sir(strip, c.x, c.y, c.z, dt, nt, delay, v, cp, 0.0).column) << "strip";
   }
+  // Rows of 1 to 270 elements end in every lane of a vector, inside the
+  // first chunk and past it.
+  for (int count = 1; count <= 270; count += count < 20 ? 1 : 25) {
+    const double dx = 0.25, a = count * dx;
+    std::vector<double> column(nt);
+    ASSERT_EQ(plate_sir(0.7, 0.2, 9, a, 1.0, dx, 0.5, dt, nt, 5, v, cp, 0, column.data(), Warn), 0);
+    EXPECT_EQ(column, brute_force::sir(brute_force::rectangle_elements(a, 1.0, dx, 0.5), 0.7, 0.2, 9, dt, nt, 5, v,
+                                       cp, 0.0)
+                          .column)
+        << count << " elements a row";
+  }
   // The disc: every row walks its own chord.
   std::vector<brute_force::Element> disc;
   const double R = 4, d = 0.03;

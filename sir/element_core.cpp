@@ -588,9 +588,9 @@ int add_element_row(ElementSink* sink, ElementChunk* chunk, CarriedWalk* walk, c
   if (sink->stopped || !element_sink_watch(sink)) return status;
   if (rows->n < element_chunk) return status;  // the walk ended inside the first chunk
   for (;;) {
-    const int n = take_squared_offsets(walk, fill.x, chunk);
+    int n;
+    const int result = walk_pass_and_scatter(sink, chunk, walk, fill.x, chunk->t1, terms, &n);
     if (n == 0) return status;
-    const int result = element_pass(sink, chunk, n, terms);
     if (result != 0) status = result;
     if (sink->stopped || !element_sink_watch(sink)) return status;
   }

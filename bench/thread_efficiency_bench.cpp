@@ -8,7 +8,7 @@
 // machine's load, not the plug-in's (a sibling hardware thread busy with
 // another process still slows the CPU time down, though).
 //   build/bench/vesk_bench --benchmark_filter=ThreadEfficiency
-// The GNU Octave counterpart is bench/thread_efficiency.m.
+// The GNU Octave counterpart is bench/octave/thread_efficiency.m.
 #include <benchmark/benchmark.h>
 
 #include <time.h>

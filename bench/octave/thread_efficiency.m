@@ -5,7 +5,7 @@
 ## CPU efficiency: CPU(1) / CPU(n) from cputime, which time stolen by other
 ## processes does not inflate.
 ##   octave --no-gui --norc --quiet --no-history \
-##     --eval "addpath(make_absolute_filename('build/toolbox/octave')); run('bench/thread_efficiency.m')"
+##     --eval "addpath(make_absolute_filename('build/toolbox/octave')); run('bench/octave/thread_efficiency.m')"
 reps = 3;
 No = 1200;
 Ro = [linspace(-12, 12 - 24 / No, No)' ones(No, 1) 30 * ones(No, 1)];

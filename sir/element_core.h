@@ -192,11 +192,13 @@ struct ElementChunk {
   double extra[element_chunk];      // fill: per-element extra delay, us (ExtraPerElement)
   double r[element_chunk];          // pass: distances (mm)
   double weight[element_chunk];     // pass: weights
-  double position[element_chunk];   // pass: sample positions (samples, before rounding)
+  double position[element_chunk];   // pass: scratch of the sample positions (samples, before rounding)
 };
 
-// Forms r, weight and position of elements 0 .. n-1 of the chunk in one
-// branch-free vectorised pass, then adds or reports each in order. Updates
+// Forms r, weight and sample of elements 0 .. n-1 of the chunk in one
+// vectorised pass (r[] and weight[] hold the literal values after it, bit
+// for bit, and every sample is the literal formula's), then adds or
+// reports each in order. Updates
 // sink->status and sink->stopped; returns the chunk's result: 0, or the
 // level of its last report (at once after the first for Stop and
 // ParallelStop, the later elements untouched).

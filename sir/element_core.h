@@ -87,6 +87,18 @@ enum { element_chunk = 256 };
 
 // ---- Accumulation half ---------------------------------------------------
 
+// The first chunk of the last carried flat row walked in a point: its
+// squares (x - xc)^2 and where the walk went on. Every row of a rectangle
+// walks the same centres, so the rows after the first reuse them (the same
+// values: the same carried sums). Kept by the element core alone.
+struct ElementRowCache {
+  bool valid;                   // the key below describes t1
+  double next, step, last, x;   // the walk it was taken from, and the point's x (mm)
+  double after;                 // the walk's next position after the chunk
+  int n;                        // elements in the chunk
+  double t1[element_chunk];     // (x - xc)^2 of those elements (mm^2)
+};
+
 struct ElementSink {
   double dt;          // time step (us)
   double delay;       // window start of the point (us)
@@ -101,6 +113,7 @@ struct ElementSink {
   int status;         // error status so far: 0 or the level of the last report
   int countdown;      // watch calls left before the run flag is read again
   LossyColumn pulses; // the lossy contributions of the point
+  ElementRowCache rows; // the flat rows' squares, reused from row to row
 };
 
 // Clears column[0 .. nt-1] and sets up the point. alpha is the attenuation
@@ -185,11 +198,13 @@ struct ElementChunk {
   double extra[element_chunk];      // fill: per-element extra delay, us (ExtraPerElement)
   double r[element_chunk];          // pass: distances (mm)
   double weight[element_chunk];     // pass: weights
-  double position[element_chunk];   // pass: sample positions (samples, before rounding)
+  double position[element_chunk];   // pass: scratch of the sample positions (samples, before rounding)
 };
 
-// Forms r, weight and position of elements 0 .. n-1 of the chunk in one
-// branch-free vectorised pass, then adds or reports each in order. Updates
+// Forms r, weight and sample of elements 0 .. n-1 of the chunk in one
+// vectorised pass (r[] and weight[] hold the literal values after it, bit
+// for bit, and every sample is the literal formula's), then adds or
+// reports each in order. Updates
 // sink->status and sink->stopped; returns the chunk's result: 0, or the
 // level of its last report (at once after the first for Stop and
 // ParallelStop, the later elements untouched).
@@ -253,6 +268,12 @@ inline int take_and_fill(CarriedWalk* walk, ElementChunk* chunk, const SquaredOf
 }
 
 // ---- A row ---------------------------------------------------------------
+
+// The flat rows of carried centres (rectangle, disc, line source): the
+// same as the template below, and rows that repeat the last row's walk
+// reuse its squares.
+int add_element_row(ElementSink* sink, ElementChunk* chunk, CarriedWalk* walk, const ElementTerms& terms,
+                    const SquaredOffsets& fill);
 
 // Takes the walker's elements chunk by chunk: fill(chunk, n) sets the
 // per-element terms from chunk->pos, element_pass adds them. Ends early on

@@ -1,0 +1,210 @@
+// The element pass's fast road against the literal formulas, bit for bit:
+// sample positions a few units of the last place from a half-integer (the
+// fast position alone would round some of them the other way), weights
+// over many binades and time steps, runs of one sample summed in element
+// order with literal elements in the middle of a run, and flat rows that
+// reuse the squares of the row before (rows shorter and longer than a
+// chunk, points that move along x).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "runtime/error_level.h"
+#include "shared/brute_force.h"
+#include "sir/disc_sir.h"
+#include "sir/element_core.h"
+#include "sir/plate_sir.h"
+#include "sir/strip_sir.h"
+#include "test_host.h"
+
+namespace {
+
+const double two_pi = 6.283185307179586;
+
+struct Window {
+  double dt, delay, cp;
+  int nt;
+};
+
+double literal_position(double r, const Window& w) { return (r * 1000.0 / w.cp - w.delay) / w.dt; }
+double literal_weight(double amplitude, double r, double dt) { return amplitude / (two_pi * r) / dt * 1000.0; }
+
+// Adds n given distances through element_pass and through one literal add
+// per element; the columns must agree exactly.
+void expect_literal_sums(const std::vector<double>& r, const std::vector<double>& amplitude, const Window& w) {
+  std::vector<double> column(static_cast<size_t>(w.nt), 5.0), want(static_cast<size_t>(w.nt), 0.0);
+  ElementSink sink;
+  element_sink_begin(&sink, w.dt, w.delay, w.cp, 0.0, w.nt, Warn, column.data());
+  ElementChunk chunk;
+  const ElementTerms terms{DistanceGiven, AmplitudePerElement, ExtraNone, 0, 0, 0, 0};
+  for (size_t first = 0; first < r.size(); first += element_chunk) {
+    const int n = static_cast<int>(std::min<size_t>(element_chunk, r.size() - first));
+    for (int e = 0; e < n; ++e) {
+      chunk.t1[e] = r[first + e];
+      chunk.amplitude[e] = amplitude[first + e];
+    }
+    ASSERT_EQ(element_pass(&sink, &chunk, n, terms), 0);
+    for (int e = 0; e < n; ++e) {
+      const double weight = literal_weight(amplitude[first + e], r[first + e], w.dt);
+      ASSERT_EQ(chunk.weight[e], weight) << "element " << first + e;
+      const double k = std::nearbyint(literal_position(r[first + e], w));
+      ASSERT_TRUE(k >= 0 && k < w.nt);
+      want[static_cast<size_t>(k)] += weight;
+    }
+  }
+  EXPECT_EQ(element_sink_end(&sink), 0);
+  EXPECT_EQ(column, want);
+}
+
+// Distances whose literal positions lie within a few units of the last
+// place of k + 1/2, in runs on one sample. The position formed from
+// per-call factors (r 1000/(cp dt) - delay/dt) rounds a good share of them
+// to the other neighbour: the test makes sure of that, so that it
+// exercises the literal fallback and not just the fast road.
+TEST(ElementFastPass, NearHalfIntegerPositionsLandOnTheLiteralSample) {
+  const Window windows[] = {{0.01, 18.0, 1500.0, 4000}, {0.02, 3.7, 1480.0, 3000}, {1.0 / 3.0, 0.0, 1000.0, 200}};
+  for (const Window& w : windows) {
+    std::vector<double> r, amplitude;
+    int fast_differs = 0;
+    for (int k = 10; k < w.nt - 10; k += 7) {
+      const double tie = ((k + 0.5) * w.dt + w.delay) * w.cp / 1000.0;  // r of position k + 1/2, nearly
+      double below = tie, above = tie;
+      for (int step = 0; step < 6; ++step) {
+        below = std::nextafter(below, 0.0);
+        above = std::nextafter(above, 1e9);
+      }
+      for (double d = below; d <= above; d = std::nextafter(d, 1e9)) {
+        r.push_back(d);
+        amplitude.push_back(1.0);
+        const double fast = d * (1000.0 / w.cp / w.dt) - w.delay / w.dt;
+        if (std::nearbyint(fast) != std::nearbyint(literal_position(d, w))) ++fast_differs;
+      }
+    }
+    EXPECT_GT(fast_differs, 0) << "no case where the fast position alone would round otherwise, dt " << w.dt;
+    expect_literal_sums(r, amplitude, w);
+  }
+}
+
+// Exact ties: positions k + 1/2 reached exactly (dt a power of two, r a
+// whole multiple of half a sample) go to the even neighbour, inside runs.
+TEST(ElementFastPass, ExactTiesGoToTheEvenSampleInsideRuns) {
+  const Window w{0.5, 0.0, 1000.0, 64};
+  std::vector<double> r, amplitude;
+  for (int k = 2; k < 60; ++k)
+    for (double offset : {-0.25, 0.0, 0.25, 0.5, 0.75}) {  // 0.5 and 0.0 ... k + 1/2 exactly among them
+      r.push_back((k + offset) * w.dt);
+      amplitude.push_back(0.5 + offset);
+    }
+  expect_literal_sums(r, amplitude, w);
+}
+
+// Weights proven equal to the literal quotient chain over many binades of
+// amplitude and distance, powers of two among them, and several steps.
+TEST(ElementFastPass, WeightsAreTheLiteralOnesOverManyBinades) {
+  std::mt19937_64 random(11);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  const int nt = 70000;  // every distance below lands inside
+  std::vector<double> column(nt);
+  for (double dt : {0.01, 1.0 / 3.0, 0x1p-7, 0.001, 0.3}) {
+    std::vector<double> r, amplitude;
+    for (int i = 0; i < 4000; ++i) {
+      const double scale = std::ldexp(1.0, static_cast<int>(unit(random) * 80) - 40);
+      r.push_back(i % 17 == 0 ? std::ldexp(1.0, i % 7) : 1.0 + 99.0 * unit(random));
+      amplitude.push_back(i % 13 == 0 ? scale : (unit(random) - 0.5) * scale);
+    }
+    const ElementTerms terms{DistanceGiven, AmplitudePerElement, ExtraNone, 0, 0, 0, 0};
+    ElementSink sink;
+    element_sink_begin(&sink, dt, 0.0, 1500.0, 0.0, nt, Warn, column.data());
+    ElementChunk chunk;
+    for (size_t first = 0; first < r.size(); first += element_chunk) {
+      const int n = static_cast<int>(std::min<size_t>(element_chunk, r.size() - first));
+      for (int e = 0; e < n; ++e) {
+        chunk.t1[e] = r[first + e];
+        chunk.amplitude[e] = amplitude[first + e];
+      }
+      ASSERT_EQ(element_pass(&sink, &chunk, n, terms), 0);
+      for (int e = 0; e < n; ++e)
+        ASSERT_EQ(chunk.weight[e], literal_weight(amplitude[first + e], r[first + e], dt))
+            << "dt " << dt << " element " << first + e;
+    }
+  }
+}
+
+// A report inside a run: the run before it is stored first, the one after
+// it starts anew, and the order of the sums is that of one add per element.
+TEST(ElementFastPass, ReportsInsideARunKeepTheOrderOfTheSums) {
+  take_console();
+  const Window w{1.0, 0.0, 1000.0, 10};
+  ElementChunk chunk;
+  const double r[] = {3.1, 3.2, 3.3, 50.0, 3.4, 3.2, 12.0, 3.1};  // samples 3 3 3 (out) 3 3 (out) 3
+  std::vector<double> column(10), want(10, 0.0);
+  for (int e = 0; e < 8; ++e) {
+    chunk.t1[e] = r[e];
+    chunk.amplitude[e] = 1.0 + e;
+    if (r[e] < 10) want[3] += literal_weight(1.0 + e, r[e], w.dt);
+  }
+  ElementSink sink;
+  element_sink_begin(&sink, w.dt, w.delay, w.cp, 0.0, w.nt, Warn, column.data());
+  const ElementTerms terms{DistanceGiven, AmplitudePerElement, ExtraNone, 0, 0, 0, 0};
+  EXPECT_EQ(element_pass(&sink, &chunk, 8, terms), Warn);
+  EXPECT_EQ(take_console(), brute_force::report_lines({41, 3}));
+  EXPECT_EQ(column, want);
+}
+
+// Flat rows, whose squares the rows after the first reuse: every kernel
+// lands bit for bit on one literal add per element in element order.
+TEST(ElementFastPass, FlatRowsMatchTheLiteralLoopExactly) {
+  struct Case {
+    double a, b, dx, dy;  // rectangle (mm)
+    double x, y, z;       // point (mm)
+  };
+  const Case cases[] = {
+      {10, 10, 0.05, 0.05, 2, 1, 30},    // 200 elements a row: one chunk
+      {10, 10, 0.05, 0.05, -7, 3, 12},   // point beside the piston
+      {12, 2, 0.004, 0.1, 0.3, 0, 20},   // 3000 elements a row: the reused chunk and then the walk
+      {2, 2, 2.0 / 256, 0.5, 0, 0, 5},   // a row of exactly one chunk (256), or one more by rounding
+      {1, 1, 0.5, 0.5, 0.25, 0.25, 2},   // four elements, a point right above one
+  };
+  const double dt = 0.01, cp = 1500, v = 1.3;
+  const int nt = 3000;
+  for (const Case& c : cases) {
+    const double delay = c.z * 1000 / cp - 1.0;
+    std::vector<double> column(nt, 9.0);
+    ASSERT_EQ(plate_sir(c.x, c.y, c.z, c.a, c.b, c.dx, c.dy, dt, nt, delay, v, cp, 0, column.data(), Warn), 0);
+    const brute_force::Response want = brute_force::sir(brute_force::rectangle_elements(c.a, c.b, c.dx, c.dy), c.x,
+                                                        c.y, c.z, dt, nt, delay, v, cp, 0.0);
+    ASSERT_TRUE(want.offsets.empty());
+    EXPECT_EQ(column, want.column) << "plate " << c.a << " x " << c.b << " at " << c.x << ", " << c.y;
+
+    // The line source: one row at the point's y.
+    ASSERT_EQ(strip_sir(c.x, c.y, c.z, c.a, c.dx, c.dy, dt, nt, delay, v, cp, 0, column.data(), Warn), 0);
+    std::vector<brute_force::Element> strip;
+    for (double xc = -c.a / 2 + c.dx / 2; xc <= c.a / 2; xc += c.dx) strip.push_back({xc, 0.0, 0.0, c.dx * c.dy});
+    EXPECT_EQ(column, brute_force::sir(strip, c.x, c.y, c.z, dt, nt, delay, v, cp, 0.0).column) << "strip";
+  }
+  // Rows of 1 to 270 elements end in every lane of a vector, inside the
+  // first chunk and past it.
+  for (int count = 1; count <= 270; count += count < 20 ? 1 : 25) {
+    const double dx = 0.25, a = count * dx;
+    std::vector<double> column(nt);
+    ASSERT_EQ(plate_sir(0.7, 0.2, 9, a, 1.0, dx, 0.5, dt, nt, 5, v, cp, 0, column.data(), Warn), 0);
+    EXPECT_EQ(column, brute_force::sir(brute_force::rectangle_elements(a, 1.0, dx, 0.5), 0.7, 0.2, 9, dt, nt, 5, v,
+                                       cp, 0.0)
+                          .column)
+        << count << " elements a row";
+  }
+  // The disc: every row walks its own chord.
+  std::vector<brute_force::Element> disc;
+  const double R = 4, d = 0.03;
+  for (double yc = -R + d / 2; yc <= R; yc += d) {
+    const double h = std::sqrt(R * R - yc * yc);
+    for (double xc = -h + d / 2; xc <= h; xc += d) disc.push_back({xc, yc, 0.0, d * d});
+  }
+  std::vector<double> column(nt);
+  ASSERT_EQ(disc_sir(1, -2, 25, R, d, d, dt, nt, 15, v, cp, 0, column.data(), Warn), 0);
+  EXPECT_EQ(column, brute_force::sir(disc, 1, -2, 25, dt, nt, 15, v, cp, 0.0).column) << "disc";
+}
+
+}  // namespace

@@ -2,7 +2,7 @@
 //   [H, err] = beamsum(Ro, [dt nt], delay, cp, level)
 #include "imaging/beamsum_point_response.h"
 #include "mex.h"
-#include "runtime/matrix_args.h"
+#include "runtime/args.h"
 #include "runtime/sir_gateway.h"
 
 namespace {

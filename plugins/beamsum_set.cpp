@@ -8,8 +8,8 @@
 #include "arrays/array_laws.h"
 #include "imaging/beamsum_set_point.h"
 #include "mex.h"
+#include "runtime/args.h"
 #include "runtime/console.h"
-#include "runtime/matrix_args.h"
 #include "runtime/sir_gateway.h"
 
 namespace {

@@ -14,7 +14,7 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
                                                  "Unknown error level!"});
 
   SirCall call;
-  begin_sir_call(&call, &handler_messages_two_blank, in.points, in.s.nt, in.delays, run.level, disc_point, &in,
+  begin_sir_call(&call, &handler_messages_two_blank, in.points, in.in.s.nt, in.in.delays, run.level, disc_point, &in,
                  &lossy_scratch_hooks);
   const int status = run_points_serial(&call.job);
   end_sir_call(&call, status, 0, nlhs, plhs);

@@ -16,7 +16,7 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
                                                  "Argument 7 must be a string", "Unknown error level!"});
 
   SirCall call;
-  begin_sir_call(&call, &handler_messages_one_blank, in.points, in.s.nt, in.delays, run.level, disc_point, &in,
+  begin_sir_call(&call, &handler_messages_one_blank, in.points, in.in.s.nt, in.in.delays, run.level, disc_point, &in,
                  &lossy_scratch_hooks);
   int failure = 0;
   const int status = run_points_parallel(&call.job, run.cpus, &failure);

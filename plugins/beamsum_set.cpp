@@ -11,6 +11,7 @@
 #include "runtime/args.h"
 #include "runtime/console.h"
 #include "runtime/sir_gateway.h"
+#include "runtime/sir_plugin_inputs.h"
 
 namespace {
 struct BeamsumSetInputs {
@@ -36,10 +37,9 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   const DoubleMatrix centres = columns_arg(prhs[1], 3, 2, "Argument 2 must a (number of array elements) x 3 matrix!");
   in.centres = centres.values;
   in.Ne = centres.rows;
-  const double* s = vector_arg(prhs[2], 2, 3, "Argument 3 must be a vector of length 2!");
-  in.dt = s[0];
-  require_positive_step(in.dt, 3, "dt");
-  in.nt = sample_count_arg(s[1], 3);
+  const TimeSampling s = time_sampling_arg(prhs[2], 3, "Argument 3 must be a vector of length 2!");
+  in.dt = s.dt;
+  in.nt = s.nt;
   const Delays delays =
       delays_arg(prhs[3], points.No, 4,
                  "Argument 4 must be a scalar or a vector with a length equal to the number of observation points!");

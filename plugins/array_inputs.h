@@ -27,6 +27,18 @@ struct CentresIn {
   double xmax, ymax;  // largest |x| and |y| of the centres (mm), for the step checks
 };
 
+// The delays of user defined ("ud") focusing: exactly count values in any
+// shape. Another count prints the console line, then ends the call with
+// wrong_count.
+inline const double* user_delays_arg(const mxArray* a, size_t count, int position, const char* console_line,
+                                     const char* wrong_count) {
+  if (mxGetM(a) * mxGetN(a) != count) {
+    console_print("%s", console_line);
+    raise_error(wrong_count);
+  }
+  return elements_arg(a, count, position, "");
+}
+
 // Input 3: Ne x 3 centres. Centres that are not finite are refused: the
 // element walks around an infinite centre would never end.
 inline CentresIn centres_arg(const mxArray* a, const char* message) {
@@ -51,11 +63,9 @@ inline ArrayDrive array_drive_inputs(const mxArray* prhs[], const CentresIn& c, 
   const int none = -0x7fffffff;
   const int focus = name_code_arg(prhs[6], focus_method_names, 6, "Argument 7 must be a string", none);
   if (focus == focus_code(FocusMethod::UserDefined)) {
-    if (mxGetM(prhs[7]) * mxGetN(prhs[7]) != static_cast<size_t>(c.Ne)) {
-      console_print("The time delay vector (argument 8) for user defined ('ud') focusing\n");
-      raise_error("delays must have the same length as the number of array elements.!");
-    }
-    d.focus_delays = elements_arg(prhs[7], static_cast<size_t>(c.Ne), 8, "");
+    d.focus_delays = user_delays_arg(prhs[7], static_cast<size_t>(c.Ne), 8,
+                                     "The time delay vector (argument 8) for user defined ('ud') focusing\n",
+                                     "delays must have the same length as the number of array elements.!");
     d.focus = FocusMethod::UserDefined;
   } else {
     d.F = scalar_arg(prhs[7], 8, t.focus_not_scalar);

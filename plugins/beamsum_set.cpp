@@ -5,6 +5,7 @@
 //                          steer_method, [theta phi], apod_method, apod, p, level)
 #include <string>
 
+#include "array_inputs.h"
 #include "arrays/array_laws.h"
 #include "imaging/beamsum_set_point.h"
 #include "mex.h"
@@ -54,11 +55,9 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   d.F = 0.0;
   d.focus_delays = nullptr;
   if (focus_known && d.focus == FocusMethod::UserDefined) {
-    if (mxGetM(prhs[6]) * mxGetN(prhs[6]) != static_cast<size_t>(in.Ne)) {
-      console_print("The time delay vector (argument 7) for user defined ('ud') focusing\n");
-      raise_error("delays must have the same length as the number of array elements.!");
-    }
-    d.focus_delays = elements_arg(prhs[6], in.Ne, 7, "");
+    d.focus_delays = user_delays_arg(prhs[6], static_cast<size_t>(in.Ne), 7,
+                                     "The time delay vector (argument 7) for user defined ('ud') focusing\n",
+                                     "delays must have the same length as the number of array elements.!");
   } else {
     d.F = scalar_arg(prhs[6], 7, "Argument 7 to must be a scalar!");
     require(focus_known, "Unknown focusing method!");

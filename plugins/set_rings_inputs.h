@@ -36,11 +36,9 @@ inline SetRingsInputs set_rings_inputs(const mxArray* prhs[]) {
   const int none = -0x7fffffff;
   const int focus = name_code_arg(prhs[5], ring_focus_names, 3, "Argument 6 must be a string", none);
   if (focus == static_cast<int>(RingFocus::UserDefined)) {
-    if (mxGetM(prhs[6]) * mxGetN(prhs[6]) != count) {
-      console_print("The time delay vector (argument 7) for user defined ('ud') focusing\n");
-      raise_error("delays must have the same length as the number of array elements.!");
-    }
-    d.focus_delays = elements_arg(prhs[6], count, 7, "");
+    d.focus_delays = user_delays_arg(prhs[6], count, 7,
+                                     "The time delay vector (argument 7) for user defined ('ud') focusing\n",
+                                     "delays must have the same length as the number of array elements.!");
     d.focus = RingFocus::UserDefined;
   } else {
     d.F = scalar_arg(prhs[6], 7, "Argument 7 must be a scalar!");

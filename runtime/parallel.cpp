@@ -46,6 +46,12 @@ void sir_worker(const WorkerTask* given, const std::atomic<int>* stop) {
   publish_status(status);
 }
 
+const char* parallel_failure_message(int failure) {
+  if (failure == ThreadCreateFailed) return "Error when creating a new thread!\n";
+  if (failure == ThreadJoinFailed) return "Error when joining a thread!\n";
+  return nullptr;
+}
+
 int parallel_failure(int share_failure) {
   if (share_failure == SharesOk) return ThreadsOk;
   return share_failure == ShareJoinFailed ? ThreadJoinFailed : ThreadCreateFailed;

@@ -32,6 +32,9 @@ enum ParallelFailure {
   ThreadJoinFailed = 2,    // "Error when joining a thread!\n"
 };
 
+// The message that ends a call with the failure (null for ThreadsOk).
+const char* parallel_failure_message(int failure);
+
 // The ParallelFailure of a ShareFailure: no memory for the records or the
 // handles counts as a failed creation.
 int parallel_failure(int share_failure);

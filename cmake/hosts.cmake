@@ -44,8 +44,7 @@ set(VESK_HOST_RUNTIME_SOURCES
   ${CMAKE_SOURCE_DIR}/runtime/sir_shared_inputs.cpp
   ${CMAKE_SOURCE_DIR}/runtime/name_arg.cpp
   ${CMAKE_SOURCE_DIR}/runtime/exact_plugin.cpp
-  ${CMAKE_SOURCE_DIR}/runtime/column_args.cpp
-  ${CMAKE_SOURCE_DIR}/runtime/matrix_args.cpp)
+  ${CMAKE_SOURCE_DIR}/runtime/column_args.cpp)
 
 # vesk_add_plugin(NAME [LIBS lib...]): plugins/NAME.cpp with help plugins/NAME.m,
 # built for every host that is found.

@@ -1,9 +1,8 @@
 // The threads of synthfocus_mt: worker k of n takes the image points of
 // point_range(k, n, H) and computes them run by run; after every run it
 // reads the run flag and, once it is cleared, prints its bail-out line and
-// ends. This is the whole thread loop of the imaging plug-ins, behind one
-// function, so that it can sit on a shared runner without any change to
-// its callers.
+// ends. The threads are the share runner's (runtime/share_runner.h), as
+// for the SIR points and the columns.
 #pragma once
 
 #include "runtime/parallel.h"

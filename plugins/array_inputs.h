@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <cstddef>
-#include <cstdio>
 
 #include "arrays/array_sir.h"
 #include "mex.h"
@@ -28,15 +27,16 @@ struct CentresIn {
   double xmax, ymax;  // largest |x| and |y| of the centres (mm), for the step checks
 };
 
-// Doubles, any shape, exactly count of them (else message).
-inline const double* count_values_arg(const mxArray* a, size_t count, int position, const char* message) {
-  require(mxGetM(a) * mxGetN(a) == count, message);
-  if (!(mxIsDouble(a) && (count == 0 || mxGetPr(a) != nullptr))) {
-    char text[96];
-    std::snprintf(text, sizeof text, "Argument %d must be a double matrix!", position);
-    raise_error(text);
+// The delays of user defined ("ud") focusing: exactly count values in any
+// shape. Another count prints the console line, then ends the call with
+// wrong_count.
+inline const double* user_delays_arg(const mxArray* a, size_t count, int position, const char* console_line,
+                                     const char* wrong_count) {
+  if (mxGetM(a) * mxGetN(a) != count) {
+    console_print("%s", console_line);
+    raise_error(wrong_count);
   }
-  return mxGetPr(a);
+  return elements_arg(a, count, position, "");
 }
 
 // Input 3: Ne x 3 centres. Centres that are not finite are refused: the
@@ -45,7 +45,7 @@ inline CentresIn centres_arg(const mxArray* a, const char* message) {
   require(mxGetN(a) == 3, message);
   require(mxGetM(a) <= 0x7fffffff, "Argument 3 has too many array elements!");
   CentresIn c{nullptr, static_cast<int>(mxGetM(a)), 0.0, 0.0};
-  c.xyz = count_values_arg(a, 3 * mxGetM(a), 3, message);
+  c.xyz = elements_arg(a, 3 * mxGetM(a), 3, message);
   for (size_t i = 0; i < 3 * static_cast<size_t>(c.Ne); ++i)
     require(std::isfinite(c.xyz[i]), "Argument 3: the element centres must be finite!");
   for (int i = 0; i < c.Ne; ++i) {
@@ -63,11 +63,9 @@ inline ArrayDrive array_drive_inputs(const mxArray* prhs[], const CentresIn& c, 
   const int none = -0x7fffffff;
   const int focus = name_code_arg(prhs[6], focus_method_names, 6, "Argument 7 must be a string", none);
   if (focus == focus_code(FocusMethod::UserDefined)) {
-    if (mxGetM(prhs[7]) * mxGetN(prhs[7]) != static_cast<size_t>(c.Ne)) {
-      console_print("The time delay vector (argument 8) for user defined ('ud') focusing\n");
-      raise_error("delays must have the same length as the number of array elements.!");
-    }
-    d.focus_delays = count_values_arg(prhs[7], static_cast<size_t>(c.Ne), 8, "");
+    d.focus_delays = user_delays_arg(prhs[7], static_cast<size_t>(c.Ne), 8,
+                                     "The time delay vector (argument 8) for user defined ('ud') focusing\n",
+                                     "delays must have the same length as the number of array elements.!");
     d.focus = FocusMethod::UserDefined;
   } else {
     d.F = scalar_arg(prhs[7], 8, t.focus_not_scalar);
@@ -83,7 +81,7 @@ inline ArrayDrive array_drive_inputs(const mxArray* prhs[], const CentresIn& c, 
   d.apod_switch = apod == apod_switch_stays_off ? ApodOff : ApodOn;
   d.apod = static_cast<ApodMethod>(apod == apod_switch_stays_off ? 0 : apod);
   if (d.apod_switch == ApodOn && d.apod == ApodMethod::UserDefined)
-    d.apod_weights = count_values_arg(
+    d.apod_weights = elements_arg(
         prhs[11], static_cast<size_t>(c.Ne), 12,
         "The length of argument 12 (apodization vector) must be the same as the number of array elements!");
   d.p = scalar_arg(prhs[12], 13, "Argument 13 must be a scalar");

@@ -2,8 +2,9 @@
 //   [H, err] = beamsum(Ro, [dt nt], delay, cp, level)
 #include "imaging/beamsum_point_response.h"
 #include "mex.h"
-#include "runtime/matrix_args.h"
+#include "runtime/args.h"
 #include "runtime/sir_gateway.h"
+#include "runtime/sir_plugin_inputs.h"
 
 namespace {
 struct BeamsumInputs {
@@ -22,11 +23,10 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   require(nrhs == 4 || nrhs == 5, "beamsum requires 4 or 5 input arguments!");
   require(nlhs <= 2, "Too many output arguments for beamsum!");
   const Points points = points_arg(prhs[0]);
-  const double* s = vector_arg(prhs[1], 2, 2, "Argument 2 must be a vector of length 2!");
+  const TimeSampling s = time_sampling_arg(prhs[1], 2, "Argument 2 must be a vector of length 2!");
   BeamsumInputs in;
-  in.dt = s[0];
-  require_positive_step(in.dt, 2, "dt");
-  in.nt = sample_count_arg(s[1], 2);
+  in.dt = s.dt;
+  in.nt = s.nt;
   const Delays delays =
       delays_arg(prhs[2], points.No, 3,
                  "Argument 3 must be a scalar or a vector with a length equal to the number of observation points!");

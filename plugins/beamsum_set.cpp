@@ -5,12 +5,14 @@
 //                          steer_method, [theta phi], apod_method, apod, p, level)
 #include <string>
 
+#include "array_inputs.h"
 #include "arrays/array_laws.h"
 #include "imaging/beamsum_set_point.h"
 #include "mex.h"
+#include "runtime/args.h"
 #include "runtime/console.h"
-#include "runtime/matrix_args.h"
 #include "runtime/sir_gateway.h"
+#include "runtime/sir_plugin_inputs.h"
 
 namespace {
 struct BeamsumSetInputs {
@@ -36,10 +38,9 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   const DoubleMatrix centres = columns_arg(prhs[1], 3, 2, "Argument 2 must a (number of array elements) x 3 matrix!");
   in.centres = centres.values;
   in.Ne = centres.rows;
-  const double* s = vector_arg(prhs[2], 2, 3, "Argument 3 must be a vector of length 2!");
-  in.dt = s[0];
-  require_positive_step(in.dt, 3, "dt");
-  in.nt = sample_count_arg(s[1], 3);
+  const TimeSampling s = time_sampling_arg(prhs[2], 3, "Argument 3 must be a vector of length 2!");
+  in.dt = s.dt;
+  in.nt = s.nt;
   const Delays delays =
       delays_arg(prhs[3], points.No, 4,
                  "Argument 4 must be a scalar or a vector with a length equal to the number of observation points!");
@@ -54,11 +55,9 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   d.F = 0.0;
   d.focus_delays = nullptr;
   if (focus_known && d.focus == FocusMethod::UserDefined) {
-    if (mxGetM(prhs[6]) * mxGetN(prhs[6]) != static_cast<size_t>(in.Ne)) {
-      console_print("The time delay vector (argument 7) for user defined ('ud') focusing\n");
-      raise_error("delays must have the same length as the number of array elements.!");
-    }
-    d.focus_delays = elements_arg(prhs[6], in.Ne, 7, "");
+    d.focus_delays = user_delays_arg(prhs[6], static_cast<size_t>(in.Ne), 7,
+                                     "The time delay vector (argument 7) for user defined ('ud') focusing\n",
+                                     "delays must have the same length as the number of array elements.!");
   } else {
     d.F = scalar_arg(prhs[6], 7, "Argument 7 to must be a scalar!");
     require(focus_known, "Unknown focusing method!");

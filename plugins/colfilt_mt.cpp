@@ -47,7 +47,7 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   int mode = kept_mode;
   const bool names_mode = nrhs == 5 && mxIsChar(prhs[4]);  // input 5 not text: ignored
   if (names_mode) {
-    mode = in_place_mode_from_text(text_arg(prhs[4]).c_str(), true);
+    mode = in_place_mode_from_text(whole_text(prhs[4]).c_str(), true);
     require(mode >= 0, "Non-valid string in arg 5!");
   }
   FilterInputs in;

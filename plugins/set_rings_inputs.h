@@ -23,7 +23,7 @@ inline SetRingsInputs set_rings_inputs(const mxArray* prhs[]) {
   RingDrive& d = p.drive;
   d = RingDrive{};
   d.Nr = static_cast<int>(count);
-  d.radii = count_values_arg(radii, count, 2, "Argument 2 must a vector (number of array elements)");
+  d.radii = elements_arg(radii, count, 2, "Argument 2 must a vector (number of array elements)");
   double largest = 0;
   for (int j = 0; j < d.Nr; ++j) {
     require(std::isfinite(d.radii[j]), "Argument 2: the radii must be finite!");
@@ -36,11 +36,9 @@ inline SetRingsInputs set_rings_inputs(const mxArray* prhs[]) {
   const int none = -0x7fffffff;
   const int focus = name_code_arg(prhs[5], ring_focus_names, 3, "Argument 6 must be a string", none);
   if (focus == static_cast<int>(RingFocus::UserDefined)) {
-    if (mxGetM(prhs[6]) * mxGetN(prhs[6]) != count) {
-      console_print("The time delay vector (argument 7) for user defined ('ud') focusing\n");
-      raise_error("delays must have the same length as the number of array elements.!");
-    }
-    d.focus_delays = count_values_arg(prhs[6], count, 7, "");
+    d.focus_delays = user_delays_arg(prhs[6], count, 7,
+                                     "The time delay vector (argument 7) for user defined ('ud') focusing\n",
+                                     "delays must have the same length as the number of array elements.!");
     d.focus = RingFocus::UserDefined;
   } else {
     d.F = scalar_arg(prhs[6], 7, "Argument 7 must be a scalar!");
@@ -52,7 +50,7 @@ inline SetRingsInputs set_rings_inputs(const mxArray* prhs[]) {
   d.apod_switch = apod == apod_switch_stays_off ? ApodOff : ApodOn;
   d.apod = static_cast<ApodMethod>(apod == apod_switch_stays_off ? 0 : apod);
   if (d.apod_switch == ApodOn && d.apod == ApodMethod::UserDefined)
-    d.apod_weights = count_values_arg(
+    d.apod_weights = elements_arg(
         prhs[8], count, 9,
         "The length of argument 9 (apodization vector) must be the same as the number of array elements!");
   d.p = scalar_arg(prhs[9], 10, "Argument 10 must be a scalar");

@@ -24,7 +24,7 @@ inline SetTubeInputs set_tube_inputs(const mxArray* prhs[], const ArrayTexts& te
   p.R = g[2];
   require_finite_side(p.a, "Argument 2: a must be finite!");
   require_finite_side(p.b, "Argument 2: b must be finite!");
-  require(p.R > 0 && std::isfinite(p.R), "Argument 2: R must be positive and finite!");
+  require_positive(p.R, "Argument 2: R must be positive and finite!");
   const CentresIn c = centres_arg(prhs[2], texts.centres);
   p.in = sir_shared_inputs(prhs, p.points.No, array_shared_texts);
   require_walkable(2 * c.xmax + std::fabs(p.a), p.in.s.dx, "Argument 4: dx is too small for the array along x!");

@@ -65,7 +65,7 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   } else if (nrhs == 4 && !in_place) {
     // The wisdom goes in, none comes out: one output.
     require(nlhs <= 1, "Too many output arguments for specfilt_mt!");
-    wisdom = text_arg(prhs[3]);
+    wisdom = whole_text(prhs[3]);
     require(looks_like_wisdom(wisdom), "The string in arg 4 do not seem to be in fftw wisdom format!");
     have_wisdom = true;
   } else if (nrhs == 4) {
@@ -78,7 +78,7 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
     require(!mxIsChar(prhs[3]), "Arg 4 must be a matrix (not a string)");
     if (nrhs == 5) {
       require(mxIsChar(prhs[4]), "Argument 5 is not a valid string format!");
-      const std::string text = text_arg(prhs[4]);
+      const std::string text = whole_text(prhs[4]);
       mode = mode_of(text);
       if (mode < 0) {
         require(looks_like_wisdom(text), "Non-valid string in arg 5!");
@@ -87,10 +87,10 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
       }
     } else {
       require(mxIsChar(prhs[5]), "Argument 6 is not a valid string format!");
-      mode = mode_of(text_arg(prhs[5]));
+      mode = mode_of(whole_text(prhs[5]));
       require(mode >= 0, "Non-valid string in arg 6!");
       require(mxIsChar(prhs[4]), "Argument 5 must be a string!");
-      wisdom = text_arg(prhs[4]);
+      wisdom = whole_text(prhs[4]);
       require(looks_like_wisdom(wisdom), "The string in 5th arg do not seem to be in a fftw wisdom format!");
       have_wisdom = true;
     }

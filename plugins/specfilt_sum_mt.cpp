@@ -53,7 +53,7 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
     require(nlhs <= 2, "Too many output arguments for specfilt_sum_mt!");
   } else if (nrhs == 4 && !in_place) {
     require(nlhs <= 1, "Too many output arguments for specfilt_sum_mt!");
-    wisdom = text_arg(prhs[3]);
+    wisdom = whole_text(prhs[3]);
     require(looks_like_wisdom(wisdom), "The string in arg 4 do not seem to be in fftw wisdom format!");
     have_wisdom = true;
   } else {
@@ -62,7 +62,7 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
     if (nrhs == 5) {
       require(!mxIsChar(prhs[3]), "Arg 4 must be a matrix (not a string)");
       require(mxIsChar(prhs[4]), "Argument 5 do not seem to be in fftw wisdom string format!");
-      wisdom = text_arg(prhs[4]);
+      wisdom = whole_text(prhs[4]);
       require(looks_like_wisdom(wisdom), "The string in arg 5 do not seem to be in fftw wisdom format!");
       have_wisdom = true;
     }

@@ -5,7 +5,6 @@
 #include "imaging/synthfocus_run.h"
 #include "mex.h"
 #include "runtime/args.h"
-#include "runtime/matrix_args.h"
 
 inline FocusWorkerArgs synthfocus_inputs(const mxArray* prhs[]) {
   FocusWorkerArgs in{};

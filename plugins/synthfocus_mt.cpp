@@ -21,8 +21,7 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   run_flag.store(1);
   const int failure = run_focus_shares(&call, threads);
   restore_interrupt_handlers(&handler_messages_generic, &saved);
-  if (failure == ThreadCreateFailed) raise_error("Error when creating a new thread!\n");
-  if (failure == ThreadJoinFailed) raise_error("Error when joining a thread!\n");
+  if (const char* failed = parallel_failure_message(failure)) raise_error(failed);
   if (!keep_running()) raise_error("CTRL-C pressed!\n");
   plhs[0] = image;
 }

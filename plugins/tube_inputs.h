@@ -28,7 +28,7 @@ inline TubeInputs tube_inputs(const mxArray* prhs[]) {
   t.R = g[2];
   require_non_negative(t.a, 2, "a");
   require_non_negative(t.b, 2, "b");
-  require(t.R > 0 && std::isfinite(t.R), "Argument 2: R must be positive and finite!");
+  require_positive(t.R, "Argument 2: R must be positive and finite!");
   t.in = sir_shared_inputs(prhs, t.points.No, single_transducer_texts);
   require_walkable(t.a, t.in.s.dx, "Argument 3: dx is too small for the length a!");
   // Rows step in angle. dy > R (no row: an all-zero response) and b > 2R

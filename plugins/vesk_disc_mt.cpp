@@ -5,19 +5,20 @@
 #include "mex.h"
 #include "runtime/parallel.h"
 #include "runtime/sir_gateway.h"
+#include "runtime/sir_shared_inputs.h"
 
 extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   require(nrhs == 6 || nrhs == 7, "vesk_disc_mt requires 6 or 7 input arguments!");
   require(nlhs <= 2, "Too many output arguments for vesk_disc_mt!");
   const DiscInputs in = disc_inputs(prhs);
-  const int cpus = cpu_count_arg(prhs[5], "Argument 6 must be a scalar!",
-                                 "Argument 6 must be larger or equal to 1 (min number of CPUs)!");
-  const int level = error_level_arg(nrhs, prhs, 7, "Argument 7 must be a string", "Unknown error level!");
+  const SirRun run = sir_run_inputs(nrhs, prhs, {6, "Argument 6 must be a scalar!",
+                                                 "Argument 6 must be larger or equal to 1 (min number of CPUs)!", 7,
+                                                 "Argument 7 must be a string", "Unknown error level!"});
 
   SirCall call;
-  begin_sir_call(&call, &handler_messages_one_blank, in.points, in.s.nt, in.delays, level, disc_point, &in,
+  begin_sir_call(&call, &handler_messages_one_blank, in.points, in.in.s.nt, in.in.delays, run.level, disc_point, &in,
                  &lossy_scratch_hooks);
   int failure = 0;
-  const int status = run_points_parallel(&call.job, cpus, &failure);
+  const int status = run_points_parallel(&call.job, run.cpus, &failure);
   end_sir_call(&call, status, failure, nlhs, plhs);
 }

@@ -27,10 +27,9 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   require(nrhs == 4, "vesk_loss requires 4 input arguments!");
   require(nlhs <= 1, "vesk_loss requires one output argument!");
   const Points points = points_arg(prhs[0]);
-  const double* s = vector_arg(prhs[1], 2, 2, "Argument 2 must be a vector of length 2!");
-  const double dt = s[0];
-  require_positive_step(dt, 2, "dt");
-  const int nt = sample_count_arg(s[1], 2);
+  const TimeSampling s = time_sampling_arg(prhs[1], 2, "Argument 2 must be a vector of length 2!");
+  const double dt = s.dt;
+  const int nt = s.nt;
   const Delays delays = delays_arg(prhs[2], points.No, 3,
       "Argument 3 must be a scalar or a vector with a length equal to the number of observation points!");
   const double* m = vector_arg(prhs[3], 2, 4, "Argument 4 must be a vector of length 2!");

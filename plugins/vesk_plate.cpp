@@ -4,15 +4,17 @@
 #include "mex.h"
 #include "plate_inputs.h"
 #include "runtime/sir_gateway.h"
+#include "runtime/sir_shared_inputs.h"
 
 extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   require(nrhs == 5 || nrhs == 6, "vesk_plate requires 5 or 6 input arguments!");
   require(nlhs <= 2, "Too many output arguments for vesk_plate !");
   const PlateInputs in = plate_inputs(prhs);
-  const int level = error_level_arg(nrhs, prhs, 6, "Argument 6 must be a string", "Unknown error level!");
+  const SirRun run = sir_run_inputs(nrhs, prhs, {0, nullptr, nullptr, 6, "Argument 6 must be a string",
+                                                 "Unknown error level!"});
 
   SirCall call;
-  begin_sir_call(&call, &handler_messages_two_blank, in.points, in.s.nt, in.delays, level, plate_point, &in,
+  begin_sir_call(&call, &handler_messages_two_blank, in.points, in.in.s.nt, in.in.delays, run.level, plate_point, &in,
                  &lossy_scratch_hooks);
   const int status = run_points_serial(&call.job);
   end_sir_call(&call, status, 0, nlhs, plhs);

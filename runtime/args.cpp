@@ -16,6 +16,12 @@ void require(bool ok, const char* message) {
 namespace {
 size_t element_count(const mxArray* a) { return mxGetM(a) * mxGetN(a); }
 
+// Raises form ("Argument %d ...") with the position filled in.
+[[noreturn]] void refuse(const char* form, int position) {
+  char message[96];
+  std::snprintf(message, sizeof message, form, position);
+  raise_error(message);
+}
 }  // namespace
 
 // Our kernels read rows x cols doubles straight from the host's storage.
@@ -23,12 +29,42 @@ size_t element_count(const mxArray* a) { return mxGetM(a) * mxGetN(a); }
 // nonzeros (a far shorter array), a complex one would lose its imaginary
 // part unseen, and integer, logical, single and char data are narrower
 // than doubles; cells, structs and function handles hold no numbers.
+bool is_double_matrix(const mxArray* a) {
+  return mxIsDouble(a) && !mxIsSparse(a) && !mxIsComplex(a) && (element_count(a) == 0 || mxGetPr(a) != nullptr);
+}
+
 void require_double(const mxArray* a, int position) {
-  if (mxIsDouble(a) && !mxIsSparse(a) && !mxIsComplex(a) && (element_count(a) == 0 || mxGetPr(a) != nullptr))
-    return;
-  char message[96];
-  std::snprintf(message, sizeof message, "Argument %d must be a double matrix!", position);
-  raise_error(message);
+  if (!is_double_matrix(a)) refuse("Argument %d must be a double matrix!", position);
+}
+
+DoubleMatrix matrix_arg(const mxArray* a, int position) {
+  require_double(a, position);
+  const size_t rows = mxGetM(a), cols = mxGetN(a);
+  if (rows > 0x7fffffff || cols > 0x7fffffff) refuse("Argument %d is too large!", position);
+  return DoubleMatrix{mxGetPr(a), static_cast<int>(rows), static_cast<int>(cols)};
+}
+
+DoubleMatrix columns_arg(const mxArray* a, int cols, int position, const char* wrong_shape) {
+  require(mxGetN(a) == static_cast<size_t>(cols), wrong_shape);
+  return matrix_arg(a, position);
+}
+
+const double* elements_arg(const mxArray* a, size_t count, int position, const char* wrong_count) {
+  require(element_count(a) == count, wrong_count);
+  require_double(a, position);
+  return mxGetPr(a);
+}
+
+std::string whole_text(const mxArray* a) {
+  // Two bytes a character leave room for any text the host converts.
+  std::vector<char> buffer(2 * element_count(a) + 1, '\0');
+  mxGetString(a, buffer.data(), buffer.size());
+  return std::string(buffer.data());
+}
+
+std::string text_arg(const mxArray* a, const char* not_text) {
+  require(mxIsChar(a), not_text);
+  return whole_text(a);
 }
 
 Points points_arg(const mxArray* a) {
@@ -63,11 +99,7 @@ int error_level_arg(int nrhs, const mxArray* prhs[], int position, const char* n
                     const char* unknown) {
   if (nrhs < position) return Stop;
   const mxArray* a = prhs[position - 1];
-  require(mxIsChar(a), not_text);
-  // Room for the whole text, however long, read without overrunning.
-  std::vector<char> buffer(2 * element_count(a) + 1, '\0');
-  mxGetString(a, buffer.data(), buffer.size());
-  const int level = error_level_from_text(buffer.data());
+  const int level = error_level_from_text(text_arg(a, not_text).c_str());
   require(level != 0, unknown);
   return level;
 }
@@ -82,12 +114,16 @@ int cpu_count_arg(const mxArray* a, const char* not_scalar, const char* below_on
 int cpu_count_arg(const mxArray* a, int position, const char* not_scalar, const char* below_one) {
   require(element_count(a) == 1, not_scalar);
   require_double(a, position);
-  const double value = std::trunc(mxGetScalar(a));
-  require(value >= 1.0, below_one);  // a NaN fails here too
   // Each thread costs memory and start-up time whatever the points are, so
   // a count far beyond any machine (Inf among them) is cut to a number of
   // threads that every machine can start.
-  return value < max_cpu_count ? static_cast<int>(value) : max_cpu_count;
+  return worker_count(mxGetScalar(a), max_cpu_count, below_one);
+}
+
+int worker_count(double value, int cap, const char* below_one) {
+  const double n = std::trunc(value);
+  require(n >= 1.0, below_one);  // a NaN fails here too
+  return n < static_cast<double>(cap) ? static_cast<int>(n) : cap;
 }
 
 int sample_count_arg(double value, int position) {
@@ -107,6 +143,8 @@ void require_positive_step(double value, int position, const char* name) {
   std::snprintf(message, sizeof message, "Argument %d: %s must be positive and finite!", position, name);
   raise_error(message);
 }
+
+void require_positive(double value, const char* message) { require(value > 0.0 && std::isfinite(value), message); }
 
 void require_finite(double value, int position, const char* name) {
   if (std::isfinite(value)) return;

@@ -3,6 +3,9 @@
 // differ from plug-in to plug-in by a blank or a "!".
 #pragma once
 
+#include <cstddef>
+#include <string>
+
 #include "mex.h"
 
 // Ends the call with the message through the host; does not return.
@@ -39,9 +42,37 @@ inline double delay_of(const Delays& d, int i) { return d.per_point ? d.values[i
 int error_level_arg(int nrhs, const mxArray* prhs[], int position, const char* not_text,
                     const char* unknown);
 
+// Whether a holds rows x cols real doubles that may be read in place: a
+// full, real double matrix.
+bool is_double_matrix(const mxArray* a);
+
 // Refuses anything but a full, real double matrix, with "Argument N must be
-// a double matrix!"; every reader below calls it before reading data.
+// a double matrix!"; every reader of doubles calls it before reading data.
 void require_double(const mxArray* a, int position);
+
+// A full real double matrix; rows and cols fit an int.
+struct DoubleMatrix {
+  const double* values;  // column-major, rows * cols doubles
+  int rows;
+  int cols;
+};
+
+// Refuses anything but a double matrix ("Argument N must be a double
+// matrix!") and sizes past the int range ("Argument N is too large!").
+DoubleMatrix matrix_arg(const mxArray* a, int position);
+
+// A matrix of exactly cols columns (any row count, 0 too); wrong_shape when
+// the column count differs.
+DoubleMatrix columns_arg(const mxArray* a, int cols, int position, const char* wrong_shape);
+
+// Exactly count elements in any shape (storage order); wrong_count otherwise.
+const double* elements_arg(const mxArray* a, size_t count, int position, const char* wrong_count);
+
+// The whole text of a char matrix, however long, read without overrunning.
+std::string whole_text(const mxArray* a);
+
+// The whole text of a char matrix; not_text when it is none.
+std::string text_arg(const mxArray* a, const char* not_text);
 
 // The CPU count at position (1-based): a scalar double, truncated towards
 // zero, at least 1, and at most max_cpu_count (larger counts, Inf among
@@ -51,12 +82,20 @@ const int max_cpu_count = 256;
 int cpu_count_arg(const mxArray* a, int position, const char* not_scalar, const char* below_one);
 int cpu_count_arg(const mxArray* a, const char* not_scalar, const char* below_one);
 
+// A count of workers from value: truncated towards zero, at least 1
+// (below_one; NaN and -Inf fail here too), and at most cap (Inf and huge
+// values give cap).
+int worker_count(double value, int cap, const char* below_one);
+
 // A sample count: value truncated towards zero; values that give no whole
 // number from 0 to INT_MAX are refused, naming the argument.
 int sample_count_arg(double value, int position);
 
 // A step that must be positive and finite (dx, dy, dt).
 void require_positive_step(double value, int position, const char* name);
+
+// A value that must be positive and finite; message otherwise.
+void require_positive(double value, const char* message);
 
 // A value that must be finite (v), and a product of inputs that must not
 // overflow ("Argument N: NAMES is too large!", names as "dx*dy").

@@ -14,15 +14,7 @@
 #include "args.h"
 
 double* full_double_arg(const mxArray* a, int position) {
-  bool ok = mxIsDouble(a) && !mxIsChar(a) && mxGetPi(a) == nullptr;
-#ifndef VESK_EMBEDDED_MEX_H
-  // The embedded host has no sparse matrices; the others do, and their
-  // data is the list of nonzeros, not M x N doubles.
-  ok = ok && !mxIsSparse(a) && !mxIsComplex(a);
-#endif
-  const size_t n = mxGetM(a) * mxGetN(a);
-  ok = ok && (n == 0 || mxGetPr(a) != nullptr);
-  if (!ok) {
+  if (!is_double_matrix(a)) {
     char message[96];
     std::snprintf(message, sizeof message, "Argument %d must be a full real double matrix!", position);
     raise_error(message);
@@ -30,17 +22,9 @@ double* full_double_arg(const mxArray* a, int position) {
   return mxGetPr(a);
 }
 
-std::string text_arg(const mxArray* a) {
-  std::vector<char> buffer(2 * mxGetM(a) * mxGetN(a) + 1, '\0');
-  mxGetString(a, buffer.data(), buffer.size());
-  return std::string(buffer.data());
-}
-
 int thread_count_arg(const mxArray* a, int count, const char* not_scalar, const char* below_one) {
   require(mxGetM(a) * mxGetN(a) == 1, not_scalar);
-  const double value = std::trunc(mxGetScalar(a));
-  require(value >= 1.0, below_one);  // NaN and -Inf fail here
-  return value < static_cast<double>(count) ? static_cast<int>(value) : count;
+  return worker_count(mxGetScalar(a), count, below_one);
 }
 
 Columns columns_arg(const mxArray* a, int position) {

@@ -21,9 +21,6 @@ const long long longest_column = 1LL << 30;
 // that it does not hold: "Argument N must be a full real double matrix!".
 double* full_double_arg(const mxArray* a, int position);
 
-// The whole text of a char matrix, however long.
-std::string text_arg(const mxArray* a);
-
 // A thread count: scalar (not_scalar), truncated toward zero, at least 1
 // (below_one; NaN and -Inf fail here too), lowered to count; Inf and huge
 // values give count. 0 when count is 0.

@@ -1,15 +1,9 @@
 #include "name_arg.h"
 
-#include <vector>
-
 #include "args.h"
 
 int name_code_arg(const mxArray* a, const NamedCode* table, size_t count, const char* not_text, int none) {
-  require(mxIsChar(a), not_text);
-  // Room for the whole text, however long, read without overrunning.
-  std::vector<char> buffer(2 * mxGetM(a) * mxGetN(a) + 1, '\0');
-  mxGetString(a, buffer.data(), buffer.size());
-  return code_of_name(table, count, buffer.data(), none);
+  return code_of_name(table, count, text_arg(a, not_text).c_str(), none);
 }
 
 int known_name_arg(const mxArray* a, const NamedCode* table, size_t count, const char* not_text,

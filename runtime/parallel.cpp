@@ -46,13 +46,24 @@ void sir_worker(const WorkerTask* given, const std::atomic<int>* stop) {
   publish_status(status);
 }
 
+const char* parallel_failure_message(int failure) {
+  if (failure == ThreadCreateFailed) return "Error when creating a new thread!\n";
+  if (failure == ThreadJoinFailed) return "Error when joining a thread!\n";
+  return nullptr;
+}
+
+int parallel_failure(int share_failure) {
+  if (share_failure == SharesOk) return ThreadsOk;
+  return share_failure == ShareJoinFailed ? ThreadJoinFailed : ThreadCreateFailed;
+}
+
 int run_points_parallel(const SirJob* job, int cpus, int* failure, SpawnThread spawn) {
   shared_status.store(0);
   pthread_mutex_init(&status_mutex, nullptr);
   const int n = cpus < job->No ? cpus : job->No;
   std::atomic<int> stop{0};
   const int result = run_shares(n, job->No, point_share, const_cast<SirJob*>(job), &stop, spawn);
-  *failure = result == SharesOk ? ThreadsOk : result == ShareJoinFailed ? ThreadJoinFailed : ThreadCreateFailed;
+  *failure = parallel_failure(result);
   pthread_mutex_destroy(&status_mutex);
   return shared_status.load();
 }

@@ -32,6 +32,13 @@ enum ParallelFailure {
   ThreadJoinFailed = 2,    // "Error when joining a thread!\n"
 };
 
+// The message that ends a call with the failure (null for ThreadsOk).
+const char* parallel_failure_message(int failure);
+
+// The ParallelFailure of a ShareFailure: no memory for the records or the
+// handles counts as a failed creation.
+int parallel_failure(int share_failure);
+
 // Runs the job on min(cpus, No) workers and joins them all, in order, before
 // it returns, whatever failed. Returns shared_status; *failure tells whether
 // a thread could not be created or joined (no memory for the records counts

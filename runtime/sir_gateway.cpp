@@ -20,8 +20,7 @@ void begin_sir_call(SirCall* call, const HandlerMessages* messages, const Points
 void end_sir_call(SirCall* call, int status, int thread_failure, int nlhs, mxArray* plhs[]) {
   computing.store(0);
   restore_interrupt_handlers(call->messages, &call->saved);
-  if (thread_failure == ThreadCreateFailed) raise_error("Error when creating a new thread!\n");
-  if (thread_failure == ThreadJoinFailed) raise_error("Error when joining a thread!\n");
+  if (const char* failed = parallel_failure_message(thread_failure)) raise_error(failed);
   if (!keep_running()) raise_error("CTRL-C pressed!\n");
   if (call->scratch && call->scratch->failed()) raise_error(call->scratch->failed_message);
   if (call->job.level == Stop && status != 0) raise_error("");

@@ -3,6 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+TimeSampling time_sampling_arg(const mxArray* a, int position, const char* message) {
+  const double* s = vector_arg(a, 2, position, message);
+  require_positive_step(s[0], position, "dt");
+  return TimeSampling{s[0], sample_count_arg(s[1], position)};
+}
+
 DiscreteSampling discrete_sampling_arg(const mxArray* a, int position, const char* message) {
   const double* s = vector_arg(a, 4, position, message);
   require_positive_step(s[0], position, "dx");

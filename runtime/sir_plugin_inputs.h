@@ -14,6 +14,15 @@ struct DiscreteSampling {
 // whole number of samples from 0 up.
 DiscreteSampling discrete_sampling_arg(const mxArray* a, int position, const char* message);
 
+// [dt nt]: time step (us), samples (truncated).
+struct TimeSampling {
+  double dt;
+  int nt;
+};
+// A vector of length 2 (else message); dt positive and finite, nt a whole
+// number of samples from 0 up.
+TimeSampling time_sampling_arg(const mxArray* a, int position, const char* message);
+
 // [v cp alpha]: normal velocity, sound speed (m/s), attenuation (dB/(cm MHz)).
 struct Material {
   double v, cp, alpha;

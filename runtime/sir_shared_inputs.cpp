@@ -8,12 +8,20 @@ const SirSharedTexts single_transducer_texts = {
     "Argument 5 must be a vector of length 3!"};
 
 SirShared sir_shared_inputs(const mxArray* prhs[], int No, const SirSharedTexts& texts) {
-  const int p = texts.first;
   SirShared in;
-  in.s = discrete_sampling_arg(prhs[p - 1], p, texts.sampling);
-  in.delays = delays_arg(prhs[p], No, p + 1, texts.delays);
-  in.m = material_arg(prhs[p + 1], p + 2, texts.material);
+  in.s = sir_sampling_input(prhs, texts);
+  sir_delays_and_material(prhs, No, texts, &in);
   return in;
+}
+
+DiscreteSampling sir_sampling_input(const mxArray* prhs[], const SirSharedTexts& texts) {
+  return discrete_sampling_arg(prhs[texts.first - 1], texts.first, texts.sampling);
+}
+
+void sir_delays_and_material(const mxArray* prhs[], int No, const SirSharedTexts& texts, SirShared* in) {
+  const int p = texts.first;
+  in->delays = delays_arg(prhs[p], No, p + 1, texts.delays);
+  in->m = material_arg(prhs[p + 1], p + 2, texts.material);
 }
 
 SirRun sir_run_inputs(int nrhs, const mxArray* prhs[], const SirRunTexts& texts) {

@@ -30,6 +30,12 @@ struct SirShared {
 // call with its message.
 SirShared sir_shared_inputs(const mxArray* prhs[], int No, const SirSharedTexts& texts);
 
+// The same in two steps, for a geometry that checks its steps against its
+// size with the sampling input, before the delays: the sampling, then the
+// delays and the material into *in.
+DiscreteSampling sir_sampling_input(const mxArray* prhs[], const SirSharedTexts& texts);
+void sir_delays_and_material(const mxArray* prhs[], int No, const SirSharedTexts& texts, SirShared* in);
+
 struct SirRunTexts {
   int cpu_position;            // position of the CPU count; 0 for a serial plug-in
   const char* cpu_not_scalar;  // "Argument N must be a scalar!"

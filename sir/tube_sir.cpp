@@ -10,8 +10,8 @@
 // at its travel-time sample, r = sqrt(((y - ys)^2 + (x - xs)^2) + (z - zs)^2),
 // s = 1 when it faces the point and 0 when it is hidden.
 //
-// Visibility is the cylinder's own: the element's normal lies in the y-z
-// plane, so the facing value has no x term,
+// Visibility is the cylinder's own (cylinder_facing.h, with zc = 0): the
+// element's normal lies in the y-z plane, so the facing value has no x term,
 //   concave c = -(ys (y - ys) + (zs - R)(z - zs)) / (R r)
 //   convex  c =  (ys (y - ys) + (zs + R)(z - zs)) / (R r),
 // hidden when c < 0 (a c that is not a number hides nothing); a concave
@@ -30,6 +30,7 @@
 
 #include <cmath>
 
+#include "cylinder_facing.h"
 #include "element_core.h"
 
 namespace {
@@ -42,15 +43,14 @@ int cylinder_sir(bool convex, double x, double y, double z, double a, double b, 
   double h, theta, dphi;
   tube_angles(b, R, dy, &h, &theta, &dphi);
   const double v_dA = v * (R * dx * dphi);
-  const bool depth_hidden = !convex && z <= h && std::fabs(y) > std::sqrt(z * (2 * R - z));
+  const bool depth_hidden = !convex && outside_concave_cylinder(0.0, R, h, y, z);
   ElementTerms terms = flat_terms(v_dA, 0.0);
 
   for (double phi = -theta + dphi / 2; phi <= theta; phi += dphi) {
     if (!element_sink_watch(&sink)) break;  // empty rows too
     const double ys = R * std::sin(phi);
-    const double root = R - std::sqrt(R * R - ys * ys);
-    const double zs = convex ? -root : root;
-    const double along = convex ? ys * (y - ys) + (zs + R) * (z - zs) : -(ys * (y - ys) + (zs - R) * (z - zs));
+    const double zs = cylinder_surface_z(convex, 0.0, R, ys);
+    const double along = cylinder_facing(convex, 0.0, R, ys, zs, y, z);
     const bool hidden = along < 0 || depth_hidden;
     terms.row2 = (y - ys) * (y - ys);
     terms.point2 = (z - zs) * (z - zs);

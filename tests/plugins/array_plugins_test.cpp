@@ -209,6 +209,22 @@ TEST(ArrayPlugins, OneElementAtTheOriginIsTheSinglePiston) {
     EXPECT_NEAR(disc.outputs[0].re[k], single_disc.outputs[0].re[k], 1e-9 * 1e3) << k;
 }
 
+// Centres and user weights are read in place as doubles: a sparse one
+// holds only its nonzeros, a complex one would lose its imaginary part.
+TEST(ArrayPlugins, CentresAndUserWeightsMustBeFullRealDoubles) {
+  for (const ArrayPlugin& p : array_plugins()) {
+    SCOPED_TRACE(p.name);
+    const Value c = centres();
+    Value complex = c;
+    complex.im.assign(c.re.size(), 0.5);
+    for (const Value& bad : {of_kind(Kind::Sparse, c.rows, c.cols, c.re), complex})
+      expect_error(p.name, 1, changed(array_inputs(p), 3, bad), "Argument 3 must be a double matrix!");
+    std::vector<Value> ud = changed(array_inputs(p), 11, text("ud"));
+    expect_error(p.name, 1, changed(ud, 12, of_kind(Kind::Sparse, 1, c.rows, std::vector<double>(c.rows, 1))),
+                 "Argument 12 must be a double matrix!");
+  }
+}
+
 TEST(ArrayPlugins, NoElementsOrAllWeightsZeroGiveZeros) {
   for (const ArrayPlugin& p : array_plugins()) {
     std::vector<Value> in = array_inputs(p);

@@ -36,6 +36,11 @@ struct Small {
   std::vector<Value> in() const { return {A, pos, scalar(0.5), scalar(0.05), scalar(1500), P, scalar(3)}; }
 };
 
+Value complex_of(Value v) {
+  v.im.assign(v.re.size(), 0.5);
+  return v;
+}
+
 std::vector<Value> with(std::vector<Value> in, const Value& extra) {
   in.push_back(extra);
   return in;
@@ -79,6 +84,9 @@ TEST(Synthfocus, RefusesMalformedInputsWithTheirMessages) {
         {"cp Inf", 1, set(4, scalar(inf)), "Argument 5 (sound speed) must be positive and finite!"},
         {"image points 5 x 2", 1, set(5, matrix(5, 2)), "Argument 6 must be a matrix with 3 columns (x, y, z)!"},
         {"image points as text", 1, set(5, text("abc")), "Argument 6 must be a double matrix!"},
+        {"A-scans sparse", 1, set(0, of_kind(Kind::Sparse, 400, 3)), "Argument 1 must be a double matrix!"},
+        {"A-scans complex", 1, set(0, complex_of(s.A)), "Argument 1 must be a double matrix!"},
+        {"image points sparse", 1, set(5, of_kind(Kind::Sparse, 20, 3)), "Argument 6 must be a double matrix!"},
         {"aperture 1 x 2", 1, set(6, row({1, 1})), "Argument 7 must be a scalar!"},
         {"input 2 before input 3", 1, set(2, row({0, 0})), delays},
         {"output count before input 2", 2, set(1, matrix(3, 2)), "Too many output arguments for " + name + "!"},

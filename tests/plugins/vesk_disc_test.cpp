@@ -29,6 +29,9 @@ TEST(VeskDisc, RefusesMalformedInputsWithTheirMessages) {
       {1, {P, R, row({0, 0.5, 0.1, 200}), D, M}, "Argument 3: dx must be positive and finite!"},
       {1, {P, R, row({0.5, 0.5, 0.1, -1}), D, M}, "Argument 3: the number of samples must be from 0 to 2147483647!"},
       {1, {P, scalar(1e17), row({1e3, 1, 0.1, 200}), D, M}, "Argument 3: dy is too small for the radius R!"},
+      // The steps are checked against the radius with input 3, before input 4.
+      {1, {P, scalar(1e17), row({1e3, 1, 0.1, 200}), row({0, 1}), row({1, 1500})},
+       "Argument 3: dy is too small for the radius R!"},
       {1, {P, R, S, row({0, 1}), M}, delays},
       {1, {P, R, S, D, row({1, 1500})}, "Argument 5 must be a vector of length 3!"},
       {1, {P, R, S, D, M, scalar(2)}, "Argument 6 must be a string"},

@@ -138,6 +138,9 @@ std::vector<RefusalCase> refusal_cases() {
        "Argument 3: dx is too small for the side a!"},
       {"dy lost against b", 1, inputs(P, {1, 1e17}, {0.5, 1, 0.1, 100}, D, M),
        "Argument 3: dy is too small for the side b!"},
+      // The steps are checked against the sides with input 3, before input 4.
+      {"dx lost against a before the delays", 1, inputs(P, {1e20, 1}, {1, 0.5, 0.1, 100}, row({0, 0, 0, 0, 0}), M),
+       "Argument 3: dx is too small for the side a!"},
       {"sampling of 3", 1, sampling({0.5, 0.5, 0.1}), sampling_shape},
       {"sampling of 5", 1, sampling({0.5, 0.5, 0.1, 100, 1}), sampling_shape},
       {"sampling 2 x 2", 1, set(2, matrix(2, 2, {0.5, 0.5, 0.1, 100})), sampling_shape},

@@ -20,6 +20,7 @@
 #include "attenuation/lossy_impulse.h"
 #include "runtime/error_level.h"
 #include "shared/brute_force.h"
+#include "shared/column_check.h"
 #include "sir/disc_sir.h"
 #include "sir/plate_sir.h"
 #include "test_host.h"
@@ -84,11 +85,7 @@ std::vector<Drive> drives() {
   };
 }
 
-struct Outcome {
-  std::vector<double> column;
-  int status = 0;
-  std::string console;
-};
+using column_check::Outcome;
 
 // One element of the plain loop: its literal form into the scratch column.
 typedef std::function<int(const Point3& c, double focus, double steer, double w, double* scratch)> Element;
@@ -122,12 +119,7 @@ Outcome reference(const ArrayDrive& d, int nt, const Element& element) {
 
 template <class Kernel>
 Outcome run(int nt, Kernel kernel) {
-  take_console();
-  Outcome o;
-  o.column.assign(static_cast<size_t>(nt), 7.0);  // the kernel clears it
-  o.status = kernel(o.column.data());
-  o.console = take_console();
-  return o;
+  return column_check::run(kernel, nt);
 }
 
 void expect_matches(const Outcome& got, const Outcome& want, int level, double tolerance, const std::string& what) {

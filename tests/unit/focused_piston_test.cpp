@@ -15,6 +15,7 @@
 #include "attenuation/lossy_impulse.h"
 #include "runtime/error_level.h"
 #include "shared/brute_force.h"
+#include "shared/column_check.h"
 #include "sir/disc_focus_sir.h"
 #include "sir/disc_sir.h"
 #include "sir/plate_focus_sir.h"
@@ -81,18 +82,12 @@ TEST(PistonFocusDelay, ChunkFormIsTheLawBitForBit) {
 struct Grid {
   double dx, dy;
 };
-struct Window {
-  double dt;
-  int nt;
-  double delay;
-};
-struct Medium {
-  double v, cp, alpha;
-};
-struct Reference {
-  std::vector<double> column;
-  std::vector<int> offsets;  // of every element outside the window, in order
-};
+using column_check::expect_matches;
+using column_check::Medium;
+using column_check::Outcome;
+using column_check::Reference;
+using column_check::run;
+using column_check::Window;
 
 // The focusing delay written out once more, apart from the kernel's law.
 double law(int method, double F, double xc, double yc, double Lx, double Ly, double Lxy, double cp) {
@@ -104,23 +99,10 @@ double law(int method, double F, double xc, double yc, double Lx, double Ly, dou
   return 0;
 }
 
-// One element: r, w and n as the pistons' loops write them; lossy through
-// one add_lossy_impulse per element; the first report under Stop or
-// ParallelStop ends the point.
+// One element of the pistons' plane: r, w and n as their loops write them.
 bool add_element(Reference* out, double x, double y, double z, double xc, double yc, double d, const Grid& g,
                  const Window& w, const Medium& m, int level) {
-  const double r = std::sqrt((x - xc) * (x - xc) + (y - yc) * (y - yc) + z * z);
-  const double weight = m.v * (g.dx * g.dy) / (6.283185307179586 * r) / w.dt * 1000;
-  const double n = std::nearbyint((r * 1000 / m.cp - w.delay + d) / w.dt);
-  if (n >= 0 && n < w.nt) {
-    if (m.alpha == 0)
-      out->column[static_cast<size_t>(n)] += weight;
-    else
-      add_lossy_impulse(m.alpha, r, static_cast<int>(n), w.dt, m.cp, out->column.data(), w.nt, weight);
-    return true;
-  }
-  out->offsets.push_back(report_offset(n, w.nt));
-  return !(level == Stop || level == ParallelStop);
+  return column_check::add_element(out, x, y, z, xc, yc, 0.0, g.dx * g.dy, d, w, m, level);
 }
 
 Reference plate_reference(double x, double y, double z, double a, double b, const Grid& g, const Window& w,
@@ -167,34 +149,6 @@ struct Point {
 // Points on and off the axes, near and far, each with its own window start
 // (some of them put elements before or past the window).
 const Point points[] = {{0, 0, 40, 20}, {3.3, -1.2, 25, 12}, {-7, 4, 8, 3}, {1, 2, 60, 41}, {0.4, 0.2, 2, 0}};
-
-struct Outcome {
-  std::vector<double> column;
-  int status;
-  std::string console;
-};
-
-template <class Kernel>
-Outcome run(Kernel kernel, int nt) {
-  take_console();
-  Outcome o;
-  o.column.assign(static_cast<size_t>(nt), 5.0);  // garbage: the kernel clears it
-  o.status = kernel(o.column.data());
-  o.console = take_console();
-  return o;
-}
-
-void expect_matches(const Outcome& got, const Reference& want, int level, double tolerance,
-                    const std::string& what) {
-  EXPECT_EQ(got.console, level == Ignore ? "" : report_lines(want.offsets)) << what;
-  const int status = want.offsets.empty() ? 0 : level;
-  EXPECT_EQ(got.status, status) << what;
-  if (level == Stop && !want.offsets.empty()) return;  // the column of a stopped point is not returned
-  EXPECT_LE(relative_error(got.column.data(), want.column.data(), want.column.size()), tolerance) << what;
-  if (tolerance == 0) {
-    EXPECT_EQ(got.column, want.column) << what;
-  }
-}
 
 const Window window{0.02, 900, 0};
 const Grid grid{0.21, 0.17};  // dx != dy

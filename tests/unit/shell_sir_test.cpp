@@ -16,6 +16,7 @@
 #include "attenuation/lossy_impulse.h"
 #include "runtime/error_level.h"
 #include "shared/brute_force.h"
+#include "shared/column_check.h"
 #include "sir/bowl_sir.h"
 #include "sir/disc_sir.h"
 #include "sir/tube_sir.h"
@@ -27,36 +28,13 @@ using brute_force::relative_error;
 using brute_force::report_lines;
 using brute_force::report_offset;
 
-struct Window {
-  double dt;
-  int nt;
-  double delay;
-};
-struct Medium {
-  double v, cp, alpha;
-};
-struct Reference {
-  std::vector<double> column;
-  std::vector<int> offsets;  // of every element outside the window, in order
-};
-
-// One element at (xs, ys, zs), its area already zero when hidden; false
-// when a Stop or ParallelStop report ends the point.
-bool add_element(Reference* out, double x, double y, double z, double xs, double ys, double zs, double dA,
-                 const Window& w, const Medium& m, int level) {
-  const double r = std::sqrt(((x - xs) * (x - xs) + (y - ys) * (y - ys)) + (z - zs) * (z - zs));
-  const double weight = m.v * dA / (6.283185307179586 * r) / w.dt * 1000;
-  const double n = std::nearbyint((r * 1000 / m.cp - w.delay) / w.dt);
-  if (n >= 0 && n < w.nt) {
-    if (m.alpha == 0)
-      out->column[static_cast<size_t>(n)] += weight;
-    else
-      add_lossy_impulse(m.alpha, r, static_cast<int>(n), w.dt, m.cp, out->column.data(), w.nt, weight);
-    return true;
-  }
-  out->offsets.push_back(report_offset(n, w.nt));
-  return !(level == Stop || level == ParallelStop);
-}
+using column_check::add_element;
+using column_check::expect_matches;
+using column_check::Medium;
+using column_check::Outcome;
+using column_check::Reference;
+using column_check::run;
+using column_check::Window;
 
 // The shell's height at (X, Y), concave; past the sphere the rim's height.
 double height(double X, double Y, double Rc, double h) {
@@ -90,7 +68,7 @@ Reference bowl_reference(bool convex, double x, double y, double z, double R, do
         c = (xs * (x - xs) + ys * (y - ys) + (zs + Rc) * (z - zs)) / (Rc * r);
         if (c < 0) dA = 0;
       }
-      if (!add_element(&out, x, y, z, xs, ys, zs, dA, w, m, level)) return out;
+      if (!add_element(&out, x, y, z, xs, ys, zs, dA, 0.0, w, m, level)) return out;
     }
   }
   return out;
@@ -123,7 +101,7 @@ Reference tube_reference(bool convex, double x, double y, double z, double a, do
         c = (ys * (y - ys) + (zs + R) * (z - zs)) / (R * r);
         if (c < 0) s = 0;
       }
-      if (!add_element(&out, x, y, z, xs, ys, zs, area * s, w, m, level)) return out;
+      if (!add_element(&out, x, y, z, xs, ys, zs, area * s, 0.0, w, m, level)) return out;
     }
   }
   return out;
@@ -132,30 +110,6 @@ Reference tube_reference(bool convex, double x, double y, double z, double a, do
 struct Point {
   double x, y, z, delay;
 };
-
-struct Outcome {
-  std::vector<double> column;
-  int status;
-  std::string console;
-};
-
-template <class Kernel>
-Outcome run(Kernel kernel, int nt) {
-  take_console();
-  Outcome o;
-  o.column.assign(static_cast<size_t>(nt), 5.0);  // garbage: the kernel clears it
-  o.status = kernel(o.column.data());
-  o.console = take_console();
-  return o;
-}
-
-void expect_matches(const Outcome& got, const Reference& want, int level, double tolerance, const std::string& what) {
-  EXPECT_EQ(got.console, level == Ignore ? "" : report_lines(want.offsets)) << what;
-  EXPECT_EQ(got.status, want.offsets.empty() ? 0 : level) << what;
-  for (double s : got.column) ASSERT_TRUE(std::isfinite(s)) << what;
-  if (level == Stop && !want.offsets.empty()) return;  // the column of a stopped point is not returned
-  EXPECT_LE(relative_error(got.column.data(), want.column.data(), want.column.size()), tolerance) << what;
-}
 
 // ---- Spherical shells ---------------------------------------------------------
 
@@ -324,7 +278,9 @@ TEST(TubeSir, MatchesItsPlainLoopAtEveryLevelLosslessAndLossy) {
                 w.nt);
             const Reference want = tube_reference(convex, p.x, p.y, p.z, g.a, g.b, g.R, dx, dy, w, m, level);
             expect_matches(o, want, level, alpha == 0 ? 0 : 1e-12, what);
-            if (alpha == 0 && level != Stop) EXPECT_EQ(o.column, want.column) << what;
+            if (alpha == 0 && level != Stop) {
+              EXPECT_EQ(o.column, want.column) << what;
+            }
           }
         }
       }

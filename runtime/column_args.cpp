@@ -15,11 +15,8 @@
 
 double* full_double_arg(const mxArray* a, int position) {
   bool ok = mxIsDouble(a) && !mxIsChar(a) && mxGetPi(a) == nullptr;
-#ifndef VESK_EMBEDDED_MEX_H
-  // The embedded host has no sparse matrices; the others do, and their
-  // data is the list of nonzeros, not M x N doubles.
+  // A sparse matrix's data is the list of its nonzeros, not M x N doubles.
   ok = ok && !mxIsSparse(a) && !mxIsComplex(a);
-#endif
   const size_t n = mxGetM(a) * mxGetN(a);
   ok = ok && (n == 0 || mxGetPr(a) != nullptr);
   if (!ok) {
@@ -38,6 +35,11 @@ std::string text_arg(const mxArray* a) {
 
 int thread_count_arg(const mxArray* a, int count, const char* not_scalar, const char* below_one) {
   require(mxGetM(a) * mxGetN(a) == 1, not_scalar);
+  // A cell, struct or handle has no number to read; the position is the
+  // one that the message names.
+  int position = 0;
+  std::sscanf(not_scalar, "Argument %d", &position);
+  require_double(a, position);
   const double value = std::trunc(mxGetScalar(a));
   require(value >= 1.0, below_one);  // NaN and -Inf fail here
   return value < static_cast<double>(count) ? static_cast<int>(value) : count;

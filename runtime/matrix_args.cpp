@@ -16,7 +16,7 @@ namespace {
 
 DoubleMatrix matrix_arg(const mxArray* a, int position) {
   const size_t rows = mxGetM(a), cols = mxGetN(a);
-  if (!mxIsDouble(a) || (rows * cols != 0 && mxGetPr(a) == nullptr))
+  if (!mxIsDouble(a) || mxIsSparse(a) || mxIsComplex(a) || (rows * cols != 0 && mxGetPr(a) == nullptr))
     refuse("Argument %d must be a double matrix!", position);
   if (rows > 0x7fffffff || cols > 0x7fffffff) refuse("Argument %d is too large!", position);
   return DoubleMatrix{mxGetPr(a), static_cast<int>(rows), static_cast<int>(cols)};

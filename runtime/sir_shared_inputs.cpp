@@ -13,6 +13,10 @@ SirShared sir_shared_inputs(const mxArray* prhs[], int No, const SirSharedTexts&
   in.s = discrete_sampling_arg(prhs[p - 1], p, texts.sampling);
   in.delays = delays_arg(prhs[p], No, p + 1, texts.delays);
   in.m = material_arg(prhs[p + 1], p + 2, texts.material);
+  // Every geometry read here weights its surface elements by v dx dy (times
+  // its own factors of order one), and all of them filter with alpha.
+  require_element_weight(in.s, in.m, p, p + 2);
+  require_finite_loss(in.s, in.m, in.delays, No, p + 2);
   return in;
 }
 

@@ -65,7 +65,10 @@ void spectral_plans_destroy(SpectralPlans* p) {
 size_t spectrum_stride(int L) { return (bins(L) + 3) / 4 * 4; }
 
 void filter_spectrum(const double* h, int K, const SpectralPlans* plans, SpectralArrays* a, fftw_complex* out) {
-  std::memcpy(a->h, h, static_cast<size_t>(K) * sizeof(double));
+  // An empty signal (M = 0) leaves L = K - 1: the filter's last sample meets
+  // no sample of it, and the array has no room for it.
+  const int taken = K < a->L ? K : a->L;
+  std::memcpy(a->h, h, static_cast<size_t>(taken) * sizeof(double));
   fftw_execute_dft_r2c(plans->forward, a->h, out);
   const double scale = 1.0 / a->L;
   const size_t nb = bins(a->L);

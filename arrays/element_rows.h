@@ -30,8 +30,9 @@ inline bool flush_rows(PackedRows* p) {
   return !element_point_ends(p->sink);
 }
 
-// The element just written at index p->n is taken; a full chunk is passed.
+// The element just written at index p->n is taken; a full chunk is passed,
+// and the run flag looked at: one row may hold billions of elements.
 inline bool push_element(PackedRows* p) {
   if (++p->n < element_chunk) return true;
-  return flush_rows(p);
+  return flush_rows(p) && element_sink_watch(p->sink);
 }

@@ -75,8 +75,10 @@ std::size_t table_index(std::uint64_t key, int shift) {
 }
 
 void rebuild_table(LossyColumn* c, std::size_t size) {
+  // The table holds every pair, the near lanes' too: at most half full, or
+  // the probes below would never find a free slot.
   int bits = 0;
-  while ((std::size_t(1) << bits) < size) ++bits;
+  while ((std::size_t(1) << bits) < size || (std::size_t(1) << bits) < 2 * c->pair_keys.size() + 2) ++bits;
   c->table.assign(std::size_t(1) << bits, -1);
   c->table_shift = 64 - bits;
   const std::size_t mask = c->table.size() - 1;

@@ -1,6 +1,7 @@
 #include "lossy_impulse.h"
 
 #include <cmath>
+#include <new>
 #include <vector>
 
 #include "fft.h"
@@ -57,6 +58,11 @@ void host_ifft_real_part(const double* re, const double* im, double* out, int n)
   const int half = n / 2;
   fftw_complex* bins = fftw_alloc_complex(static_cast<size_t>(half) + 1);
   double* x = fftw_alloc_real(static_cast<size_t>(n));
+  if (bins == nullptr || x == nullptr) {  // as the work vectors above fail: the caller tells
+    fftw_free(x);
+    fftw_free(bins);
+    throw std::bad_alloc();
+  }
   for (int b = 0; b <= half; ++b) {
     const int mirror = (n - b) % n;
     bins[b][0] = 0.5 * (re[b] + re[mirror]);

@@ -55,8 +55,16 @@ inline CentresIn centres_arg(const mxArray* a, const char* message) {
   return c;
 }
 
-// Inputs 7 to 13, in argument order.
-inline ArrayDrive array_drive_inputs(const mxArray* prhs[], const CentresIn& c, const ArrayTexts& t) {
+// An element's weight w scales its surface elements' v dx dy / dt: w must
+// be finite, and so must the product (position: the input that sets w).
+inline void require_finite_weight(double w, const SirShared& in, int position) {
+  require_finite(w, position, "w");
+  require_finite_product(w * (in.m.v * (in.s.dx * in.s.dy) / in.s.dt * 1000.0), position, "w*v*dx*dy/dt");
+}
+
+// Inputs 7 to 13, in argument order; in: inputs 4 to 6.
+inline ArrayDrive array_drive_inputs(const mxArray* prhs[], const CentresIn& c, const SirShared& in,
+                                     const ArrayTexts& t) {
   ArrayDrive d{};
   d.Ne = c.Ne;
   d.centres = c.xyz;
@@ -85,6 +93,11 @@ inline ArrayDrive array_drive_inputs(const mxArray* prhs[], const CentresIn& c, 
         prhs[11], static_cast<size_t>(c.Ne), 12,
         "The length of argument 12 (apodization vector) must be the same as the number of array elements!");
   d.p = scalar_arg(prhs[12], 13, "Argument 13 must be a scalar");
+  const ArrayExtent extent = array_extent(c.xyz, c.xyz + c.Ne, c.Ne);
+  for (int j = 0; j < c.Ne; ++j)
+    require_finite_weight(apodization_weight(d.apod_switch, d.apod, j, d.apod_weights, c.xyz[j], c.xyz[c.Ne + j],
+                                             extent.rmax, d.p),
+                          in, d.apod_weights ? 12 : 13);
   return d;
 }
 

@@ -23,8 +23,6 @@ inline DiscInputs disc_inputs(const mxArray* prhs[]) {
   require_walkable(2 * d.R, d.in.s.dx, "Argument 3: dx is too small for the radius R!");
   require_walkable(2 * d.R, d.in.s.dy, "Argument 3: dy is too small for the radius R!");
   sir_delays_and_material(prhs, d.points.No, single_transducer_texts, &d.in);
-  require_element_weight(d.in.s, d.in.m, 3, 5);
-  require_finite_loss(d.in.s, d.in.m, d.in.delays, d.points.No, 5);
   return d;
 }
 

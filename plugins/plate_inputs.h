@@ -26,8 +26,6 @@ inline PlateInputs plate_inputs(const mxArray* prhs[]) {
   require_walkable(p.a, p.in.s.dx, "Argument 3: dx is too small for the side a!");
   require_walkable(p.b, p.in.s.dy, "Argument 3: dy is too small for the side b!");
   sir_delays_and_material(prhs, p.points.No, single_transducer_texts, &p.in);
-  require_element_weight(p.in.s, p.in.m, 3, 5);
-  require_finite_loss(p.in.s, p.in.m, p.in.delays, p.points.No, 5);
   return p;
 }
 

@@ -25,7 +25,7 @@ inline SetDiscInputs set_disc_inputs(const mxArray* prhs[]) {
   p.in = sir_shared_inputs(prhs, p.points.No, array_shared_texts);
   require_walkable(2 * (c.xmax + std::fabs(p.R)), p.in.s.dx, "Argument 4: dx is too small for the array along x!");
   require_walkable(2 * (c.ymax + std::fabs(p.R)), p.in.s.dy, "Argument 4: dy is too small for the array along y!");
-  p.drive = array_drive_inputs(prhs, c, set_disc_texts);
+  p.drive = array_drive_inputs(prhs, c, p.in, set_disc_texts);
   return p;
 }
 

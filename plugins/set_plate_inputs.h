@@ -29,7 +29,7 @@ inline SetPlateInputs set_plate_inputs(const mxArray* prhs[]) {
   p.in = sir_shared_inputs(prhs, p.points.No, array_shared_texts);
   require_walkable(2 * c.xmax + std::fabs(p.a), p.in.s.dx, "Argument 4: dx is too small for the array along x!");
   require_walkable(2 * c.ymax + std::fabs(p.b), p.in.s.dy, "Argument 4: dy is too small for the array along y!");
-  p.drive = array_drive_inputs(prhs, c, set_plate_texts);
+  p.drive = array_drive_inputs(prhs, c, p.in, set_plate_texts);
   return p;
 }
 

@@ -54,6 +54,18 @@ inline SetRingsInputs set_rings_inputs(const mxArray* prhs[]) {
         prhs[8], count, 9,
         "The length of argument 9 (apodization vector) must be the same as the number of array elements!");
   d.p = scalar_arg(prhs[9], 10, "Argument 10 must be a scalar");
+  // The weights as the rings take them: at the mean radius rho of each
+  // element, against that of the last.
+  const int Ne = (d.Nr + 1) / 2;
+  const double* r = d.radii;
+  if (Ne > 0) {
+    const double rho_max = Ne == 1 ? r[0] / 2 : (r[2 * Ne - 3] + r[2 * Ne - 2]) / 2;
+    for (int i = 0; i < Ne; ++i) {
+      const double rho = i == 0 ? r[0] / 2 : (r[2 * i - 1] + r[2 * i]) / 2;
+      require_finite_weight(apodization_weight(d.apod_switch, d.apod, i, d.apod_weights, rho, 0.0, rho_max, d.p),
+                            p.in, d.apod_weights ? 9 : 10);
+    }
+  }
   return p;
 }
 

@@ -33,7 +33,7 @@ inline SetTubeInputs set_tube_inputs(const mxArray* prhs[], const ArrayTexts& te
   const double dphi = std::asin(p.in.s.dy / p.R);
   require(!(dphi >= 0) || !(std::fabs(theta) + dphi == std::fabs(theta)),
           "Argument 4: dy is too small for the radius R!");
-  p.drive = array_drive_inputs(prhs, c, texts);
+  p.drive = array_drive_inputs(prhs, c, p.in, texts);
   return p;
 }
 

@@ -5,6 +5,7 @@
 //   H = vesk_loss(Ro, [dt nt], delay, [cp alpha])
 #include <cmath>
 #include <limits>
+#include <new>
 
 #include "attenuation/lossy_impulse.h"
 #include "mex.h"
@@ -43,6 +44,22 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
     require(std::isfinite(points.xyz[i]), "Argument 1: the observation points must be finite!");
   for (int i = 0; i < (delays.per_point ? points.No : 1); ++i)
     require(std::isfinite(delays.values[i]), "Argument 3: the start times must be finite!");
+  // The filter works in seconds and divides by the step there.
+  require(dt / 1e6 > 0.0, "Argument 2: dt is too small!");
+  // Each pulse needs its sample, and its filter exponents (alpha r / dt) must
+  // stay in range, or the column would be NaN.
+  double r_max = 0.0;
+  for (int i = 0; i < points.No; ++i) {
+    const size_t n = static_cast<size_t>(points.No);
+    const double x = points.xyz[i], y = points.xyz[i + n], z = points.xyz[i + 2 * n];
+    const double r = std::sqrt((x * x + y * y) + z * z);
+    require_finite_product((r * 1000 / cp - delay_of(delays, i)) / dt, 1, "r*1000/cp/dt");
+    r_max = std::fmax(r_max, r);
+  }
+  if (alpha != 0.0) {
+    const double exponent = alpha / 86860.0 * r_max * (1e6 / dt) / 1000.0 * 100.0;
+    require_finite_product(exponent < 1e300 ? exponent : INFINITY, 4, "alpha");
+  }
 
   mxArray* H = zero_matrix(nt, points.No);
   double* out = mxGetPr(H);
@@ -53,7 +70,11 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
     const double r = std::sqrt((x * x + y * y) + z * z);
     int k = 0;
     if (nt > 0 && pulse_sample((r * 1000 / cp - delay_of(delays, i)) / dt, nt, &k)) {
-      add_lossy_impulse(alpha, r, k, dt, cp, column, nt, 1.0);
+      try {
+        add_lossy_impulse(alpha, r, k, dt, cp, column, nt, 1.0);
+      } catch (const std::bad_alloc&) {  // no exception may leave a plug-in; the host frees H
+        raise_error("Not enough memory for the lossy pulses!");
+      }
     } else {
       // Only a distance or a travel time past the double range gets here.
       for (int n = 0; n < nt; ++n) column[n] = std::numeric_limits<double>::quiet_NaN();

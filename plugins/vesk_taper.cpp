@@ -21,6 +21,7 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   require(!(n < 0), "Argument 2 must be a positive integer!");
   const int N = sample_count_arg(n, 2);  // a NaN or a count past the int range is refused here
   const double p = scalar_arg(prhs[2], 3, "Argument 3 must be a scalar!");
+  require_finite(p, 3, "p");
 
   mxArray* w = zero_matrix(N, 1);
   if (code != apod_switch_stays_off) {
@@ -29,6 +30,7 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
     for (int i = 0; i < N; ++i) {
       const double x = 2 * (0.5 - i / static_cast<double>(N));
       out[i] = apodization_weight(ApodOn, method, i, nullptr, x, 0.0, 1.0, p);
+      require_finite_product(out[i], 3, "w");  // exp(-p r^2) past the double range
     }
   }
   plhs[0] = w;

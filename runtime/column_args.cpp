@@ -24,6 +24,11 @@ double* full_double_arg(const mxArray* a, int position) {
 
 int thread_count_arg(const mxArray* a, int count, const char* not_scalar, const char* below_one) {
   require(mxGetM(a) * mxGetN(a) == 1, not_scalar);
+  // A cell, struct or handle has no number to read; the position is the
+  // one that the message names.
+  int position = 0;
+  std::sscanf(not_scalar, "Argument %d", &position);
+  require_double(a, position);
   return worker_count(mxGetScalar(a), count, below_one);
 }
 

@@ -22,6 +22,10 @@ void sir_delays_and_material(const mxArray* prhs[], int No, const SirSharedTexts
   const int p = texts.first;
   in->delays = delays_arg(prhs[p], No, p + 1, texts.delays);
   in->m = material_arg(prhs[p + 1], p + 2, texts.material);
+  // Every geometry read here weights its surface elements by v dx dy (times
+  // its own factors of order one), and all of them filter with alpha.
+  require_element_weight(in->s, in->m, p, p + 2);
+  require_finite_loss(in->s, in->m, in->delays, No, p + 2);
 }
 
 SirRun sir_run_inputs(int nrhs, const mxArray* prhs[], const SirRunTexts& texts) {

@@ -25,18 +25,40 @@ namespace {
 using fuzz::Pool;
 using vesk_host::Value;
 
-// What a call that succeeds returns: an nt x No matrix, nt the (truncated)
-// value at index nt_index of argument nt_argument (both 1-based) and No the
-// rows of argument 1.
-struct Answer {
-  int nt_argument, nt_index;
-  bool has_level;           // an error level: "stop" ends a report with an empty message, and a
-                            // second output is the status 0, -2 or -3
-  bool infinite_in_plane;   // a point in the piston's plane may sit on a surface element
-                            // (distance 0: an infinite weight)
+// What a call that succeeds returns. The shape of its first output:
+enum class Shape {
+  Window,       // nt x No: nt the (truncated) value at index of argument arg (both 1-based), No the rows of argument 1
+  Rows,         // the rows of argument arg x 1
+  Count,        // the (truncated) scalar argument arg x 1
+  Convolution,  // (M + K - 1) x N: X (argument 1) M x N or M x N x P, K from the filter (argument 2); in place
+                // (a matrix fourth input, or five inputs and more) nothing is returned
+  InPlace,      // nothing is returned
 };
-Answer discrete(int argument, int index) { return {argument, index, true, true}; }
-Answer closed_form(int argument, int index) { return {argument, index, false, false}; }
+enum class KRule { Vector, Rows };  // K: the length of a vector filter, else its rows; or always its rows
+
+struct Answer {
+  Shape shape;
+  int arg, index;
+  bool has_level;          // an error level: "stop" ends a report with an empty message, and a
+                           // second output is the status 0, -2 or -3
+  bool infinite_in_plane;  // a point in the piston's plane may sit on a surface element
+                           // (distance 0: an infinite weight)
+  bool passes_data;        // the result is made of the input's numbers: finite only when they are
+                           // (and not near the top of the range), as a sum of them may overflow
+  KRule k_rule;
+};
+Answer discrete(int argument, int index) { return {Shape::Window, argument, index, true, true, false, KRule::Vector}; }
+Answer closed_form(int argument, int index) {
+  return {Shape::Window, argument, index, false, false, false, KRule::Vector};
+}
+Answer unit_samples(int argument, int index) {  // the beam sums: counts of unit samples
+  return {Shape::Window, argument, index, true, false, false, KRule::Vector};
+}
+Answer medium(int argument, int index) { return {Shape::Window, argument, index, false, false, false, KRule::Vector}; }
+Answer image(int argument) { return {Shape::Rows, argument, 0, false, false, true, KRule::Vector}; }
+Answer samples(int argument) { return {Shape::Count, argument, 0, false, false, false, KRule::Vector}; }
+Answer convolution(KRule rule) { return {Shape::Convolution, 0, 0, false, false, true, rule}; }
+Answer in_place() { return {Shape::InPlace, 0, 0, false, false, true, KRule::Vector}; }
 
 struct PluginLine {
   const char* name;
@@ -58,6 +80,40 @@ const std::vector<PluginLine> plugin_table = {
     {"plate_exact", 5, 5, 1, {P::Points, P::Sides, P::TimeSampling, P::Delays, P::SpeedPair}, closed_form(3, 2)},
     {"disc_exact", 5, 5, 1, {P::Points, P::Radius, P::TimeSampling, P::Delays, P::SpeedPair}, closed_form(3, 2)},
     {"disc_exact_avg", 6, 6, 1, {P::Points, P::Radius, P::TimeSampling, P::Delays, P::SpeedPair, P::Intervals}, closed_form(3, 2)},
+    {"vesk_strip", 5, 6, 2, {P::Points, P::Radius, P::Sampling, P::Delays, P::Material, P::Level}, discrete(3, 4)},
+    {"vesk_strip_mt", 6, 7, 2, {P::Points, P::Radius, P::Sampling, P::Delays, P::Material, P::Cpus, P::Level}, discrete(3, 4)},
+    {"vesk_plate_foc", 7, 8, 2, {P::Points, P::Sides, P::Sampling, P::Delays, P::Material, P::FocusText, P::Scalar, P::Level}, discrete(3, 4)},
+    {"vesk_plate_foc_mt", 8, 9, 2, {P::Points, P::Sides, P::Sampling, P::Delays, P::Material, P::FocusText, P::Scalar, P::Cpus, P::Level}, discrete(3, 4)},
+    {"vesk_disc_foc", 7, 8, 2, {P::Points, P::Radius, P::Sampling, P::Delays, P::Material, P::FocusText, P::Scalar, P::Level}, discrete(3, 4)},
+    {"vesk_disc_foc_mt", 8, 9, 2, {P::Points, P::Radius, P::Sampling, P::Delays, P::Material, P::FocusText, P::Scalar, P::Cpus, P::Level}, discrete(3, 4)},
+    {"vesk_bowl_in", 5, 6, 2, {P::Points, P::Sides, P::Sampling, P::Delays, P::Material, P::Level}, discrete(3, 4)},
+    {"vesk_bowl_in_mt", 6, 7, 2, {P::Points, P::Sides, P::Sampling, P::Delays, P::Material, P::Cpus, P::Level}, discrete(3, 4)},
+    {"vesk_bowl_out", 5, 6, 2, {P::Points, P::Sides, P::Sampling, P::Delays, P::Material, P::Level}, discrete(3, 4)},
+    {"vesk_bowl_out_mt", 6, 7, 2, {P::Points, P::Sides, P::Sampling, P::Delays, P::Material, P::Cpus, P::Level}, discrete(3, 4)},
+    {"vesk_tube_in", 5, 6, 2, {P::Points, P::TubeSides, P::Sampling, P::Delays, P::Material, P::Level}, discrete(3, 4)},
+    {"vesk_tube_in_mt", 6, 7, 2, {P::Points, P::TubeSides, P::Sampling, P::Delays, P::Material, P::Cpus, P::Level}, discrete(3, 4)},
+    {"vesk_tube_out", 5, 6, 2, {P::Points, P::TubeSides, P::Sampling, P::Delays, P::Material, P::Level}, discrete(3, 4)},
+    {"vesk_tube_out_mt", 6, 7, 2, {P::Points, P::TubeSides, P::Sampling, P::Delays, P::Material, P::Cpus, P::Level}, discrete(3, 4)},
+    {"vesk_set_plate", 13, 14, 2, {P::Points, P::Sides, P::Centres, P::Sampling, P::Delays, P::Material, P::FocusText, P::Focus, P::SteerText, P::Angles, P::ApodText, P::ApodWeights, P::Scalar, P::Level}, discrete(4, 4)},
+    {"vesk_set_plate_mt", 14, 15, 2, {P::Points, P::Sides, P::Centres, P::Sampling, P::Delays, P::Material, P::FocusText, P::Focus, P::SteerText, P::Angles, P::ApodText, P::ApodWeights, P::Scalar, P::Cpus, P::Level}, discrete(4, 4)},
+    {"vesk_set_disc", 13, 14, 2, {P::Points, P::Radius, P::Centres, P::Sampling, P::Delays, P::Material, P::FocusText, P::Focus, P::SteerText, P::Angles, P::ApodText, P::ApodWeights, P::Scalar, P::Level}, discrete(4, 4)},
+    {"vesk_set_disc_mt", 14, 15, 2, {P::Points, P::Radius, P::Centres, P::Sampling, P::Delays, P::Material, P::FocusText, P::Focus, P::SteerText, P::Angles, P::ApodText, P::ApodWeights, P::Scalar, P::Cpus, P::Level}, discrete(4, 4)},
+    {"vesk_set_tube_in", 13, 14, 2, {P::Points, P::TubeSides, P::Centres, P::Sampling, P::Delays, P::Material, P::FocusText, P::Focus, P::SteerText, P::Angles, P::ApodText, P::ApodWeights, P::Scalar, P::Level}, discrete(4, 4)},
+    {"vesk_set_tube_in_mt", 14, 15, 2, {P::Points, P::TubeSides, P::Centres, P::Sampling, P::Delays, P::Material, P::FocusText, P::Focus, P::SteerText, P::Angles, P::ApodText, P::ApodWeights, P::Scalar, P::Cpus, P::Level}, discrete(4, 4)},
+    {"vesk_set_tube_out", 13, 14, 2, {P::Points, P::TubeSides, P::Centres, P::Sampling, P::Delays, P::Material, P::FocusText, P::Focus, P::SteerText, P::Angles, P::ApodText, P::ApodWeights, P::Scalar, P::Level}, discrete(4, 4)},
+    {"vesk_set_tube_out_mt", 14, 15, 2, {P::Points, P::TubeSides, P::Centres, P::Sampling, P::Delays, P::Material, P::FocusText, P::Focus, P::SteerText, P::Angles, P::ApodText, P::ApodWeights, P::Scalar, P::Cpus, P::Level}, discrete(4, 4)},
+    {"vesk_set_rings", 10, 11, 2, {P::Points, P::Radii, P::Sampling, P::Delays, P::Material, P::RingFocusText, P::Focus, P::ApodText, P::ApodWeights, P::Scalar, P::Level}, discrete(3, 4)},
+    {"vesk_set_rings_mt", 11, 12, 2, {P::Points, P::Radii, P::Sampling, P::Delays, P::Material, P::RingFocusText, P::Focus, P::ApodText, P::ApodWeights, P::Scalar, P::Cpus, P::Level}, discrete(3, 4)},
+    {"vesk_taper", 3, 3, 1, {P::TaperText, P::Scalar, P::Scalar}, samples(2)},
+    {"vesk_loss", 4, 4, 1, {P::Points, P::TimeSampling, P::Delays, P::LossMaterial}, medium(2, 2)},
+    {"beamsum", 4, 5, 2, {P::Points, P::TimeSampling, P::Delays, P::Speed, P::Level}, unit_samples(2, 2)},
+    {"beamsum_set", 12, 13, 2, {P::Points, P::Centres, P::TimeSampling, P::Delays, P::Speed, P::FocusText, P::Focus, P::SteerText, P::Angles, P::ApodText, P::ApodWeights, P::Scalar, P::Level}, unit_samples(3, 2)},
+    {"synthfocus", 7, 7, 1, {P::Scans, P::Positions, P::Delays, P::TimeStep, P::Speed, P::Points, P::Scalar}, image(6)},
+    {"synthfocus_mt", 8, 8, 1, {P::Scans, P::Positions, P::Delays, P::TimeStep, P::Speed, P::Points, P::Scalar, P::Cpus}, image(6)},
+    {"colfilt_mt", 3, 5, 1, {P::Signal, P::Filter, P::Cpus, P::Target, P::ModeText}, convolution(KRule::Vector)},
+    {"specfilt_mt", 3, 6, 2, {P::Signal, P::Filter, P::Cpus, P::TargetOrWisdom, P::ModeText, P::Wisdom}, convolution(KRule::Vector)},
+    {"specfilt_sum_mt", 3, 5, 2, {P::Pages, P::PageFilters, P::Cpus, P::TargetOrWisdom, P::Wisdom}, convolution(KRule::Rows)},
+    {"blockput_mt", 5, 5, 0, {P::BlockTarget, P::RowRange, P::ColumnRange, P::Block, P::Cpus}, in_place()},
 };
 
 double seconds_in_all() {
@@ -83,11 +139,11 @@ Call draw_call(const PluginLine& line, fuzz::Rng& rng) {
   const int nrhs = u(rng) < 0.08 ? std::uniform_int_distribution<int>(0, line.max_inputs + 2)(rng)
                                  : std::uniform_int_distribution<int>(line.min_inputs, line.max_inputs)(rng);
   c.nlhs = u(rng) < 0.05 ? line.max_outputs + 1 : std::uniform_int_distribution<int>(0, line.max_outputs)(rng);
-  int No = 1;
+  fuzz::Context context;
   for (int k = 0; k < nrhs; ++k) {
     const Pool pool = k < static_cast<int>(line.pools.size()) ? line.pools[static_cast<size_t>(k)] : Pool::Any;
-    c.inputs.push_back(fuzz::draw(pool, No, rng));
-    if (k == 0 && !c.inputs[0].is_text) No = static_cast<int>(c.inputs[0].rows);
+    c.inputs.push_back(fuzz::draw(pool, context, rng));
+    fuzz::note(pool, k, c.inputs.back(), &context);
   }
   return c;
 }
@@ -118,6 +174,50 @@ bool clean_message(const std::string& m) {
   return true;
 }
 
+// Every number of every input finite and far from the top of the range.
+bool modest_inputs(const Call& c) {
+  for (const Value& v : c.inputs)
+    for (double x : v.re)
+      if (!(std::fabs(x) <= 1e100)) return false;
+  return true;
+}
+
+double truncated(const Value& v, int index) {
+  const size_t at = static_cast<size_t>(index - 1);
+  return at < v.re.size() ? std::trunc(v.re[at]) : -1;
+}
+
+// The rows and columns of the first output, or false when nothing is returned.
+bool expected_size(const Answer& a, const Call& c, double* rows, double* cols) {
+  const Value& first = c.inputs[0];
+  switch (a.shape) {
+    case Shape::Window:
+      *rows = truncated(c.inputs[static_cast<size_t>(a.arg - 1)], a.index);
+      *cols = static_cast<double>(first.rows);
+      return true;
+    case Shape::Rows:
+      *rows = static_cast<double>(c.inputs[static_cast<size_t>(a.arg - 1)].rows);
+      *cols = 1;
+      return true;
+    case Shape::Count:
+      *rows = truncated(c.inputs[static_cast<size_t>(a.arg - 1)], 1);
+      *cols = 1;
+      return true;
+    case Shape::Convolution: {
+      const size_t n = c.inputs.size();
+      if (n >= 5 || (n == 4 && !c.inputs[3].is_text)) return false;
+      const Value& h = c.inputs[1];
+      const bool vector = a.k_rule == KRule::Vector && (h.rows == 1 || h.cols == 1);
+      *rows = static_cast<double>(first.rows) + static_cast<double>(vector ? h.re.size() : h.rows) - 1;
+      *cols = static_cast<double>(a.k_rule == KRule::Rows && first.dims.size() == 3 ? first.dims[1] : first.cols);
+      return true;
+    }
+    case Shape::InPlace:
+      return false;
+  }
+  return false;
+}
+
 // Empty when the outcome is sound; else what is wrong with it.
 std::string judge(const PluginLine& line, const Call& c, const vesk_host::CallResult& r, bool signalled) {
   if (!r.ok) {
@@ -125,24 +225,29 @@ std::string judge(const PluginLine& line, const Call& c, const vesk_host::CallRe
     if (r.error.empty()) return line.answer.has_level ? "" : "empty message";
     return clean_message(r.error) ? "" : "unclear message: " + r.error;
   }
+  double rows = 0, cols = 0;
+  if (!expected_size(line.answer, c, &rows, &cols)) return r.outputs.empty() ? "" : "an in-place call returned a value";
   const size_t wanted = static_cast<size_t>(c.nlhs > 0 ? c.nlhs : 1);
   if (r.outputs.size() != wanted) return "wrong number of outputs";
   const Value& H = r.outputs[0];
-  const Value& source = c.inputs[static_cast<size_t>(line.answer.nt_argument - 1)];
-  const double nt = std::trunc(source.re[static_cast<size_t>(line.answer.nt_index - 1)]);
-  const Value& points = c.inputs[0];
   if (H.is_text || !H.im.empty() || H.dims.size() > 2) return "H is not a real matrix";
-  if (static_cast<double>(H.rows) != nt || H.cols != points.rows) return "H has the wrong size";
+  if (static_cast<double>(H.rows) != rows || static_cast<double>(H.cols) != cols) return "H has the wrong size";
   if (wanted == 2) {
     const Value& s = r.outputs[1];
-    if (s.rows != 1 || s.cols != 1 || !(s.re[0] == 0 || (line.answer.has_level && (s.re[0] == -2 || s.re[0] == -3))))
+    if (!line.answer.has_level) {
+      if (!s.is_text) return "the wisdom output is not a text";
+    } else if (s.rows != 1 || s.cols != 1 || !(s.re[0] == 0 || s.re[0] == -2 || s.re[0] == -3)) {
       return "the status output is not 0, -2 or -3";
+    }
   }
-  if (line.answer.infinite_in_plane)
+  if (line.answer.passes_data && !modest_inputs(c)) return "";
+  if (line.answer.infinite_in_plane) {
+    const Value& points = c.inputs[0];
     for (size_t i = 0; i < points.rows; ++i) {
       const double z = points.re[i + 2 * points.rows];
       if (z * z == 0) return "";  // a sample may be infinite (and lossy, not a number)
     }
+  }
   for (double x : H.re)
     if (!std::isfinite(x)) return "a value that is not finite";
   return "";

@@ -67,9 +67,111 @@ const std::vector<double>& edge_numbers() {
   return numbers;
 }
 
+
+// rows x cols numbers between -10 and 10.
+Value random_matrix(size_t rows, size_t cols, Rng& rng) {
+  Value v = vesk_host::matrix(rows, cols);
+  for (double& x : v.re) x = uniform(-10, 10, rng);
+  return v;
+}
+
+// count values between lo and hi, as a row or a column.
+Value random_vector(size_t count, double lo, double hi, Rng& rng) {
+  std::vector<double> values(count);
+  for (double& x : values) x = uniform(lo, hi, rng);
+  return vector_of(std::move(values), rng);
+}
+
+size_t count_of(const Value& v) { return v.is_text ? 0 : v.re.size(); }
+
 }  // namespace
 
-Value well_formed(Pool pool, int No, Rng& rng) {
+void note(Pool pool, int k, const Value& v, Context* c) {
+  const bool numbers = !v.is_text;
+  switch (pool) {
+    case Pool::Points:
+      if (k == 0 && numbers) c->No = static_cast<int>(v.rows);
+      break;
+    case Pool::Scans:
+    case Pool::Signal:
+      if (numbers) c->No = static_cast<int>(v.cols);
+      c->M = v.rows;
+      c->N = numbers ? v.cols : 1;
+      break;
+    case Pool::Pages:
+      c->M = v.rows;
+      c->N = v.dims.size() == 3 ? v.dims[1] : v.cols;
+      c->P = v.dims.size() == 3 ? v.dims[2] : 1;
+      break;
+    case Pool::Centres:
+      c->elements = static_cast<int>(v.rows);
+      break;
+    case Pool::Radii:
+      c->elements = static_cast<int>(count_of(v));
+      break;
+    case Pool::Filter:
+      c->K = v.rows == 1 || v.cols == 1 ? count_of(v) : v.rows;
+      break;
+    case Pool::PageFilters:
+      c->K = v.rows;
+      break;
+    case Pool::RowRange:
+      if (count_of(v) == 2) c->r1 = v.re[0], c->r2 = v.re[1];
+      break;
+    case Pool::ColumnRange:
+      if (count_of(v) == 2) c->c1 = v.re[0], c->c2 = v.re[1];
+      break;
+    case Pool::BlockTarget:
+      c->M = v.rows;
+      c->N = v.cols;
+      break;
+    default:
+      break;
+  }
+}
+
+namespace {
+
+// A block for the ranges: mostly their size, sometimes a row more (only
+// the first rows are copied) or a column off.
+Value block_for(const Context& c, Rng& rng) {
+  const auto span = [](double lo, double hi) {
+    const double n = std::trunc(hi) - std::trunc(lo) + 1;
+    return n >= 1 && n <= 64 ? static_cast<size_t>(n) : size_t{1};
+  };
+  size_t rows = span(c.r1, c.r2), cols = span(c.c1, c.c2);
+  if (chance(0.1, rng)) ++rows;
+  if (chance(0.05, rng)) ++cols;
+  return random_matrix(rows, cols, rng);
+}
+
+// An in-place target for the columns and filters drawn before.
+Value target_for(const Context& c, Rng& rng) {
+  size_t rows = c.M + c.K > 0 && c.M + c.K - 1 <= 4096 ? c.M + c.K - 1 : 1;
+  if (chance(0.05, rng)) ++rows;
+  return random_matrix(rows, c.N <= 4096 ? c.N : 1, rng);
+}
+
+// A wisdom text: empty, not wisdom, or with the right head and nothing
+// a planner can use.
+Value wisdom_text(Rng& rng) {
+  return vesk_host::text(
+      pick<std::string>({"", "abc", "(fftw-3.3.10 fftw_wisdom #x0 #x0 #x0 #x0)\n", "(fftw-3.3 fftw_wisdom", "()"}, rng));
+}
+
+// Per-element values for "ud" laws: mostly one per element, now and then one
+// short.
+Value per_element(const Context& c, double lo, double hi, Rng& rng) {
+  size_t n = c.elements > 0 ? static_cast<size_t>(c.elements) : 0;
+  if (n > 0 && chance(0.05, rng)) --n;
+  if (n == 0) return vesk_host::matrix(0, 0);
+  return random_vector(n, lo, hi, rng);
+}
+
+}  // namespace
+
+Value well_formed(Pool pool, const Context& context, Rng& rng) {
+  const int No = context.No;
   switch (pool) {
     case Pool::Points:
       return points(pick<int>({0, 1, 1, 1, 2, 3, 5, 17, 300}, rng), rng);
@@ -102,14 +204,99 @@ Value well_formed(Pool pool, int No, Rng& rng) {
       return vesk_host::scalar(pick<double>({2, 10, 33.4, 100}, rng));
     case Pool::Level:
       return vesk_host::text(pick<std::string>({"stop", "warn", "ignore"}, rng));
+    case Pool::Centres: {
+      // A row of elements along x (or none), now and then a grid or a curve.
+      const size_t Ne = pick<size_t>({0, 1, 2, 4, 8, 16}, rng);
+      Value e = vesk_host::matrix(Ne, 3);
+      const double pitch = pick<double>({0.3, 1, 2.5}, rng);
+      const bool grid = chance(0.2, rng), curved = chance(0.2, rng);
+      for (size_t i = 0; i < Ne; ++i) {
+        e.re[i] = (static_cast<double>(grid ? i % 2 : i) - (grid ? 0.5 : 0.5 * (Ne - 1.0))) * pitch;
+        e.re[i + Ne] = grid ? (static_cast<double>(i / 2) - 0.25 * Ne) * pitch : 0.0;
+        e.re[i + 2 * Ne] = curved ? 0.05 * e.re[i] * e.re[i] : 0.0;
+      }
+      return e;
+    }
+    case Pool::Radii: {
+      const size_t Nr = pick<size_t>({0, 1, 2, 3, 4, 7}, rng);
+      std::vector<double> r(Nr);
+      for (size_t i = 0; i < Nr; ++i) r[i] = 1.5 * static_cast<double>(i) + pick<double>({0, 0.5, 1}, rng);
+      return vector_of(std::move(r), rng);
+    }
+    case Pool::TubeSides:
+      return vector_of(
+          pick<std::vector<double>>({{10, 6, 8}, {1, 2, 1}, {20, 6, 4}, {0, 5, 3}, {4, 12, 5}, {10, 17, 8}}, rng), rng);
+    case Pool::FocusText:
+      return vesk_host::text(pick<std::string>({"off", "x", "y", "xy", "x+y", "ud"}, rng));
+    case Pool::RingFocusText:
+      return vesk_host::text(pick<std::string>({"off", "on", "ud"}, rng));
+    case Pool::Focus:
+      if (chance(0.3, rng)) return per_element(context, -1, 3, rng);
+      return vesk_host::scalar(pick<double>({20, 30, 5, 0, -10, 1e4}, rng));
+    case Pool::SteerText:
+      return vesk_host::text(pick<std::string>({"off", "x", "y", "xy"}, rng));
+    case Pool::Angles:
+      return vector_of({pick<double>({0, 15, -30, 90}, rng), pick<double>({0, 10, -5}, rng)}, rng);
+    case Pool::ApodText:
+      return vesk_host::text(
+          pick<std::string>({"off", "ud", "triangle", "gauss", "raised", "simply", "clamped"}, rng));
+    case Pool::ApodWeights:
+      return per_element(context, -1, 2, rng);
+    case Pool::TaperText:
+      return vesk_host::text(pick<std::string>({"off", "triangle", "gauss", "raised", "simply", "clamped"}, rng));
+    case Pool::Scalar:
+      return vesk_host::scalar(pick<double>({0, 1, 2, 0.5, 7, 64, -3, 12.7}, rng));
+    case Pool::LossMaterial:
+      return vector_of({pick<double>({1500, 343, 1540}, rng), pick<double>({0, 0.5, 5, 0.05}, rng)}, rng);
+    case Pool::Speed:
+      return vesk_host::scalar(pick<double>({1500, 343, 1540}, rng));
+    case Pool::TimeStep:
+      return vesk_host::scalar(pick<double>({0.05, 0.1, 0.025, 1}, rng));
+    case Pool::Scans:
+      return random_matrix(pick<size_t>({1, 8, 100, 300}, rng), pick<size_t>({0, 1, 3, 5}, rng), rng);
+    case Pool::Positions: {
+      Value x = random_matrix(static_cast<size_t>(No > 0 ? No : 0), 3, rng);
+      for (size_t i = 0; i < x.rows; ++i) x.re[i + 2 * x.rows] = 0;  // on the surface
+      return x;
+    }
+    case Pool::Signal:
+      return random_matrix(pick<size_t>({0, 1, 8, 33, 200}, rng), pick<size_t>({0, 1, 3, 4}, rng), rng);
+    case Pool::Filter: {
+      const size_t K = pick<size_t>({1, 2, 5, 16}, rng);
+      if (chance(0.3, rng)) return random_matrix(K, context.N, rng);
+      return random_vector(K, -2, 2, rng);
+    }
+    case Pool::Target:
+      return target_for(context, rng);
+    case Pool::TargetOrWisdom:
+      return chance(0.7, rng) ? target_for(context, rng) : wisdom_text(rng);
+    case Pool::ModeText:
+      return vesk_host::text(pick<std::string>({"=", "+=", "-=", "+= ", "*="}, rng));
+    case Pool::Wisdom:
+      return wisdom_text(rng);
+    case Pool::Pages: {
+      const size_t M = pick<size_t>({1, 8, 40}, rng), N = pick<size_t>({1, 3}, rng), P = pick<size_t>({1, 2, 4}, rng);
+      Value x = random_matrix(M, N * P, rng);
+      x.dims = {M, N, P};
+      return x;
+    }
+    case Pool::PageFilters:
+      return random_matrix(pick<size_t>({1, 2, 7}, rng), context.P, rng);
+    case Pool::BlockTarget:
+      return random_matrix(pick<size_t>({1, 4, 7}, rng), pick<size_t>({1, 4, 6}, rng), rng);
+    case Pool::RowRange:
+    case Pool::ColumnRange: {
+      const double n = static_cast<double>(pool == Pool::RowRange ? context.M : context.N);
+      const double a = std::floor(uniform(1, n + 1, rng)), b = std::floor(uniform(a, n + 1, rng));
+      return vector_of({a + (chance(0.1, rng) ? 0.7 : 0), b}, rng);
+    }
+    case Pool::Block:
+      return block_for(context, rng);
     case Pool::Any:
       break;
   }
   if (chance(0.3, rng)) return vesk_host::text(pick<std::string>({"warn", "x", ""}, rng));
-  const size_t rows = pick<size_t>({1, 1, 2, 3}, rng), cols = pick<size_t>({1, 2, 3, 4}, rng);
-  Value v = vesk_host::matrix(rows, cols);
-  for (double& x : v.re) x = uniform(-10, 10, rng);
-  return v;
+  return random_matrix(pick<size_t>({1, 1, 2, 3}, rng), pick<size_t>({1, 2, 3, 4}, rng), rng);
 }
 
 Value with_bad_numbers(Value v, Rng& rng) {
@@ -188,11 +375,11 @@ Value malformed(const Value& like, Rng& rng) {
   }
 }
 
-Value draw(Pool pool, int No, Rng& rng) {
+Value draw(Pool pool, const Context& context, Rng& rng) {
   const double u = uniform(0, 1, rng);
-  if (u < 0.65) return well_formed(pool, No, rng);
-  if (u < 0.88) return with_bad_numbers(well_formed(pool, No, rng), rng);
-  return malformed(well_formed(pool, No, rng), rng);
+  if (u < 0.65) return well_formed(pool, context, rng);
+  if (u < 0.88) return with_bad_numbers(well_formed(pool, context, rng), rng);
+  return malformed(well_formed(pool, context, rng), rng);
 }
 
 std::string describe(const Value& v) {

@@ -123,3 +123,47 @@
 %! end
 %! H = disc_exact_avg ([2 0 50], 5, [0.1 4], 33.4, [1 1500], 10);
 %! assert (size (H), [4 1]);
+
+## The shared readers of the strips, focused pistons, shells and arrays.
+%!error <^vesk_strip: Argument 5: v\*dx\*dy/dt is too large!$> vesk_strip ([0 0 20], 10, [0.5 0.5 0.05 400], 10, [1e308 1500 0])
+%!error <^vesk_bowl_in: Argument 5: alpha is too large!$> vesk_bowl_in ([0 0 20], [5 10], [0.5 0.5 0.05 400], 10, [1 1500 1e308])
+%!error <^vesk_tube_out_mt: Argument 3: dx\*dy is too large!$> vesk_tube_out_mt ([0 0 20], [10 6 8], [1e300 1e300 0.05 400], 10, [1 1500 0], 2)
+%!error <^vesk_set_plate: Argument 6: alpha is too large!$> vesk_set_plate ([0 0 20], [0.5 4], [-1 0 0; 0 0 0; 1 0 0], [0.5 0.5 0.05 400], 10, [1 1500 1e308], 'x', 20, 'off', [0 0], 'off', [], 0)
+
+## Array weights, given or from a law, and sparse centres.
+%!error <^vesk_set_disc: Argument 12: w must be finite!$> vesk_set_disc ([0 0 20], 0.5, [-1 0 0; 0 0 0; 1 0 0], [0.1 0.1 0.05 400], 10, [1 1500 0], 'off', 20, 'off', [0 0], 'ud', [1 Inf 1], 0, 'ignore')
+%!error <^vesk_set_disc: Argument 12: w\*v\*dx\*dy/dt is too large!$> vesk_set_disc ([0 0 20], 0.5, [-1 0 0; 0 0 0; 1 0 0], [0.1 0.1 0.05 400], 10, [1 1500 0], 'off', 20, 'off', [0 0], 'ud', [1 1e308 1], 0, 'ignore')
+%!error <^vesk_set_disc: Argument 13: w must be finite!$> vesk_set_disc ([0 0 20], 0.5, [-1 0 0; 0 0 0; 1 0 0], [0.1 0.1 0.05 400], 10, [1 1500 0], 'off', 20, 'off', [0 0], 'gauss', [], -1e308, 'ignore')
+%!error <^vesk_set_rings_mt: Argument 9: w must be finite!$> vesk_set_rings_mt ([0 0 20], [1 2 3], [0.1 0.1 0.05 400], 10, [1 1500 0], 'off', 20, 'ud', [1 NaN 1], 0, 2, 'ignore')
+%!error <^vesk_set_disc: Argument 3 must be a double matrix!$> vesk_set_disc ([0 0 20], 0.5, sparse (1e5, 3), [0.1 0.1 0.05 400], 10, [1 1500 0], 'off', 20, 'off', [0 0], 'off', [], 0, 'ignore')
+
+## The taper and the medium's response.
+%!error <^vesk_taper: Argument 3: p must be finite!$> vesk_taper ('gauss', 8, NaN)
+%!error <^vesk_taper: Argument 3: w is too large!$> vesk_taper ('gauss', 8, -1e308)
+%!error <^vesk_loss: Argument 2: dt is too small!$> vesk_loss ([1 2 20], [5e-324 100], 0, [1500 0])
+%!error <^vesk_loss: Argument 4: alpha is too large!$> vesk_loss ([1 2 20], [0.05 100], 0, [1500 1e308])
+%!error <^vesk_loss: Argument 1: r\*1000/cp/dt is too large!$> vesk_loss ([1 2 1e200], [0.05 100], 0, [1500 0])
+
+## Column utilities and synthetic focusing: sparse data, a thread count without a number.
+%!error <^colfilt_mt: Argument 3 must be a double matrix!$> colfilt_mt (ones (8, 3), [1 2], {2})
+%!error <^colfilt_mt: Argument 1 must be a full real double matrix!$> colfilt_mt (sparse (1e5, 3), [1 2], 2)
+%!error <^synthfocus: Argument 1 must be a double matrix!$> synthfocus (sparse (1e5, 3), [-1 0 0; 0 0 0; 1 0 0], 0, 0.05, 1500, [0 0 2; 0 0 3], 3)
+
+## An empty signal with a filter is all zeros (the filter was copied past its array).
+%!assert (specfilt_mt (zeros (0, 3), [1 2 3 4 5], 2), zeros (4, 3))
+%!assert (specfilt_sum_mt (zeros (0, 3, 2), ones (5, 2), 2), zeros (4, 3))
+
+## A lossy array on a very large cylinder ends (its pulses' table was probed for ever).
+%!test
+%! H = vesk_set_tube_in ([5.7 -2.86 4.21], [20 6 2^31], [-1.5 0 0; -0.5 0 0; 0.5 0 0; 1.5 0 0], [3 0.25 0.1 1000], 0, [0.5 1500 0.5], 'xy', 30, 'xy', [15 -5], 'triangle', [], 0, 'ignore');
+%! assert (size (H), [1000 1]);
+%! assert (all (isfinite (H)));
+
+## An array element row of billions of surface elements ends soon after Ctrl-C.
+%!test
+%! system (sprintf ("(sleep 1; kill -INT %d) &", getpid ()));
+%! start = tic ();
+%! msg = message_of ("vesk_set_plate", {[3.6 7.3 14.5], [2^31 1], [-1.25 -0.625 0], [0.5 0.25 1 1000], 0, [1 1540 0], 'y', 20, 'x', [90 0], 'raised', [], 64, 'ignore'});
+%! took = toc (start);
+%! assert (regexp (msg, '^vesk_set_plate: CTRL-C pressed!\n?$'), 1);
+%! assert (took < 1.5, sprintf ("took %g s", took));

@@ -321,3 +321,142 @@ TEST(BadInputs, LossyScratchThatCannotBeHadEndsTheCallWithAMessage) {
 }
 
 }  // namespace
+
+// The plug-ins read through the shared SIR readers (strips, focused pistons,
+// shells, arrays) refuse a weight or a loss that overflows as the plate and
+// disc do; each call is sound before its defect.
+TEST(BadInputs, SharedReadersRefuseWeightsAndLossesThatOverflow) {
+  const Value P = points({{0, 0, 20}, {2, 1, 30}});
+  const Value S = row({0.5, 0.5, 0.05, 400}), M = row({1, 1500, 0.5});
+  const Value E = points({{-1, 0, 0}, {0, 0, 0}, {1, 0, 0}});
+  struct Line {
+    std::string name;
+    std::vector<Value> inputs;
+    size_t sampling, material;  // 0-based positions
+  };
+  const std::vector<Line> lines = {
+      {"vesk_strip", {P, scalar(10), S, scalar(10), M, text("ignore")}, 2, 4},
+      {"vesk_plate_foc", {P, row({4, 4}), S, scalar(10), M, text("x"), scalar(20), text("ignore")}, 2, 4},
+      {"vesk_disc_foc_mt", {P, scalar(2), S, scalar(10), M, text("xy"), scalar(20), scalar(2), text("ignore")}, 2, 4},
+      {"vesk_bowl_in", {P, row({5, 10}), S, scalar(10), M, text("ignore")}, 2, 4},
+      {"vesk_tube_out_mt", {P, row({10, 6, 8}), S, scalar(10), M, scalar(2), text("ignore")}, 2, 4},
+      {"vesk_set_plate", {P, row({0.5, 4}), E, S, scalar(10), M, text("x"), scalar(20), text("off"), row({0, 0}),
+                          text("off"), matrix(0, 0), scalar(0), text("ignore")}, 3, 5},
+      {"vesk_set_rings", {P, row({1, 2, 3}), S, scalar(10), M, text("off"), scalar(20), text("off"), matrix(0, 0),
+                          scalar(0), text("ignore")}, 2, 4},
+  };
+  for (const Line& l : lines) {
+    const CallResult good = call(plugin(l.name), 1, l.inputs);
+    EXPECT_TRUE(good.ok) << l.name << ": " << good.error;
+    const std::string m = "Argument " + std::to_string(l.material + 1) + ": ";
+    expect_error(l.name, 1, with(l.inputs, l.material, row({1e308, 1500, 0})), m + "v*dx*dy/dt is too large!");
+    expect_error(l.name, 1, with(l.inputs, l.material, row({1, 1500, 1e308})), m + "alpha is too large!");
+    expect_error(l.name, 1, with(l.inputs, l.sampling, row({1e300, 1e300, 0.05, 400})),
+                 "Argument " + std::to_string(l.sampling + 1) + ": dx*dy is too large!");
+  }
+}
+
+// The arrays' element weights, given or from a law, scale every surface
+// element: one that is not finite, or whose product overflows, gave
+// non-finite columns.
+TEST(BadInputs, ArrayWeightsMustStayFinite) {
+  const Value P = points({{0, 0, 20}});
+  const Value E = points({{-1, 0, 0}, {0, 0, 0}, {1, 0, 0}});
+  const auto disc = [&](const std::string& apod, Value weights, double p) {
+    return std::vector<Value>{P, scalar(0.5), E, row({0.1, 0.1, 0.05, 400}), scalar(10), row({1, 1500, 0}),
+                              text("off"), scalar(20), text("off"), row({0, 0}), text(apod), weights, scalar(p),
+                              text("ignore")};
+  };
+  expect_error("vesk_set_disc", 1, disc("ud", row({1, inf, 1}), 0), "Argument 12: w must be finite!");
+  expect_error("vesk_set_disc", 1, disc("ud", row({1, 1e308, 1}), 0), "Argument 12: w*v*dx*dy/dt is too large!");
+  expect_error("vesk_set_disc", 1, disc("gauss", matrix(0, 0), -1e308), "Argument 13: w must be finite!");
+  expect_error("vesk_set_disc", 1, disc("raised", matrix(0, 0), 1e308), "Argument 13: w*v*dx*dy/dt is too large!");
+  EXPECT_TRUE(call(plugin("vesk_set_disc"), 1, disc("ud", row({1, 2, 1}), 0)).ok);
+  expect_error("vesk_set_rings_mt", 1,
+               {P, row({1, 2, 3}), row({0.1, 0.1, 0.05, 400}), scalar(10), row({1, 1500, 0}), text("off"),
+                scalar(20), text("ud"), row({1, nan_value, 1}), scalar(0), scalar(2), text("ignore")},
+               "Argument 9: w must be finite!");
+  // A sparse or complex matrix of centres holds other data than Ne x 3 doubles.
+  for (Value bad : {of_kind(Kind::Sparse, 100000, 3), E}) {
+    if (bad.kind == Kind::Double) bad.im.assign(bad.re.size(), 1.0);
+    std::vector<Value> in = disc("off", matrix(0, 0), 0);
+    in[2] = bad;
+    expect_error("vesk_set_disc", 1, in, "Argument 3 must be a double matrix!");
+  }
+}
+
+TEST(BadInputs, TaperAndMediumResponseRefuseWhatHasNoFiniteAnswer) {
+  expect_error("vesk_taper", 1, {text("gauss"), scalar(8), scalar(nan_value)}, "Argument 3: p must be finite!");
+  expect_error("vesk_taper", 1, {text("raised"), scalar(8), scalar(-inf)}, "Argument 3: p must be finite!");
+  expect_error("vesk_taper", 1, {text("gauss"), scalar(8), scalar(-1e308)}, "Argument 3: w is too large!");
+  EXPECT_TRUE(call(plugin("vesk_taper"), 1, {text("gauss"), scalar(8), scalar(-3)}).ok);
+  const Value P = points({{1, 2, 20}});
+  const auto loss = [&](Value ro, Value t, double delay, Value m) {
+    return std::vector<Value>{std::move(ro), std::move(t), scalar(delay), std::move(m)};
+  };
+  expect_error("vesk_loss", 1, loss(P, row({5e-324, 100}), 0, row({1500, 0})), "Argument 2: dt is too small!");
+  expect_error("vesk_loss", 1, loss(P, row({1e-300, 100}), 0, row({1500, 0.5})), "Argument 4: alpha is too large!");
+  expect_error("vesk_loss", 1, loss(P, row({0.05, 100}), 0, row({1500, 1e308})), "Argument 4: alpha is too large!");
+  expect_error("vesk_loss", 1, loss(points({{1, 2, 1e200}}), row({0.05, 100}), 0, row({1500, 0})),
+               "Argument 1: r*1000/cp/dt is too large!");
+  expect_error("vesk_loss", 1, loss(P, row({0.05, 100}), -1e308, row({1500, 0})),
+               "Argument 1: r*1000/cp/dt is too large!");
+  EXPECT_TRUE(call(plugin("vesk_loss"), 1, loss(P, row({0.05, 400}), 0, row({1500, 0.5}))).ok);
+}
+
+// Readers of the column utilities and the synthetic focus: a thread count
+// without a number, and sparse data, were read as numbers.
+TEST(BadInputs, ColumnAndImagingReadersRefuseOtherClasses) {
+  for (Kind k : {Kind::Cell, Kind::Struct, Kind::FunctionHandle})
+    expect_error("colfilt_mt", 1, {matrix(8, 3, std::vector<double>(24, 1.0)), row({1, 2}), of_kind(k, 1, 1)},
+                 "Argument 3 must be a double matrix!");
+  expect_error("colfilt_mt", 1, {of_kind(Kind::Sparse, 100000, 3), row({1, 2}), scalar(2)},
+               "Argument 1 must be a full real double matrix!");
+  std::vector<Value> focus = {of_kind(Kind::Sparse, 100000, 3), points({{-1, 0, 0}, {0, 0, 0}, {1, 0, 0}}),
+                              scalar(0), scalar(0.05), scalar(1500), points({{0, 0, 2}, {0, 0, 3}}), scalar(3)};
+  expect_error("synthfocus", 1, focus, "Argument 1 must be a double matrix!");
+  focus.push_back(scalar(2));
+  expect_error("synthfocus_mt", 1, focus, "Argument 1 must be a double matrix!");
+}
+
+// An empty signal with a filter: the filter's spectrum was copied past the
+// end of the work array (M + K - 1 samples). The result is all zeros.
+TEST(BadInputs, SpectralFiltersOfAnEmptySignal) {
+  for (const std::string name : {"specfilt_mt", "colfilt_mt"}) {
+    const CallResult r = call(plugin(name), 1, {matrix(0, 3), row({1, 2, 3, 4, 5}), scalar(2)});
+    ASSERT_TRUE(r.ok) << name << ": " << r.error;
+    EXPECT_EQ(r.outputs[0].rows, 4u);
+    EXPECT_EQ(r.outputs[0].cols, 3u);
+    for (double x : r.outputs[0].re) EXPECT_EQ(x, 0.0) << name;
+  }
+  Value pages = matrix(0, 6);
+  pages.dims = {0, 3, 2};
+  const CallResult r = call(plugin("specfilt_sum_mt"), 1, {pages, matrix(5, 2, std::vector<double>(10, 1.0)), scalar(2)});
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(r.outputs[0].rows, 4u);
+  for (double x : r.outputs[0].re) EXPECT_EQ(x, 0.0);
+}
+
+// A lossy array element of a far lane met a hash table already full of the
+// near lanes' pairs and probed it for ever.
+TEST(BadInputs, LossyArrayOnAVeryLargeCylinderEnds) {
+  const CallResult r =
+      call(plugin("vesk_set_tube_in"), 1,
+           {points({{5.7, -2.86, 4.21}}), row({20, 6, 2147483648.0}), points({{-1.5, 0, 0}, {-0.5, 0, 0}, {0.5, 0, 0}, {1.5, 0, 0}}),
+            row({3, 0.25, 0.1, 1000}), scalar(0), row({0.5, 1500, 0.5}), text("xy"), scalar(30), text("xy"),
+            row({15, -5}), text("triangle"), matrix(0, 0), scalar(0), text("ignore")});
+  ASSERT_TRUE(r.ok) << r.error;
+  for (double x : r.outputs[0].re) ASSERT_TRUE(std::isfinite(x));
+}
+
+// An array element row of billions of surface elements looks at the run
+// flag between its chunks.
+TEST(BadInputs, LongArrayElementRowsEndSoonAfterCtrlC) {
+  const Interrupted o = interrupt_call(
+      "vesk_set_plate", {points({{3.6, 7.3, 14.5}}), row({2147483648.0, 1}), points({{-1.25, -0.625, 0}}),
+                         row({0.5, 0.25, 1, 1000}), scalar(0), row({1, 1540, 0}), text("y"), scalar(20), text("x"),
+                         row({90, 0}), text("raised"), matrix(0, 0), scalar(64), text("ignore")});
+  EXPECT_EQ(o.result.error, "CTRL-C pressed!\n");
+  EXPECT_GE(o.seconds_after_signal, 0);
+  EXPECT_LT(o.seconds_after_signal, signal_to_end_bound);
+}

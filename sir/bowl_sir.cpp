@@ -51,6 +51,24 @@ struct ShellRowTerms {
   bool depth_hidden;           // the point lies behind the concave shell: everything hidden
 };
 
+// The area of element e's patch from its corner heights and y edges.
+__attribute__((always_inline)) inline double patch_area(const double* low, const double* high, const double* edge_y,
+                                                        double dx2, int e) {
+  const double e01 = std::sqrt(dx2 + (low[e + 1] - low[e]) * (low[e + 1] - low[e]));
+  const double e23 = std::sqrt(dx2 + (high[e + 1] - high[e]) * (high[e + 1] - high[e]));
+  return 0.5 * e01 * edge_y[e] + 0.5 * e23 * edge_y[e + 1];
+}
+
+// The facing value's numerator, Rc r c, of the element at (xs, ys, zs)
+// seen from the point (px, py, pz).
+template <bool Convex>
+__attribute__((always_inline)) inline double facing_numerator(double xs, double ys, double zs, double Rc, double px,
+                                                              double py, double pz) {
+  const double towards = Convex ? zs + Rc : zs - Rc;  // the normal's z, times Rc
+  const double along = (xs * (px - xs) + ys * (py - ys)) + towards * (pz - zs);
+  return Convex ? along : -along;
+}
+
 // r and v dA of the chunk's elements, from chunk->pos (xs).
 template <bool Convex>
 __attribute__((always_inline)) inline void shell_fill(const ShellRowTerms& t, ElementChunk* c, int n) {
@@ -71,18 +89,28 @@ __attribute__((always_inline)) inline void shell_fill(const ShellRowTerms& t, El
   low[n] = shell_height(X, y_low2, Rc2, Rc, rim);
   high[n] = shell_height(X, y_high2, Rc2, Rc, rim);
   edge_y[n] = std::sqrt(dy2 + (high[n] - low[n]) * (high[n] - low[n]));
+  // The facing value's sign without its division: with Rc r between 2^-500
+  // and 2^500 and the numerator 0, not a number, infinite or at least
+  // 2^-500 in size, the quotient neither underflows to a zero nor turns
+  // into a NaN, so it is negative exactly when the numerator is. A chunk
+  // with an element outside these sizes takes the literal division.
+  int plain = 1;
   for (int e = 0; e < n; ++e) {
     const double xs = c->pos[e];
-    const double e01 = std::sqrt(dx2 + (low[e + 1] - low[e]) * (low[e + 1] - low[e]));
-    const double e23 = std::sqrt(dx2 + (high[e + 1] - high[e]) * (high[e + 1] - high[e]));
-    const double dA = 0.5 * e01 * edge_y[e] + 0.5 * e23 * edge_y[e + 1];
+    const double dA = patch_area(low, high, edge_y, dx2, e);
     const double zs = Convex ? -low[e] : low[e];  // -(Rc - root) is the negated height exactly
     const double r = std::sqrt(((px - xs) * (px - xs) + ry2) + (pz - zs) * (pz - zs));
-    const double towards = Convex ? zs + Rc : zs - Rc;  // the normal's z, times Rc
-    const double along = (xs * (px - xs) + ys * (py - ys)) + towards * (pz - zs);
-    const double facing = (Convex ? along : -along) / (Rc * r);
+    const double numerator = facing_numerator<Convex>(xs, ys, zs, Rc, px, py, pz), size = std::fabs(numerator);
+    const double denominator = Rc * r;
+    plain &= (denominator >= 0x1p-500) & (denominator <= 0x1p500) & !((size < 0x1p-500) & (size > 0.0));
     c->t1[e] = r;
-    c->amplitude[e] = v * (facing < 0 ? 0.0 : dA);  // a NaN facing value hides nothing
+    c->amplitude[e] = v * (numerator < 0 ? 0.0 : dA);  // a NaN facing value hides nothing
+  }
+  if (plain) return;
+  for (int e = 0; e < n; ++e) {
+    const double xs = c->pos[e], r = c->t1[e], zs = Convex ? -low[e] : low[e];
+    const double facing = facing_numerator<Convex>(xs, ys, zs, Rc, px, py, pz) / (Rc * r);
+    c->amplitude[e] = v * (facing < 0 ? 0.0 : patch_area(low, high, edge_y, dx2, e));
   }
 }
 

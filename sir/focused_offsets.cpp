@@ -50,7 +50,11 @@ bool quotient_usable(double cp) {
   return a >= 0x1p-100 && a <= 0x1p100;
 }
 
-__attribute__((target("avx2,fma"))) void fill_fast(const FocusedOffsets& f, ElementChunk* c, int n) {
+// With Walking, the carried walk runs inside the loop, one sum after the
+// other exactly as walk_take forms them, beside the roots; n is then the
+// capacity and the number taken is returned.
+template <bool Walking>
+__attribute__((target("avx2,fma"))) int fill_fast(const FocusedOffsets& f, ElementChunk* c, int n, CarriedWalk* walk) {
   const double F2 = f.F * f.F, yc2 = f.yc * f.yc;
   const Quotient k{_mm256_set1_pd(f.cp),
                    _mm256_set1_pd(1.0 / f.cp),
@@ -67,10 +71,34 @@ __attribute__((target("avx2,fma"))) void fill_fast(const FocusedOffsets& f, Elem
   double row_delay = 0.0;
   if (method == FocusMethod::Y) piston_focus_delays(f.method, f.F, c->pos, f.yc, f.reference, f.cp, 1, &row_delay);
   const __m256d row_delay_v = _mm256_set1_pd(row_delay);
+  double position = 0, step = 0;
+  __m256d last = px;
+  if constexpr (Walking) {
+    position = walk->next;
+    step = walk->step;
+    last = _mm256_set1_pd(walk->last);
+  }
   // Whole vectors: the chunk's arrays hold element_chunk (a multiple of 4)
   // doubles; the lanes past n are computed and not used.
   for (int e = 0; e < n; e += 4) {
-    const __m256d xc = _mm256_loadu_pd(c->pos + e);
+    __m256d xc;
+    int lanes = n - e >= 4 ? 0xf : (1 << (n - e)) - 1;
+    if constexpr (Walking) {
+      const double p0 = position, p1 = p0 + step, p2 = p1 + step, p3 = p2 + step;
+      position = p3 + step;
+      xc = _mm256_set_pd(p3, p2, p1, p0);
+      _mm256_storeu_pd(c->pos + e, xc);
+      lanes = _mm256_movemask_pd(_mm256_cmp_pd(xc, last, _CMP_LE_OQ));
+      if (lanes != 0xf) {
+        const int taken = __builtin_ctz(~lanes);  // positions increase: the first outside ends the row
+        const double ps[4] = {p0, p1, p2, p3};
+        n = e + taken;
+        position = ps[taken];
+        lanes = (1 << taken) - 1;
+      }
+    } else {
+      xc = _mm256_loadu_pd(c->pos + e);
+    }
     const __m256d offset = _mm256_sub_pd(px, xc);
     _mm256_storeu_pd(c->t1 + e, _mm256_mul_pd(offset, offset));
     const __m256d xc2 = _mm256_mul_pd(xc, xc);
@@ -88,20 +116,29 @@ __attribute__((target("avx2,fma"))) void fill_fast(const FocusedOffsets& f, Elem
             _mm256_sub_pd(reference, _mm256_add_pd(row_root, _mm256_sqrt_pd(_mm256_add_pd(F2_v, xc2)))), thousand);
         break;
       default:  // Y
-        _mm256_storeu_pd(c->extra + e, row_delay_v);
-        continue;
+        m = row_delay_v;
     }
-    const int lanes = n - e >= 4 ? 0xf : (1 << (n - e)) - 1;
-    _mm256_storeu_pd(c->extra + e, divide_by_cp(m, k, lanes));
+    _mm256_storeu_pd(c->extra + e, method == FocusMethod::Y ? row_delay_v : divide_by_cp(m, k, lanes));
   }
+  if constexpr (Walking) walk->next = position;
+  return n;
 }
 
 const bool have_fast = (__builtin_cpu_init(), __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"));
+
+bool fast_fill(const FocusedOffsets& f) { return have_fast && quotient_usable(f.cp) && focus_applies(f.method); }
 }  // namespace
 
+int take_and_fill(CarriedWalk* walk, ElementChunk* chunk, const FocusedOffsets& fill) {
+  if (fast_fill(fill)) return fill_fast<true>(fill, chunk, element_chunk, walk);
+  const int n = walk_take(walk, chunk->pos, element_chunk);
+  if (n > 0) fill_baseline(fill, chunk, n);
+  return n;
+}
+
 void FocusedOffsets::operator()(ElementChunk* c, int n) const {
-  if (have_fast && quotient_usable(cp) && focus_applies(method))
-    fill_fast(*this, c, n);
+  if (fast_fill(*this))
+    fill_fast<false>(*this, c, n, nullptr);
   else
     fill_baseline(*this, c, n);
 }

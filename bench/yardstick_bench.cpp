@@ -24,6 +24,7 @@
 #include "runtime/error_level.h"
 #include "sir/disc_chord.h"
 #include "sir/disc_sir.h"
+#include "sir/disc_focus_sir.h"
 #include "sir/plate_focus_sir.h"
 #include "sir/plate_sir.h"
 #include "sir/strip_sir.h"
@@ -196,12 +197,25 @@ void focused_vs_yardstick(benchmark::State& state, const Workload& w, int method
   });
 }
 
+// The focused disc ("xy" at 40 mm: carried centres, a delay per element)
+// beside the flat disc's yardstick, which forms no delays.
+void focused_disc_vs_yardstick(benchmark::State& state, const Workload& w) {
+  const double R = 5.6;
+  const Centres c = disc_centres(R, w.dx);
+  side_by_side(state, w, c, 1.0 * (w.dx * w.dx), [&](size_t i, double* column) {
+    disc_focus_sir(w.px[i], w.py[i], w.pz[i], R, w.dx, w.dx, w.dt, w.nt, w.delay, 1.0, w.cp, 0.0,
+                   focus_code(FocusMethod::XY), 40.0, column, Ignore);
+  });
+}
+
 void BM_YardstickStripGrid(benchmark::State& state) { strip_vs_yardstick(state, grid_workload()); }
 void BM_YardstickFocusedOffGrid(benchmark::State& state) { focused_vs_yardstick(state, grid_workload(), focus_code(FocusMethod::Off)); }
 void BM_YardstickFocusedXYGrid(benchmark::State& state) { focused_vs_yardstick(state, grid_workload(), focus_code(FocusMethod::XY)); }
 BENCHMARK(BM_YardstickStripGrid)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_YardstickFocusedOffGrid)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_YardstickFocusedXYGrid)->UseManualTime()->Unit(benchmark::kMillisecond);
+void BM_YardstickFocusedDiscXYGrid(benchmark::State& state) { focused_disc_vs_yardstick(state, grid_workload()); }
+BENCHMARK(BM_YardstickFocusedDiscXYGrid)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_YardstickPlateGrid(benchmark::State& state) { plate_vs_yardstick(state, grid_workload()); }
 void BM_YardstickPlateSingle(benchmark::State& state) { plate_vs_yardstick(state, single_workload()); }

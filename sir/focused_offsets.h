@@ -16,6 +16,11 @@ struct FocusedOffsets {
   void operator()(ElementChunk* c, int n) const;
 };
 
+// A carried row's walk and fill in one loop (the focused disc): the chain
+// of carried additions runs beside the delays' roots. The same positions
+// and terms as walk_take followed by the fill.
+int take_and_fill(CarriedWalk* walk, ElementChunk* chunk, const FocusedOffsets& fill);
+
 // Off (and any code outside X .. XPlusY) leaves every delay at 0: the
 // flat piston's pass then gives the same samples, faster.
 inline bool focus_applies(int method) {

@@ -184,6 +184,38 @@ TEST(FocusedPistons, MatchTheirPlainLoopsForEveryMethodAndLevel) {
   }
 }
 
+// Rows of several chunks, the last one partly filled, for every method:
+// still the plain loops' samples exactly.
+TEST(FocusedPistons, LongRowsMatchTheirPlainLoopsExactly) {
+  const Grid g{0.031, 2.9};
+  for (int method : {focus_code(FocusMethod::Off), focus_code(FocusMethod::X), focus_code(FocusMethod::Y),
+                     focus_code(FocusMethod::XY), focus_code(FocusMethod::XPlusY)}) {
+    for (double F : {0.0, 30.0}) {
+      for (const Point& p : points) {
+        const Window w{0.02, 2500, p.delay};
+        const Medium m{1.5, 1480, 0};
+        const std::string what = "method " + std::to_string(method) + " F " + std::to_string(F) + " z " +
+                                 std::to_string(p.z);
+        const Outcome plate = run(
+            [&](double* c) {
+              return plate_focus_sir(p.x, p.y, p.z, 25, 9, g.dx, g.dy, w.dt, w.nt, w.delay, m.v, m.cp, m.alpha,
+                                     method, F, c, Warn);
+            },
+            w.nt);
+        expect_matches(plate, plate_reference(p.x, p.y, p.z, 25, 9, g, w, m, method, F, Warn), Warn, 0,
+                       "plate " + what);
+        const Outcome disc = run(
+            [&](double* c) {
+              return disc_focus_sir(p.x, p.y, p.z, 12, g.dx, g.dy, w.dt, w.nt, w.delay, m.v, m.cp, m.alpha, method,
+                                    F, c, Warn);
+            },
+            w.nt);
+        expect_matches(disc, disc_reference(p.x, p.y, p.z, 12, g, w, m, method, F, Warn), Warn, 0, "disc " + what);
+      }
+    }
+  }
+}
+
 TEST(FocusedPistons, LossyColumnsMatchThePerElementFilter) {
   for (int method : {focus_code(FocusMethod::Off), focus_code(FocusMethod::XY), focus_code(FocusMethod::XPlusY)}) {
     for (const Point& p : points) {

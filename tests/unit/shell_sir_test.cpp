@@ -176,6 +176,35 @@ TEST(BowlSir, LosslessSamplesAreThePlainLoopsExactly) {
   }
 }
 
+// Rows of several chunks (the last one partly filled), and points so far
+// away that the facing value's quotient is formed by division (Rc r past
+// 2^500): the samples and the reports are still the plain loop's.
+TEST(BowlSir, LongRowsAndFarPointsAreThePlainLoopsExactly) {
+  struct Case {
+    double R, Rc, dx, dy;
+    Point p;
+    int level;
+  };
+  const Case cases[] = {{20, 50, 0.029, 2.3, {0, 0, 50, 20}, Ignore},     {20, 50, 0.029, 2.3, {3, -2, 35, 15}, Ignore},
+                        {18, 21, 0.031, 1.7, {-4, 5, 9, 0}, Warn},        {5, 12, 0.13, 0.29, {0, 0, 1e152, 0}, Warn},
+                        {5, 12, 0.13, 0.29, {2e151, -1e151, 3e151, 0}, Warn}};
+  for (bool convex : {false, true}) {
+    for (const Case& k : cases) {
+      const Window w{0.02, 3000, k.p.delay};
+      const Medium m{1, 1500, 0};
+      const Outcome o = run(
+          [&](double* c) {
+            return (convex ? bowl_out_sir : bowl_in_sir)(k.p.x, k.p.y, k.p.z, k.R, k.Rc, k.dx, k.dy, w.dt, w.nt,
+                                                         w.delay, m.v, m.cp, m.alpha, c, k.level);
+          },
+          w.nt);
+      const Reference want = bowl_reference(convex, k.p.x, k.p.y, k.p.z, k.R, k.Rc, k.dx, k.dy, w, m, k.level);
+      EXPECT_EQ(o.column, want.column) << convex << " " << k.R << " " << k.p.z;
+      expect_matches(o, want, k.level, 0.0, std::to_string(convex) + " " + std::to_string(k.p.z));
+    }
+  }
+}
+
 // At the centre of curvature of a deep bowl every element lies at the
 // distance Rc: the whole response is one sample, of the shell's area.
 TEST(BowlSir, DeepBowlFocusesIntoOneSample) {

@@ -11,12 +11,13 @@
 namespace fuzz {
 
 // A call of 10^8 samples spends seconds in steps that no signal shortens
-// (clearing its column, one transform of that length); the sanitizers make
-// those several times slower still.
+// (clearing its column, one transform of that length: 2.3 s here, 14 s under
+// AddressSanitizer); the bounds leave room for a machine several times
+// slower, and still end a call that would never end.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-const std::chrono::milliseconds default_after_signal{15000};
+const std::chrono::milliseconds default_after_signal{60000};
 #else
-const std::chrono::milliseconds default_after_signal{5000};
+const std::chrono::milliseconds default_after_signal{20000};
 #endif
 
 struct Bounds {

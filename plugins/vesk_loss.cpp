@@ -10,6 +10,7 @@
 #include "attenuation/lossy_impulse.h"
 #include "mex.h"
 #include "runtime/args.h"
+#include "runtime/interrupt.h"
 #include "runtime/sir_plugin_inputs.h"
 
 namespace {
@@ -64,7 +65,15 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   mxArray* H = zero_matrix(nt, points.No);
   double* out = mxGetPr(H);
   const int No = points.No;
-  for (int i = 0; i < No; ++i) {
+  // The caller sets the work (points times one transform of nt samples), so
+  // Ctrl-C must be able to end it between points: our handlers go in for the
+  // loop, and every error waits until they are out again.
+  SavedHandlers saved;
+  install_interrupt_handlers(&handler_messages_generic, &saved);
+  run_flag.store(1);
+  computing.store(1);
+  bool no_memory = false;
+  for (int i = 0; i < No && !no_memory && keep_running(); ++i) {
     double* column = out + static_cast<size_t>(i) * static_cast<size_t>(nt);
     const double x = points.xyz[i], y = points.xyz[i + No], z = points.xyz[i + 2 * static_cast<size_t>(No)];
     const double r = std::sqrt((x * x + y * y) + z * z);
@@ -73,12 +82,16 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
       try {
         add_lossy_impulse(alpha, r, k, dt, cp, column, nt, 1.0);
       } catch (const std::bad_alloc&) {  // no exception may leave a plug-in; the host frees H
-        raise_error("Not enough memory for the lossy pulses!");
+        no_memory = true;
       }
     } else {
       // Only a distance or a travel time past the double range gets here.
       for (int n = 0; n < nt; ++n) column[n] = std::numeric_limits<double>::quiet_NaN();
     }
   }
+  computing.store(0);
+  restore_interrupt_handlers(&handler_messages_generic, &saved);
+  if (!keep_running()) raise_error("CTRL-C pressed!\n");
+  if (no_memory) raise_error("Not enough memory for the lossy pulses!");
   plhs[0] = H;
 }

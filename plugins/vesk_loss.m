@@ -19,6 +19,8 @@
 %   Output
 %     H          nt x No matrix.
 %
+%   Ctrl-C ends a long call between two points with "CTRL-C pressed!".
+%
 %   Example
 %     H = vesk_loss([0 0 50], [0.02 512], 30, [1500 0.5]);
 %

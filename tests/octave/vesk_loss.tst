@@ -25,3 +25,20 @@
 %!error <^vesk_loss: Argument 2 must be a vector of length 2!$> vesk_loss([0 0 1], 0.1, 0, [1500 0.5])
 %!error <^vesk_loss: Argument 3 must be a scalar or a vector with a length equal to the number of observation points!$> vesk_loss([0 0 1], [0.1 16], [0 1], [1500 0.5])
 %!error <^vesk_loss: Argument 4 must be a vector of length 2!$> vesk_loss([0 0 1], [0.1 16], 0, [1500 0.5 1])
+
+%!test
+%! % Many points: Ctrl-C ends the call between two of them, and the next
+%! % call works.
+%! P = [zeros(2e5, 2) linspace(10, 60, 2e5)'];
+%! system (sprintf ("(sleep 0.5; kill -INT %d) &", getpid ()));
+%! msg = "";
+%! t0 = tic ();
+%! try
+%!   H = vesk_loss (P, [0.05 512], 0, [1500 0.5]);
+%! catch e
+%!   msg = e.message;
+%! end_try_catch
+%! assert (regexp (msg, '^vesk_loss: CTRL-C pressed!\n?$'), 1);
+%! assert (toc (t0) < 5);
+%! H = vesk_loss ([0 0 10], [0.05 512], 0, [1500 0.5]);
+%! assert (all (isfinite (H)));

@@ -112,9 +112,8 @@ void BM_SynthfocusTwoPassPerPoint(benchmark::State& state) {
 }
 BENCHMARK(BM_SynthfocusTwoPassPerPoint)->Unit(benchmark::kMillisecond);
 
-// What synthfocus runs.
-void BM_SynthfocusRuns(benchmark::State& state) {
-  const Workload& w = workload();
+// What synthfocus runs, on a workload.
+void synthfocus_runs(benchmark::State& state, const Workload& w) {
   FocusWorkerArgs c = w.call;
   std::vector<double> image(static_cast<size_t>(c.H));
   c.output = image.data();
@@ -124,20 +123,12 @@ void BM_SynthfocusRuns(benchmark::State& state) {
   }
   counters(state, 1);
 }
+
+void BM_SynthfocusRuns(benchmark::State& state) { synthfocus_runs(state, workload()); }
 BENCHMARK(BM_SynthfocusRuns)->Unit(benchmark::kMillisecond);
 
 // The same image with its points stored x fastest: grouped by column first.
-void BM_SynthfocusRunsXFastest(benchmark::State& state) {
-  const Workload& w = workload_x_fastest();
-  FocusWorkerArgs c = w.call;
-  std::vector<double> image(static_cast<size_t>(c.H));
-  c.output = image.data();
-  for (auto _ : state) {
-    synthfocus_share(&c, 0, c.H, nullptr, nullptr);
-    benchmark::DoNotOptimize(image.data());
-  }
-  counters(state, 1);
-}
+void BM_SynthfocusRunsXFastest(benchmark::State& state) { synthfocus_runs(state, workload_x_fastest()); }
 BENCHMARK(BM_SynthfocusRunsXFastest)->Unit(benchmark::kMillisecond);
 
 // What synthfocus_mt runs, on 1 thread up to every core.

@@ -16,12 +16,8 @@ int disc_focus_sir(double x, double y, double z, double R, double dx, double dy,
   ElementSink sink;
   element_sink_begin(&sink, dt, delay, cp, alpha, nt, level, column);
   ElementChunk chunk;
-  ElementTerms terms = flat_terms(v * (dx * dy), z * z);
+  ElementTerms terms = focused_piston_terms(&sink, v * (dx * dy), z * z, method);
   const bool focused = focus_applies(method);
-  if (focused) {
-    terms.extra_of = ExtraPerElement;
-    element_sink_decouple(&sink);
-  }
   const double reference = piston_focus_reference(method, F, R, R, R);
 
   for (double yc = -R + dy / 2; yc <= R; yc += dy) {

@@ -26,3 +26,15 @@ int take_and_fill(CarriedWalk* walk, ElementChunk* chunk, const FocusedOffsets& 
 inline bool focus_applies(int method) {
   return method >= focus_code(FocusMethod::X) && method <= focus_code(FocusMethod::XPlusY);
 }
+
+// The terms of a focused piston's elements (amplitude v dA, the point's
+// z^2): a delay per element when the method focuses, and the sink's lossy
+// column told that its sample positions no longer follow the distance.
+inline ElementTerms focused_piston_terms(ElementSink* sink, double amplitude, double z2, int method) {
+  ElementTerms terms = flat_terms(amplitude, z2);
+  if (focus_applies(method)) {
+    terms.extra_of = ExtraPerElement;
+    element_sink_decouple(sink);
+  }
+  return terms;
+}

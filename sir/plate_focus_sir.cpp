@@ -19,12 +19,8 @@ int plate_focus_sir(double x, double y, double z, double a, double b, double dx,
   ElementSink sink;
   element_sink_begin(&sink, dt, delay, cp, alpha, nt, level, column);
   ElementChunk chunk;
-  ElementTerms terms = flat_terms(v * (dx * dy), z * z);
+  ElementTerms terms = focused_piston_terms(&sink, v * (dx * dy), z * z, method);
   const bool focused = focus_applies(method);
-  if (focused) {
-    terms.extra_of = ExtraPerElement;
-    element_sink_decouple(&sink);
-  }
   const double reference = piston_focus_reference(method, F, a, b, std::sqrt(a * a + b * b));
 
   for (double j = 0;; j += 1) {  // a double: row numbers past 2^31 stay exact

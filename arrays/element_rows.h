@@ -36,3 +36,15 @@ inline bool push_element(PackedRows* p) {
   if (++p->n < element_chunk) return true;
   return flush_rows(p) && element_sink_watch(p->sink);
 }
+
+// One row of a flat element at height ry2 = (y - yc)^2 from the point:
+// centres x_first, x_first + dx, ... (carried) while <= x_last, each with
+// its (px - x)^2. False when the point ends.
+inline bool push_flat_row(PackedRows* p, double px, double x_first, double dx, double x_last, double ry2) {
+  for (double x = x_first; x <= x_last; x += dx) {
+    p->chunk->t1[p->n] = (px - x) * (px - x);
+    p->chunk->t3[p->n] = ry2;
+    if (!push_element(p)) return false;
+  }
+  return true;
+}

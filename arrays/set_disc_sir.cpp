@@ -26,11 +26,7 @@ void disc_element(const void* geometry, const Point3& p, const ArrayElement& e, 
     const double ry = p.y - y;
     const double ry2 = ry * ry;
     const double x_last = c.x + half_chord;
-    for (double x = (c.x - half_chord) + g.dx / 2; x <= x_last; x += g.dx) {
-      chunk->t1[rows.n] = (px - x) * (px - x);
-      chunk->t3[rows.n] = ry2;
-      if (!push_element(&rows)) return;
-    }
+    if (!push_flat_row(&rows, px, (c.x - half_chord) + g.dx / 2, g.dx, x_last, ry2)) return;
   }
   flush_rows(&rows);
 }

@@ -28,11 +28,7 @@ void plate_element(const void* geometry, const Point3& p, const ArrayElement& e,
     if (!element_sink_watch(sink)) return;
     const double ry = p.y - y;
     const double ry2 = ry * ry;
-    for (double x = x_first; x <= x_last; x += g.dx) {
-      chunk->t1[rows.n] = (px - x) * (px - x);
-      chunk->t3[rows.n] = ry2;
-      if (!push_element(&rows)) return;
-    }
+    if (!push_flat_row(&rows, px, x_first, g.dx, x_last, ry2)) return;
   }
   flush_rows(&rows);
 }

@@ -25,14 +25,7 @@ int ring_disc_sir(double x, double y, double z, double R, double dx, double dy, 
     const double half_chord = std::sqrt(R * R - yr * yr);
     const double ry = y - yr;
     const double ry2 = ry * ry;
-    for (double xr = dx / 2 - half_chord; xr <= half_chord; xr += dx) {
-      chunk.t1[rows.n] = (x - xr) * (x - xr);
-      chunk.t3[rows.n] = ry2;
-      if (!push_element(&rows)) {
-        going = false;
-        break;
-      }
-    }
+    going = push_flat_row(&rows, x, dx / 2 - half_chord, dx, half_chord, ry2);
   }
   if (going) flush_rows(&rows);
   return element_sink_end(&sink);

@@ -42,6 +42,14 @@
 %   asks for an output is refused before T is touched. X or H may be T
 %   itself: the result is that of the inputs as they were before the call.
 %
+%   Speed. A new result Y is a fresh matrix, and the host touches its
+%   memory page by page on one thread before the threads fill it (in
+%   Octave about 30 ms for 4160 x 1024 here, more than a 65-tap filter of
+%   it on 15 threads). Filtering into a kept target in place avoids that;
+%   so does starting Octave with GLIBC_TUNABLES=glibc.malloc.hugetlb=1 in
+%   its environment, which gives every large matrix huge pages (Octave's
+%   own functions gain from it too).
+%
 %   Ctrl-C stops each thread after its current column ("colfilt_mt: thread
 %   for column FIRST -> LAST bailing out!", or "colfilt_mt: bailing out!"
 %   with one thread) and the call ends with "CTRL-C pressed!". In place, the

@@ -56,6 +56,14 @@
 %   call leaves the kept mode and planning as they were. X or H may be T
 %   itself.
 %
+%   Speed. A new result Y is a fresh matrix, and the host touches its
+%   memory page by page on one thread before the threads fill it (in
+%   Octave about 30 ms for 4160 x 1024 here, more than a 65-tap filter of
+%   it on 15 threads). Filtering into a kept target in place avoids that;
+%   so does starting Octave with GLIBC_TUNABLES=glibc.malloc.hugetlb=1 in
+%   its environment, which gives every large matrix huge pages (Octave's
+%   own functions gain from it too).
+%
 %   Ctrl-C stops each thread after its current column ("specfilt_mt: thread
 %   for column FIRST -> LAST bailing out!", or "specfilt_mt: bailing out!"
 %   with one thread); the call ends with "CTRL-C pressed!", and in place the

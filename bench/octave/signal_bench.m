@@ -1,7 +1,9 @@
 % Times vesk's column utilities against Octave's fastest built-in for the
 % same result, side by side in one run, and prints the ratios.
 %   octave --no-gui --norc --quiet --no-history bench/octave/signal_bench.m [TOOLBOX_DIR]
-% Each figure is the best of several runs; the built-ins run as Octave sets
+% Each figure is the best of several runs; run it with and without
+% GLIBC_TUNABLES=glibc.malloc.hugetlb=1 in the environment to see what the
+% host's first touch of a large result costs. The built-ins run as Octave sets
 % them up (FFTW on fftw('threads') threads), vesk on every core and on one.
 1;
 
@@ -29,6 +31,12 @@ cores = nproc();
 runs = 5;
 [~, load_text] = system('cat /proc/loadavg');
 printf('vesk signal benchmark: %d cores, fftw(''threads'') = %d, load %s', cores, fftw('threads'), load_text);
+tunables = getenv('GLIBC_TUNABLES');
+if isempty(strfind(tunables, 'glibc.malloc.hugetlb=1'))
+  printf('  large matrices on 4 kB pages (start with GLIBC_TUNABLES=glibc.malloc.hugetlb=1 for huge pages)\n');
+else
+  printf('  large matrices on huge pages (GLIBC_TUNABLES=%s)\n', tunables);
+end
 printf('  (ratio = built-in time / vesk time)\n');
 
 randn('seed', 1);

@@ -24,6 +24,31 @@
 %! end
 
 %!test
+%! ## A large result is made by Octave itself and written in place: each call
+%! ## gives a fresh matrix of the caller's own, and a zeros on the path does
+%! ## not stand in for Octave's.
+%! Xl = randn(700, 200); hl = randn(9, 1);
+%! d = tempname(); mkdir(d);
+%! fid = fopen(fullfile(d, 'zeros.m'), 'w');
+%! fprintf(fid, 'function z = zeros(varargin)\n  z = single(7);\nend\n');
+%! fclose(fid);
+%! quiet = warning('off', 'Octave:shadowed-function');
+%! addpath(d);
+%! unwind_protect
+%!   Y1 = colfilt_mt(Xl, hl, 3);
+%!   Y2 = colfilt_mt(Xl, hl, 3);
+%! unwind_protect_cleanup
+%!   rmpath(d); delete(fullfile(d, 'zeros.m')); rmdir(d);
+%!   warning(quiet);
+%! end_unwind_protect
+%! assert(class(Y1), 'double');
+%! assert(rel(Y1, conv2(Xl, hl)) < 1e-12);
+%! Y2(1) = 0;
+%! assert(rel(Y1, conv2(Xl, hl)) < 1e-12);
+%! S = specfilt_mt(Xl, hl, 2);
+%! assert(rel(S, conv2(Xl, hl)) < 1e-10);
+
+%!test
 %! ## A 1 x N row is one filter of N samples; a 1 x 1 filter scales.
 %! r = randn(1, 7);
 %! assert(size(colfilt_mt(X, r, 2)), [306 7]);

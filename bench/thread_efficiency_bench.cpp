@@ -1,8 +1,11 @@
 // Parallel efficiency of vesk_plate_mt through the embedded host: the real
 // plug-in, loaded once, called with 1200 observation points on 1, 2, 4, 8
 // and 15 threads, lossless and lossy. Efficiency at n threads is
-// T(1) / (n T(n)) of wall times taken in the same run (the 1-thread case
-// runs first); the CPU efficiency CPU(1) / CPU(n) compares the process's CPU
+// T(1) / (n T(n)) of the wall times spent inside the plug-in, taken in the
+// same run (the 1-thread case runs first); call_efficiency takes the whole
+// host call instead, whose copies of the inputs and of the 1600 x 1200
+// result into the host's own values run on one thread (MATLAB hands its
+// arrays over without them). The CPU efficiency CPU(1) / CPU(n) compares the process's CPU
 // time instead, which time stolen by other processes does not inflate:
 // where it stays near 1 while the wall efficiency drops, the loss is the
 // machine's load, not the plug-in's (a sibling hardware thread busy with
@@ -56,6 +59,12 @@ vesk_host::Plugin* plate_mt() {
   return p;
 }
 
+struct Times {
+  double inside;  // inside mexFunction (wall)
+  double call;    // the whole host call (wall)
+  double cpu;     // the process's CPU time of the call
+};
+
 void run(benchmark::State& state, bool lossy) {
   const int cpus = static_cast<int>(state.range(0));
   vesk_host::Plugin* p = plate_mt();
@@ -64,24 +73,27 @@ void run(benchmark::State& state, bool lossy) {
     return;
   }
   const std::vector<vesk_host::Value> in = inputs(lossy, cpus);
-  double wall = 0, cpu = 0;
+  double wall = 0, inside = 0, cpu = 0;
   for (auto _ : state) {
     const double w0 = now(CLOCK_MONOTONIC), c0 = now(CLOCK_PROCESS_CPUTIME_ID);
     const vesk_host::CallResult r = vesk_host::call(p, 2, in);
     const double w = now(CLOCK_MONOTONIC) - w0;
     cpu += now(CLOCK_PROCESS_CPUTIME_ID) - c0;
     wall += w;
-    state.SetIterationTime(w);
+    inside += r.seconds;
+    state.SetIterationTime(r.seconds);
     if (!r.ok) state.SkipWithError(r.error.c_str());
   }
-  const double per_wall = wall / static_cast<double>(state.iterations());
-  const double per_cpu = cpu / static_cast<double>(state.iterations());
-  static std::map<bool, std::pair<double, double>> single;  // wall and CPU time of 1 thread, this run
-  if (cpus == 1) single[lossy] = {per_wall, per_cpu};
+  const double runs = static_cast<double>(state.iterations());
+  const Times t{inside / runs, wall / runs, cpu / runs};
+  static std::map<bool, Times> single;  // the 1-thread times of this run
+  if (cpus == 1) single[lossy] = t;
   state.counters["threads"] = cpus;
   if (single.count(lossy)) {
-    state.counters["efficiency"] = single[lossy].first / (cpus * per_wall);
-    state.counters["cpu_efficiency"] = single[lossy].second / per_cpu;
+    const Times& one = single[lossy];
+    state.counters["efficiency"] = one.inside / (cpus * t.inside);
+    state.counters["call_efficiency"] = one.call / (cpus * t.call);
+    state.counters["cpu_efficiency"] = one.cpu / t.cpu;
   }
 }
 

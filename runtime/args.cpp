@@ -1,6 +1,9 @@
 #include "args.h"
 
+#include <sys/mman.h>
+
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -167,8 +170,59 @@ void require_non_negative(double value, int position, const char* name) {
   raise_error(message);
 }
 
+void advise_huge_pages(double* data, size_t n) {
+  // A large new output is first touched page by page as the threads write
+  // it; with 4 kB pages that is one fault per 512 doubles, and for a
+  // 4160 x 1024 result the faults cost more than a 65-tap convolution of it
+  // (measured: 81 ms to fill it, 50 ms with huge pages). The advice covers
+  // only whole 2 MB pages inside the output; the memory stays the host's.
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  const uintptr_t huge = uintptr_t(1) << 21;
+  const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + huge - 1) & ~(huge - 1);
+  const uintptr_t end = reinterpret_cast<uintptr_t>(data + n) & ~(huge - 1);
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+  (void)data;
+  (void)n;
+#endif
+}
+
+mxArray* host_owned_zeros(int rows, int cols) {
+#if defined(octave_mex_h)
+  // GNU Octave copies every array a plug-in creates when the call returns
+  // it, on one thread, unless the array is one of Octave's own: for a
+  // 4160 x 1024 result the copy costs more than the 65-tap convolution
+  // that filled it. A large output is therefore made by Octave's own zeros,
+  // reached through builtin so that no function on the caller's path
+  // stands in for it, and written in place. It is taken only when it is
+  // what was asked for (a full real double matrix of the size).
+  if (static_cast<size_t>(rows) * static_cast<size_t>(cols) < (size_t(1) << 17)) return nullptr;
+  mxArray* args[3] = {mxCreateString("zeros"), mxCreateDoubleScalar(rows), mxCreateDoubleScalar(cols)};
+  mxArray* result = nullptr;
+  mxArray* failure = mexCallMATLABWithTrap(1, &result, 3, args, "builtin");
+  for (mxArray* a : args) mxDestroyArray(a);
+  if (failure != nullptr) {
+    mxDestroyArray(failure);
+    return nullptr;
+  }
+  if (result == nullptr) return nullptr;
+  if (!is_double_matrix(result) || mxGetM(result) != static_cast<size_t>(rows) ||
+      mxGetN(result) != static_cast<size_t>(cols) || mxGetPr(result) == nullptr) {
+    mxDestroyArray(result);
+    return nullptr;
+  }
+  return result;
+#else
+  (void)rows;
+  (void)cols;
+  return nullptr;
+#endif
+}
+
 mxArray* zero_matrix(int rows, int cols) {
+  if (mxArray* m = host_owned_zeros(rows, cols)) return m;
   mxArray* m = mxCreateDoubleMatrix(static_cast<mwSize>(rows), static_cast<mwSize>(cols), mxREAL);
   require(m != nullptr, "Not enough memory for the output matrix!");
+  advise_huge_pages(mxGetPr(m), static_cast<size_t>(rows) * static_cast<size_t>(cols));
   return m;
 }

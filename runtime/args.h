@@ -105,5 +105,16 @@ void require_finite_product(double product, int position, const char* names);
 // A size that may be 0 but must be finite and not negative (a radius, a side).
 void require_non_negative(double value, int position, const char* name);
 
-// A plug-in's output matrix, every element 0.
+// A plug-in's output matrix, every element 0. A large one is made the way
+// the host returns at least cost (see host_owned_zeros) and asks for huge
+// pages.
 mxArray* zero_matrix(int rows, int cols);
+
+// Asks the system for huge pages under the whole 2 MB pages of n doubles
+// at data: fewer page faults when a large new output is first written.
+void advise_huge_pages(double* data, size_t n);
+
+// In GNU Octave, a large rows x cols output of Octave's own, all zeros, that
+// the call can return without a copy; nullptr elsewhere, for small sizes,
+// or when Octave could not make it (the caller then makes a plain one).
+mxArray* host_owned_zeros(int rows, int cols);

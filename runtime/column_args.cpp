@@ -1,7 +1,5 @@
 #include "column_args.h"
 
-#include <sys/mman.h>
-
 #include <climits>
 #include <cstdint>
 #include <cmath>
@@ -61,61 +59,9 @@ double* target_arg(const mxArray* a, int position, size_t rows, size_t cols, con
   return full_double_arg(a, position);
 }
 
-namespace {
-// A large new result is first touched page by page as the columns are
-// written; with 4 kB pages that is one fault per 512 doubles, and for a
-// 4160 x 1024 result the faults cost more than a 65-tap convolution
-// (measured: 81 ms to fill it, 50 ms with huge pages). The advice covers
-// only whole 2 MB pages inside the result; the memory stays the host's.
-void advise_huge_pages(double* data, size_t n) {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-  const uintptr_t huge = uintptr_t(1) << 21;
-  const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + huge - 1) & ~(huge - 1);
-  const uintptr_t end = reinterpret_cast<uintptr_t>(data + n) & ~(huge - 1);
-  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-#else
-  (void)data;
-  (void)n;
-#endif
-}
-
-#if defined(octave_mex_h)
-// GNU Octave copies every array a plug-in creates when the call returns it,
-// unless the array is one of Octave's own: for a 4160 x 1024 result the copy
-// costs more than the 65-tap convolution that filled it. A large result is
-// therefore made by Octave's own zeros, reached through builtin so that no
-// function of the caller's path stands in for it, and written in place; it
-// is used only when it is what was asked for (a fresh full real double
-// matrix of the size), else the plain array is made. Returns nullptr then.
-mxArray* octave_owned_zeros(int rows, int cols) {
-  mxArray* args[3] = {mxCreateString("zeros"), mxCreateDoubleScalar(rows), mxCreateDoubleScalar(cols)};
-  mxArray* result = nullptr;
-  mxArray* failure = mexCallMATLABWithTrap(1, &result, 3, args, "builtin");
-  for (mxArray* a : args) mxDestroyArray(a);
-  if (failure != nullptr) {
-    mxDestroyArray(failure);
-    return nullptr;
-  }
-  if (result == nullptr) return nullptr;
-  if (!is_double_matrix(result) || mxGetM(result) != static_cast<size_t>(rows) ||
-      mxGetN(result) != static_cast<size_t>(cols) || mxGetPr(result) == nullptr) {
-    mxDestroyArray(result);
-    return nullptr;
-  }
-  return result;
-}
-
-// Below this many elements the copy costs less than the call into Octave.
-constexpr size_t octave_owned_min = size_t(1) << 17;
-#endif
-}  // namespace
 
 mxArray* full_output(int rows, int cols) {
-#if defined(octave_mex_h)
-  if (static_cast<size_t>(rows) * static_cast<size_t>(cols) >= octave_owned_min) {
-    if (mxArray* m = octave_owned_zeros(rows, cols)) return m;
-  }
-#endif
+  if (mxArray* m = host_owned_zeros(rows, cols)) return m;
 #ifdef VESK_EMBEDDED_MEX_H
   mxArray* m = zero_matrix(rows, cols);
 #else

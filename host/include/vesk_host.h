@@ -60,6 +60,9 @@ struct CallResult {
   bool ok = false;             // false when the plug-in raised an error
   std::string error;           // the exact message raised
   std::vector<Value> outputs;  // what the plug-in set, in order
+  double seconds = 0;          // wall time spent inside mexFunction: the
+                               // copies into and out of Values are this
+                               // host's own (MATLAB hands arrays over)
 };
 
 // Calls the plug-in's mexFunction with nlhs requested outputs. Matrices

@@ -2,6 +2,7 @@
 #include <dlfcn.h>
 #include <fftw3.h>
 
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <new>
@@ -94,7 +95,9 @@ CallResult call_with(Plugin* plugin, int nlhs, const std::vector<Value>& inputs,
   std::vector<mxArray*> out(static_cast<size_t>(nlhs > 0 ? nlhs : 1), nullptr);
   begin_call_registry(&made);
   try {
+    const auto start = std::chrono::steady_clock::now();
     plugin->entry(nlhs, out.data(), static_cast<int>(in.size()), const_cast<const mxArray**>(in.data()));
+    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     result.ok = true;
   } catch (const PluginError& e) {
     result.error = e.message;

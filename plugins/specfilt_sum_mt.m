@@ -43,10 +43,12 @@
 %   Speed. A new result Y is a fresh matrix, and the host touches its
 %   memory page by page on one thread before the threads fill it (in
 %   Octave about 30 ms for 4160 x 1024 here, more than a 65-tap filter of
-%   it on 15 threads). Filtering into a kept target in place avoids that;
-%   so does starting Octave with GLIBC_TUNABLES=glibc.malloc.hugetlb=1 in
-%   its environment, which gives every large matrix huge pages (Octave's
-%   own functions gain from it too).
+%   it on 15 threads). Filtering into a kept target in place avoids that.
+%   Starting Octave with GLIBC_TUNABLES=glibc.malloc.hugetlb=1 in its
+%   environment (glibc 2.35 or later, Linux with transparent huge pages not
+%   set to never) gives every large matrix huge pages and makes that pass
+%   several times cheaper (about 7 ms here); Octave's own functions gain
+%   from it too.
 %
 %   Ctrl-C stops each thread after its current column ("specfilt_sum_mt:
 %   thread for column FIRST -> LAST bailing out!"); the call ends with

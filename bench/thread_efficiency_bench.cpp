@@ -5,10 +5,10 @@
 // same run (the 1-thread case runs first); call_efficiency takes the whole
 // host call instead, whose copies of the inputs and of the 1600 x 1200
 // result into the host's own values run on one thread (MATLAB hands its
-// arrays over without them). The CPU efficiency CPU(1) / CPU(n) compares the process's CPU
-// time instead, which time stolen by other processes does not inflate:
-// where it stays near 1 while the wall efficiency drops, the loss is the
-// machine's load, not the plug-in's (a sibling hardware thread busy with
+// arrays over without them). The CPU efficiency CPU(1) / CPU(n) compares
+// the process's CPU time instead, which time stolen by other processes does
+// not inflate: where it stays near 1 while the wall efficiency drops, the
+// loss is the machine's load, not the plug-in's (a sibling hardware thread busy with
 // another process still slows the CPU time down, though).
 //   build/bench/vesk_bench --benchmark_filter=ThreadEfficiency
 // The GNU Octave counterpart is bench/octave/thread_efficiency.m.

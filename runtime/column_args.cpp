@@ -59,7 +59,6 @@ double* target_arg(const mxArray* a, int position, size_t rows, size_t cols, con
   return full_double_arg(a, position);
 }
 
-
 mxArray* full_output(int rows, int cols) {
   if (mxArray* m = host_owned_zeros(rows, cols)) return m;
 #ifdef VESK_EMBEDDED_MEX_H

@@ -52,9 +52,10 @@ double* target_arg(const mxArray* a, int position, size_t rows, size_t cols, con
                    const char* wrong_cols);
 
 // A rows x cols double output that the caller writes in full before it is
-// returned (an interrupted or failed call returns nothing). Where the host
-// can, its elements are left unset, which saves a pass over the memory of
-// a large result; elsewhere they are 0.
+// returned (an interrupted or failed call returns nothing). In GNU Octave a
+// large one is Octave's own (host_owned_zeros), returned without a copy.
+// Otherwise, where the host can, its elements are left unset, which saves a
+// pass over the memory of a large result; elsewhere they are 0.
 mxArray* full_output(int rows, int cols);
 
 // Whether [a, a + na) and [b, b + nb) (doubles) overlap.

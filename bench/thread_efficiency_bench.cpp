@@ -8,8 +8,8 @@
 // arrays over without them). The CPU efficiency CPU(1) / CPU(n) compares
 // the process's CPU time instead, which time stolen by other processes does
 // not inflate: where it stays near 1 while the wall efficiency drops, the
-// loss is the machine's load, not the plug-in's (a sibling hardware thread busy with
-// another process still slows the CPU time down, though).
+// loss is the machine's load, not the plug-in's (a sibling hardware thread
+// busy with another process still slows the CPU time down, though).
 //   build/bench/vesk_bench --benchmark_filter=ThreadEfficiency
 // The GNU Octave counterpart is bench/octave/thread_efficiency.m.
 #include <benchmark/benchmark.h>

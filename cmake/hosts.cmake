@@ -34,18 +34,6 @@ if(VESK_MATLAB)
   endif()
 endif()
 
-# The host-dependent runtime (print, raise, interrupt probe, argument checks),
-# compiled once per host.
-set(VESK_HOST_RUNTIME_SOURCES
-  ${CMAKE_SOURCE_DIR}/runtime/host_mex.cpp
-  ${CMAKE_SOURCE_DIR}/runtime/args.cpp
-  ${CMAKE_SOURCE_DIR}/runtime/sir_gateway.cpp
-  ${CMAKE_SOURCE_DIR}/runtime/sir_plugin_inputs.cpp
-  ${CMAKE_SOURCE_DIR}/runtime/sir_shared_inputs.cpp
-  ${CMAKE_SOURCE_DIR}/runtime/name_arg.cpp
-  ${CMAKE_SOURCE_DIR}/runtime/exact_plugin.cpp
-  ${CMAKE_SOURCE_DIR}/runtime/column_args.cpp)
-
 # vesk_add_plugin(NAME [LIBS lib...]): plugins/NAME.cpp with help plugins/NAME.m,
 # built for every host that is found.
 function(vesk_add_plugin name)
@@ -59,7 +47,7 @@ function(vesk_add_plugin name)
 
   # Embedded host.
   add_library(${name}_embedded MODULE ${src})
-  target_link_libraries(${name}_embedded PRIVATE vesk_host_runtime_embedded vesk_core ${P_LIBS})
+  target_link_libraries(${name}_embedded PRIVATE vesk_gateway_embedded vesk_core ${P_LIBS})
   # The gateway keeps default visibility so that mexFunction is seen; the
   # version script then leaves mexFunction as the only exported symbol.
   set_target_properties(${name}_embedded PROPERTIES OUTPUT_NAME ${name} PREFIX "" CXX_VISIBILITY_PRESET default
@@ -69,7 +57,7 @@ function(vesk_add_plugin name)
 
   if(VESK_HAVE_OCTAVE)
     add_library(${name}_octave MODULE ${src})
-    target_link_libraries(${name}_octave PRIVATE vesk_host_runtime_octave vesk_core ${P_LIBS})
+    target_link_libraries(${name}_octave PRIVATE vesk_gateway_octave vesk_core ${P_LIBS})
     set_target_properties(${name}_octave PROPERTIES OUTPUT_NAME ${name} PREFIX "" SUFFIX ".mex" CXX_VISIBILITY_PRESET default
       LIBRARY_OUTPUT_DIRECTORY ${VESK_TOOLBOX_DIR}/octave)
     target_link_options(${name}_octave PRIVATE -Wl,--version-script=${VESK_PLUGIN_MAP})
@@ -81,7 +69,7 @@ function(vesk_add_plugin name)
 
   if(VESK_HAVE_MATLAB)
     matlab_add_mex(NAME ${name}_matlab SRC ${src} OUTPUT_NAME ${name}
-      LINK_TO vesk_host_runtime_matlab vesk_core ${P_LIBS})
+      LINK_TO vesk_gateway_matlab vesk_core ${P_LIBS})
     set_target_properties(${name}_matlab PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${VESK_TOOLBOX_DIR}/matlab
       CXX_VISIBILITY_PRESET default)
     add_custom_command(TARGET ${name}_matlab POST_BUILD

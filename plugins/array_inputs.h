@@ -8,10 +8,10 @@
 
 #include "arrays/array_sir.h"
 #include "mex.h"
-#include "runtime/args.h"
+#include "gateway/args.h"
 #include "runtime/console.h"
-#include "runtime/name_arg.h"
-#include "runtime/sir_shared_inputs.h"
+#include "gateway/name_arg.h"
+#include "gateway/sir_inputs.h"
 
 struct ArrayTexts {
   const char* centres;           // input 3 without 3 columns

@@ -2,9 +2,9 @@
 //   [H, err] = beamsum(Ro, [dt nt], delay, cp, level)
 #include "imaging/beamsum_point_response.h"
 #include "mex.h"
-#include "runtime/args.h"
-#include "runtime/sir_gateway.h"
-#include "runtime/sir_plugin_inputs.h"
+#include "gateway/args.h"
+#include "gateway/sir_gateway.h"
+#include "gateway/sir_inputs.h"
 
 namespace {
 struct BeamsumInputs {

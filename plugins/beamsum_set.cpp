@@ -9,10 +9,10 @@
 #include "arrays/array_laws.h"
 #include "imaging/beamsum_set_point.h"
 #include "mex.h"
-#include "runtime/args.h"
+#include "gateway/args.h"
 #include "runtime/console.h"
-#include "runtime/sir_gateway.h"
-#include "runtime/sir_plugin_inputs.h"
+#include "gateway/sir_gateway.h"
+#include "gateway/sir_inputs.h"
 
 namespace {
 struct BeamsumSetInputs {

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "mex.h"
-#include "runtime/args.h"
-#include "runtime/column_args.h"
+#include "gateway/args.h"
+#include "gateway/column_args.h"
 #include "runtime/column_driver.h"
 #include "runtime/interrupt.h"
 #include "signal/block_copy.h"

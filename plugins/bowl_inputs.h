@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "mex.h"
-#include "runtime/args.h"
-#include "runtime/sir_shared_inputs.h"
+#include "gateway/args.h"
+#include "gateway/sir_inputs.h"
 #include "sir/bowl_sir.h"
 
 struct BowlInputs {

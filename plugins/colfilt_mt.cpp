@@ -3,8 +3,8 @@
 //   colfilt_mt(X, H, cpus, T)              into T, with the mode last set
 //   colfilt_mt(X, H, cpus, T, mode)        mode "=", "+=" or "-=", kept
 #include "mex.h"
-#include "runtime/args.h"
-#include "runtime/column_args.h"
+#include "gateway/args.h"
+#include "gateway/column_args.h"
 #include "runtime/column_driver.h"
 #include "runtime/interrupt.h"
 #include "signal/colfilt_column.h"

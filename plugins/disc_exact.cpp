@@ -2,8 +2,8 @@
 //   H = disc_exact(Ro, R, [dt nt], delay, [v cp])
 #include "exact/disc_exact_sir.h"
 #include "mex.h"
-#include "runtime/args.h"
-#include "runtime/exact_plugin.h"
+#include "gateway/args.h"
+#include "gateway/exact_plugin.h"
 
 namespace {
 void disc_point(const void* geometry, const ExactCall* c, double x, double y, double z, double delay,

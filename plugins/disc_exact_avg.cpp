@@ -5,8 +5,8 @@
 
 #include "exact/disc_exact_avg_sir.h"
 #include "mex.h"
-#include "runtime/args.h"
-#include "runtime/exact_plugin.h"
+#include "gateway/args.h"
+#include "gateway/exact_plugin.h"
 
 namespace {
 struct DiscAverage {

@@ -4,8 +4,8 @@
 
 #include "focused_piston_inputs.h"
 #include "mex.h"
-#include "runtime/args.h"
-#include "runtime/sir_shared_inputs.h"
+#include "gateway/args.h"
+#include "gateway/sir_inputs.h"
 #include "sir/disc_focus_sir.h"
 
 struct DiscFocInputs {

@@ -3,9 +3,8 @@
 #pragma once
 
 #include "mex.h"
-#include "runtime/args.h"
-#include "runtime/sir_plugin_inputs.h"
-#include "runtime/sir_shared_inputs.h"
+#include "gateway/args.h"
+#include "gateway/sir_inputs.h"
 #include "sir/disc_sir.h"
 
 struct DiscInputs {

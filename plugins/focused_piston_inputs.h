@@ -4,8 +4,8 @@
 
 #include "arrays/focus_method.h"
 #include "mex.h"
-#include "runtime/args.h"
-#include "runtime/name_arg.h"
+#include "gateway/args.h"
+#include "gateway/name_arg.h"
 
 struct Focusing {
   int method;  // FocusMethod code, 1 .. 5

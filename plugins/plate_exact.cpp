@@ -2,8 +2,8 @@
 //   H = plate_exact(Ro, [a b], [dt nt], delay, [v cp])
 #include "exact/plate_exact_sir.h"
 #include "mex.h"
-#include "runtime/args.h"
-#include "runtime/exact_plugin.h"
+#include "gateway/args.h"
+#include "gateway/exact_plugin.h"
 
 namespace {
 void plate_point(const void* geometry, const ExactCall* c, double x, double y, double z, double delay,

@@ -4,7 +4,7 @@
 
 #include "array_inputs.h"
 #include "arrays/set_plate_sir.h"
-#include "runtime/sir_shared_inputs.h"
+#include "gateway/sir_inputs.h"
 
 struct SetPlateInputs {
   Points points;

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "mex.h"
-#include "runtime/args.h"
-#include "runtime/column_args.h"
+#include "gateway/args.h"
+#include "gateway/column_args.h"
 #include "runtime/column_driver.h"
 #include "signal/in_place_mode.h"
 #include "signal/specfilt_column.h"

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "mex.h"
-#include "runtime/args.h"
-#include "runtime/column_args.h"
+#include "gateway/args.h"
+#include "gateway/column_args.h"
 #include "runtime/column_driver.h"
 #include "signal/specfilt_column.h"
 #include "spectral_call.h"

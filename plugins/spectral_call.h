@@ -11,7 +11,7 @@
 
 #include "attenuation/fft.h"
 #include "mex.h"
-#include "runtime/args.h"
+#include "gateway/args.h"
 #include "runtime/interrupt.h"
 #include "signal/spectral_arrays.h"
 

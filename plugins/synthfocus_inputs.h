@@ -4,7 +4,7 @@
 
 #include "imaging/synthfocus_run.h"
 #include "mex.h"
-#include "runtime/args.h"
+#include "gateway/args.h"
 
 inline FocusWorkerArgs synthfocus_inputs(const mxArray* prhs[]) {
   FocusWorkerArgs in{};

@@ -6,9 +6,8 @@
 #include <cmath>
 
 #include "mex.h"
-#include "runtime/args.h"
-#include "runtime/sir_plugin_inputs.h"
-#include "runtime/sir_shared_inputs.h"
+#include "gateway/args.h"
+#include "gateway/sir_inputs.h"
 #include "sir/tube_sir.h"
 
 struct TubeInputs {

@@ -3,7 +3,7 @@
 #include "bowl_inputs.h"
 #include "attenuation/lossy_column.h"
 #include "mex.h"
-#include "runtime/sir_gateway.h"
+#include "gateway/sir_gateway.h"
 
 extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   require(nrhs == 5 || nrhs == 6, "vesk_bowl_in requires 5 or 6 input arguments!");

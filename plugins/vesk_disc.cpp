@@ -3,8 +3,8 @@
 #include "disc_inputs.h"
 #include "attenuation/lossy_column.h"
 #include "mex.h"
-#include "runtime/sir_gateway.h"
-#include "runtime/sir_shared_inputs.h"
+#include "gateway/sir_gateway.h"
+#include "gateway/sir_inputs.h"
 
 extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   require(nrhs == 5 || nrhs == 6, "vesk_disc requires 5 or 6 input arguments!");

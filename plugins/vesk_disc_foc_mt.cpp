@@ -4,7 +4,7 @@
 #include "attenuation/lossy_column.h"
 #include "mex.h"
 #include "runtime/parallel.h"
-#include "runtime/sir_gateway.h"
+#include "gateway/sir_gateway.h"
 
 extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   require(nrhs == 8 || nrhs == 9, "vesk_disc_foc_mt requires 8 or 9 input arguments!");

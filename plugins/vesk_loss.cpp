@@ -9,9 +9,9 @@
 
 #include "attenuation/lossy_impulse.h"
 #include "mex.h"
-#include "runtime/args.h"
+#include "gateway/args.h"
 #include "runtime/interrupt.h"
-#include "runtime/sir_plugin_inputs.h"
+#include "gateway/sir_inputs.h"
 
 namespace {
 // The sample of the pulse as an int. Since the filter places it circularly,

@@ -3,7 +3,7 @@
 #include "plate_foc_inputs.h"
 #include "attenuation/lossy_column.h"
 #include "mex.h"
-#include "runtime/sir_gateway.h"
+#include "gateway/sir_gateway.h"
 
 extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   require(nrhs == 7 || nrhs == 8, "vesk_plate_foc requires 7 or 8 input arguments!");

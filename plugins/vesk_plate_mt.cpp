@@ -4,8 +4,8 @@
 #include "mex.h"
 #include "plate_inputs.h"
 #include "runtime/parallel.h"
-#include "runtime/sir_gateway.h"
-#include "runtime/sir_shared_inputs.h"
+#include "gateway/sir_gateway.h"
+#include "gateway/sir_inputs.h"
 
 extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   require(nrhs == 6 || nrhs == 7, "vesk_plate_mt requires 6 or 7 input arguments!");

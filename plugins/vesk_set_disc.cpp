@@ -3,7 +3,7 @@
 //                     focus, F, steer, [theta phi], apod, weights, p, level)
 #include "attenuation/lossy_column.h"
 #include "mex.h"
-#include "runtime/sir_gateway.h"
+#include "gateway/sir_gateway.h"
 #include "set_disc_inputs.h"
 
 extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {

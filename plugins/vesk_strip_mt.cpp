@@ -3,7 +3,7 @@
 #include "attenuation/lossy_column.h"
 #include "mex.h"
 #include "runtime/parallel.h"
-#include "runtime/sir_gateway.h"
+#include "gateway/sir_gateway.h"
 #include "strip_inputs.h"
 
 extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {

@@ -8,8 +8,8 @@
 
 #include "arrays/array_laws.h"
 #include "mex.h"
-#include "runtime/args.h"
-#include "runtime/name_arg.h"
+#include "gateway/args.h"
+#include "gateway/name_arg.h"
 
 extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   require(nrhs == 3, "vesk_taper requires three input arguments!");

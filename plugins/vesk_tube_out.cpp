@@ -2,7 +2,7 @@
 //   [H, err] = vesk_tube_out(Ro, [a b R], [dx dy dt nt], delay, [v cp alpha], level)
 #include "attenuation/lossy_column.h"
 #include "mex.h"
-#include "runtime/sir_gateway.h"
+#include "gateway/sir_gateway.h"
 #include "tube_inputs.h"
 
 extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {

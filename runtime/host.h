@@ -1,7 +1,8 @@
 // The few host services the shared code needs. They are defined once per
-// host (embedded host, GNU Octave, MATLAB) in host_mex.cpp, which is compiled
-// against that host's mex.h; everything else in runtime/ and the kernels is
-// host-free. Unit tests of the kernels link a stand-in (tests/unit).
+// host (embedded host, GNU Octave, MATLAB) in gateway/host_mex.cpp, which is
+// compiled against that host's mex.h; runtime/ and the kernels are host-free
+// and reach the host only through these. Unit tests of the kernels link a
+// stand-in (tests/unit).
 #pragma once
 
 // Writes text to the host console. Callers go through console_print, which

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "plugin_fixture.h"
-#include "runtime/args.h"
+#include "gateway/args.h"
 
 using namespace vesk_host;
 

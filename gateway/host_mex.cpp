@@ -2,7 +2,7 @@
 // GNU Octave or MATLAB, whichever mex.h this file is compiled against.
 #include "mex.h"
 
-#include "host.h"
+#include "runtime/host.h"
 
 #ifdef VESK_HOST_OCTAVE
 #include <octave/quit.h>

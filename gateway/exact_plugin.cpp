@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "interrupt.h"
+#include "runtime/interrupt.h"
 
 void exact_call_inputs(const mxArray* prhs[], ExactCall* call) {
   const double* s = vector_arg(prhs[2], 2, 3, "Argument 3 must be a vector of length 2!");

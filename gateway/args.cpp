@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "error_level.h"
-#include "host.h"
+#include "runtime/error_level.h"
+#include "runtime/host.h"
 
 void raise_error(const char* message) { host_raise(message); }
 

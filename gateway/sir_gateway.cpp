@@ -1,7 +1,7 @@
 #include "sir_gateway.h"
 
-#include "error_level.h"
-#include "parallel.h"
+#include "runtime/error_level.h"
+#include "runtime/parallel.h"
 
 void begin_sir_call(SirCall* call, const HandlerMessages* messages, const Points& points, int nt,
                     const Delays& delays, int level, PointKernel kernel, const void* geometry,

@@ -6,9 +6,9 @@
 #pragma once
 
 #include "args.h"
-#include "interrupt.h"
+#include "runtime/interrupt.h"
 #include "mex.h"
-#include "sir_job.h"
+#include "runtime/sir_job.h"
 
 struct SirCall {
   const HandlerMessages* messages;  // the plug-in's handler message table

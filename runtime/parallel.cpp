@@ -5,6 +5,8 @@
 #include "interrupt.h"
 
 std::atomic<int> shared_status{0};
+// Initialised here once for the life of the library: every call locks the
+// same mutex, so no call may initialise or destroy it again.
 pthread_mutex_t status_mutex = PTHREAD_MUTEX_INITIALIZER;
 
 namespace {
@@ -59,11 +61,9 @@ int parallel_failure(int share_failure) {
 
 int run_points_parallel(const SirJob* job, int cpus, int* failure, SpawnThread spawn) {
   shared_status.store(0);
-  pthread_mutex_init(&status_mutex, nullptr);
   const int n = cpus < job->No ? cpus : job->No;
   std::atomic<int> stop{0};
   const int result = run_shares(n, job->No, point_share, const_cast<SirJob*>(job), &stop, spawn);
   *failure = parallel_failure(result);
-  pthread_mutex_destroy(&status_mutex);
   return shared_status.load();
 }

@@ -1,30 +1,31 @@
 #include "sir_gateway.h"
 
+#include "attenuation/lossy_column.h"
 #include "runtime/error_level.h"
 #include "runtime/parallel.h"
 
-void begin_sir_call(SirCall* call, const HandlerMessages* messages, const Points& points, int nt,
-                    const Delays& delays, int level, PointKernel kernel, const void* geometry,
-                    const ScratchHooks* scratch) {
-  call->messages = messages;
-  call->H = zero_matrix(nt, points.No);
-  call->job = SirJob{points.No, points.xyz, nt, delays.per_point, delays.values,
-                     mxGetPr(call->H), level, kernel, geometry, scratch ? scratch->thread_done : nullptr};
-  call->scratch = scratch;
+void run_sir_frame(const SirFrame& frame, PointKernel kernel, const void* record, int nlhs, mxArray* plhs[]) {
+  const ScratchHooks* scratch = frame.lossy_scratch ? &lossy_scratch_hooks : nullptr;
+  mxArray* H = zero_matrix(frame.nt, frame.points->No);
+  const SirJob job{frame.points->No, frame.points->xyz, frame.nt, frame.delays->per_point, frame.delays->values,
+                   mxGetPr(H), frame.run.level, kernel, record, scratch ? scratch->thread_done : nullptr};
   if (scratch) scratch->clear_failure();
-  install_interrupt_handlers(messages, &call->saved);
+  SavedHandlers saved;
+  install_interrupt_handlers(frame.messages, &saved);
   run_flag.store(1);
   computing.store(1);
-}
 
-void end_sir_call(SirCall* call, int status, int thread_failure, int nlhs, mxArray* plhs[]) {
+  int failure = ThreadsOk;
+  const int status = frame.run.parallel ? run_points_parallel(&job, frame.run.cpus, &failure)
+                                        : run_points_serial(&job);
+
   computing.store(0);
-  restore_interrupt_handlers(call->messages, &call->saved);
-  if (const char* failed = parallel_failure_message(thread_failure)) raise_error(failed);
+  restore_interrupt_handlers(frame.messages, &saved);
+  if (const char* failed = parallel_failure_message(failure)) raise_error(failed);
   if (!keep_running()) raise_error("CTRL-C pressed!\n");
-  if (call->scratch && call->scratch->failed()) raise_error(call->scratch->failed_message);
-  if (call->job.level == Stop && status != 0) raise_error("");
-  plhs[0] = call->H;
+  if (scratch && scratch->failed()) raise_error(scratch->failed_message);
+  if (job.level == Stop && status != 0) raise_error("");
+  plhs[0] = H;
   if (nlhs == 2) {
     mxArray* s = zero_matrix(1, 1);
     mxGetPr(s)[0] = static_cast<double>(status);

@@ -93,8 +93,8 @@ void sir_delays_and_material(const mxArray* prhs[], int No, const SirSharedTexts
 }
 
 SirRun sir_run_inputs(int nrhs, const mxArray* prhs[], const SirRunTexts& texts) {
-  SirRun run{1, Stop};
-  if (texts.cpu_position > 0)
+  SirRun run{texts.cpu_position > 0, 1, Stop};
+  if (run.parallel)
     run.cpus = cpu_count_arg(prhs[texts.cpu_position - 1], texts.cpu_not_scalar, texts.cpu_below_one);
   run.level = error_level_arg(nrhs, prhs, texts.level_position, texts.level_not_text, texts.level_unknown);
   return run;

@@ -13,9 +13,8 @@ struct BeamsumInputs {
   double cp;  // m/s
 };
 
-int beamsum_point(const void* inputs, double x, double y, double z, double delay, double* column, int level) {
-  const BeamsumInputs* in = static_cast<const BeamsumInputs*>(inputs);
-  return beamsum_point_response(x, y, z, in->dt, in->nt, delay, in->cp, column, level);
+int beamsum_point(const BeamsumInputs& in, double x, double y, double z, double delay, double* column, int level) {
+  return beamsum_point_response(x, y, z, in.dt, in.nt, delay, in.cp, column, level);
 }
 }  // namespace
 
@@ -34,8 +33,6 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   require_positive(in.cp, "Argument 4: cp must be positive and finite!");
   const int level = error_level_arg(nrhs, prhs, 5, "Argument 5 must be a string", "Unknown error level!");
 
-  SirCall call;
-  begin_sir_call(&call, &handler_messages_two_blank, points, in.nt, delays, level, beamsum_point, &in, nullptr);
-  const int status = run_points_serial(&call.job);
-  end_sir_call(&call, status, 0, nlhs, plhs);
+  const SirFrame frame{&handler_messages_two_blank, &points, in.nt, &delays, SirRun{false, 1, level}, false};
+  sir_call<beamsum_point>(frame, in, nlhs, plhs);
 }

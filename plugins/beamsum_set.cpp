@@ -24,9 +24,9 @@ struct BeamsumSetInputs {
   BeamsumDrive drive;
 };
 
-int beamsum_set_kernel(const void* inputs, double x, double y, double z, double delay, double* column, int level) {
-  const BeamsumSetInputs* in = static_cast<const BeamsumSetInputs*>(inputs);
-  return beamsum_set_point(x, y, z, in->dt, in->nt, delay, in->cp, in->Ne, in->centres, &in->drive, column, level);
+int beamsum_set_kernel(const BeamsumSetInputs& in, double x, double y, double z, double delay, double* column,
+                       int level) {
+  return beamsum_set_point(x, y, z, in.dt, in.nt, delay, in.cp, in.Ne, in.centres, &in.drive, column, level);
 }
 }  // namespace
 
@@ -79,8 +79,6 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   d.p = scalar_arg(prhs[11], 12, "Argument 12 must be a scalar");
   const int level = error_level_arg(nrhs, prhs, 13, "Argument 13 must be a string", "Unknown error level!");
 
-  SirCall call;
-  begin_sir_call(&call, &handler_messages_two_blank, points, in.nt, delays, level, beamsum_set_kernel, &in, nullptr);
-  const int status = run_points_serial(&call.job);
-  end_sir_call(&call, status, 0, nlhs, plhs);
+  const SirFrame frame{&handler_messages_two_blank, &points, in.nt, &delays, SirRun{false, 1, level}, false};
+  sir_call<beamsum_set_kernel>(frame, in, nlhs, plhs);
 }

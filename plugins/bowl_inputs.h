@@ -32,14 +32,12 @@ inline BowlInputs bowl_inputs(const mxArray* prhs[]) {
   return b;
 }
 
-inline int bowl_in_point(const void* geometry, double x, double y, double z, double delay, double* column, int level) {
-  const BowlInputs* b = static_cast<const BowlInputs*>(geometry);
-  return bowl_in_sir(x, y, z, b->R, b->Rc, b->in.s.dx, b->in.s.dy, b->in.s.dt, b->in.s.nt, delay, b->in.m.v, b->in.m.cp,
-                     b->in.m.alpha, column, level);
+inline int bowl_in_point(const BowlInputs& b, double x, double y, double z, double delay, double* column, int level) {
+  return bowl_in_sir(x, y, z, b.R, b.Rc, b.in.s.dx, b.in.s.dy, b.in.s.dt, b.in.s.nt, delay, b.in.m.v, b.in.m.cp,
+                     b.in.m.alpha, column, level);
 }
 
-inline int bowl_out_point(const void* geometry, double x, double y, double z, double delay, double* column, int level) {
-  const BowlInputs* b = static_cast<const BowlInputs*>(geometry);
-  return bowl_out_sir(x, y, z, b->R, b->Rc, b->in.s.dx, b->in.s.dy, b->in.s.dt, b->in.s.nt, delay, b->in.m.v,
-                      b->in.m.cp, b->in.m.alpha, column, level);
+inline int bowl_out_point(const BowlInputs& b, double x, double y, double z, double delay, double* column, int level) {
+  return bowl_out_sir(x, y, z, b.R, b.Rc, b.in.s.dx, b.in.s.dy, b.in.s.dt, b.in.s.nt, delay, b.in.m.v, b.in.m.cp,
+                      b.in.m.alpha, column, level);
 }

@@ -27,9 +27,8 @@ inline DiscFocInputs disc_foc_inputs(const mxArray* prhs[]) {
   return d;
 }
 
-inline int disc_foc_point(const void* geometry, double x, double y, double z, double delay, double* column,
+inline int disc_foc_point(const DiscFocInputs& d, double x, double y, double z, double delay, double* column,
                           int level) {
-  const DiscFocInputs* d = static_cast<const DiscFocInputs*>(geometry);
-  return disc_focus_sir(x, y, z, d->R, d->in.s.dx, d->in.s.dy, d->in.s.dt, d->in.s.nt, delay, d->in.m.v,
-                        d->in.m.cp, d->in.m.alpha, d->focus.method, d->focus.F, column, level);
+  return disc_focus_sir(x, y, z, d.R, d.in.s.dx, d.in.s.dy, d.in.s.dt, d.in.s.nt, delay, d.in.m.v, d.in.m.cp,
+                        d.in.m.alpha, d.focus.method, d.focus.F, column, level);
 }

@@ -25,9 +25,7 @@ inline DiscInputs disc_inputs(const mxArray* prhs[]) {
   return d;
 }
 
-inline int disc_point(const void* geometry, double x, double y, double z, double delay, double* column,
-                      int level) {
-  const DiscInputs* d = static_cast<const DiscInputs*>(geometry);
-  return disc_sir(x, y, z, d->R, d->in.s.dx, d->in.s.dy, d->in.s.dt, d->in.s.nt, delay, d->in.m.v, d->in.m.cp,
-                  d->in.m.alpha, column, level);
+inline int disc_point(const DiscInputs& d, double x, double y, double z, double delay, double* column, int level) {
+  return disc_sir(x, y, z, d.R, d.in.s.dx, d.in.s.dy, d.in.s.dt, d.in.s.nt, delay, d.in.m.v, d.in.m.cp, d.in.m.alpha,
+                  column, level);
 }

@@ -30,9 +30,8 @@ inline PlateFocInputs plate_foc_inputs(const mxArray* prhs[]) {
   return p;
 }
 
-inline int plate_foc_point(const void* geometry, double x, double y, double z, double delay, double* column,
+inline int plate_foc_point(const PlateFocInputs& p, double x, double y, double z, double delay, double* column,
                            int level) {
-  const PlateFocInputs* p = static_cast<const PlateFocInputs*>(geometry);
-  return plate_focus_sir(x, y, z, p->a, p->b, p->in.s.dx, p->in.s.dy, p->in.s.dt, p->in.s.nt, delay, p->in.m.v,
-                         p->in.m.cp, p->in.m.alpha, p->focus.method, p->focus.F, column, level);
+  return plate_focus_sir(x, y, z, p.a, p.b, p.in.s.dx, p.in.s.dy, p.in.s.dt, p.in.s.nt, delay, p.in.m.v, p.in.m.cp,
+                         p.in.m.alpha, p.focus.method, p.focus.F, column, level);
 }

@@ -28,9 +28,7 @@ inline PlateInputs plate_inputs(const mxArray* prhs[]) {
   return p;
 }
 
-inline int plate_point(const void* geometry, double x, double y, double z, double delay, double* column,
-                       int level) {
-  const PlateInputs* p = static_cast<const PlateInputs*>(geometry);
-  return plate_sir(x, y, z, p->a, p->b, p->in.s.dx, p->in.s.dy, p->in.s.dt, p->in.s.nt, delay, p->in.m.v,
-                   p->in.m.cp, p->in.m.alpha, column, level);
+inline int plate_point(const PlateInputs& p, double x, double y, double z, double delay, double* column, int level) {
+  return plate_sir(x, y, z, p.a, p.b, p.in.s.dx, p.in.s.dy, p.in.s.dt, p.in.s.nt, delay, p.in.m.v, p.in.m.cp,
+                   p.in.m.alpha, column, level);
 }

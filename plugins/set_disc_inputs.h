@@ -29,9 +29,8 @@ inline SetDiscInputs set_disc_inputs(const mxArray* prhs[]) {
   return p;
 }
 
-inline int set_disc_point(const void* geometry, double x, double y, double z, double delay, double* column,
+inline int set_disc_point(const SetDiscInputs& p, double x, double y, double z, double delay, double* column,
                           int level) {
-  const SetDiscInputs* p = static_cast<const SetDiscInputs*>(geometry);
-  return set_disc_sir(x, y, z, p->R, p->in.s.dx, p->in.s.dy, p->in.s.dt, p->in.s.nt, delay, p->in.m.v, p->in.m.cp,
-                      p->in.m.alpha, &p->drive, column, level);
+  return set_disc_sir(x, y, z, p.R, p.in.s.dx, p.in.s.dy, p.in.s.dt, p.in.s.nt, delay, p.in.m.v, p.in.m.cp,
+                      p.in.m.alpha, &p.drive, column, level);
 }

@@ -33,9 +33,8 @@ inline SetPlateInputs set_plate_inputs(const mxArray* prhs[]) {
   return p;
 }
 
-inline int set_plate_point(const void* geometry, double x, double y, double z, double delay, double* column,
+inline int set_plate_point(const SetPlateInputs& p, double x, double y, double z, double delay, double* column,
                            int level) {
-  const SetPlateInputs* p = static_cast<const SetPlateInputs*>(geometry);
-  return set_plate_sir(x, y, z, p->a, p->b, p->in.s.dx, p->in.s.dy, p->in.s.dt, p->in.s.nt, delay, p->in.m.v,
-                       p->in.m.cp, p->in.m.alpha, &p->drive, column, level);
+  return set_plate_sir(x, y, z, p.a, p.b, p.in.s.dx, p.in.s.dy, p.in.s.dt, p.in.s.nt, delay, p.in.m.v, p.in.m.cp,
+                       p.in.m.alpha, &p.drive, column, level);
 }

@@ -69,9 +69,8 @@ inline SetRingsInputs set_rings_inputs(const mxArray* prhs[]) {
   return p;
 }
 
-inline int set_rings_point(const void* geometry, double x, double y, double z, double delay, double* column,
+inline int set_rings_point(const SetRingsInputs& p, double x, double y, double z, double delay, double* column,
                            int level) {
-  const SetRingsInputs* p = static_cast<const SetRingsInputs*>(geometry);
-  return set_rings_sir(x, y, z, p->in.s.dx, p->in.s.dy, p->in.s.dt, p->in.s.nt, delay, p->in.m.v, p->in.m.cp,
-                       p->in.m.alpha, &p->drive, column, level);
+  return set_rings_sir(x, y, z, p.in.s.dx, p.in.s.dy, p.in.s.dt, p.in.s.nt, delay, p.in.m.v, p.in.m.cp, p.in.m.alpha,
+                       &p.drive, column, level);
 }

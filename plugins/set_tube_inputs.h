@@ -41,17 +41,15 @@ inline SetTubeInputs set_tube_inputs(const mxArray* prhs[], const ArrayTexts& te
 // has been read, before anything is computed.
 inline void require_tube_width(const SetTubeInputs& p, const char* message) { require(!(p.b > 2 * p.R), message); }
 
-inline int set_tube_in_point(const void* geometry, double x, double y, double z, double delay, double* column,
+inline int set_tube_in_point(const SetTubeInputs& p, double x, double y, double z, double delay, double* column,
                              int level) {
-  const SetTubeInputs* p = static_cast<const SetTubeInputs*>(geometry);
-  return set_tube_sir(TubeConcave, x, y, z, p->a, p->b, p->R, p->in.s.dx, p->in.s.dy, p->in.s.dt, p->in.s.nt, delay,
-                      p->in.m.v, p->in.m.cp, p->in.m.alpha, &p->drive, column, level);
+  return set_tube_sir(TubeConcave, x, y, z, p.a, p.b, p.R, p.in.s.dx, p.in.s.dy, p.in.s.dt, p.in.s.nt, delay, p.in.m.v,
+                      p.in.m.cp, p.in.m.alpha, &p.drive, column, level);
 }
-inline int set_tube_out_point(const void* geometry, double x, double y, double z, double delay, double* column,
+inline int set_tube_out_point(const SetTubeInputs& p, double x, double y, double z, double delay, double* column,
                               int level) {
-  const SetTubeInputs* p = static_cast<const SetTubeInputs*>(geometry);
-  return set_tube_sir(TubeConvex, x, y, z, p->a, p->b, p->R, p->in.s.dx, p->in.s.dy, p->in.s.dt, p->in.s.nt, delay,
-                      p->in.m.v, p->in.m.cp, p->in.m.alpha, &p->drive, column, level);
+  return set_tube_sir(TubeConvex, x, y, z, p.a, p.b, p.R, p.in.s.dx, p.in.s.dy, p.in.s.dt, p.in.s.nt, delay, p.in.m.v,
+                      p.in.m.cp, p.in.m.alpha, &p.drive, column, level);
 }
 
 // The steering and input 10 texts differ from plug-in to plug-in by a blank.

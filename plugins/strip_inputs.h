@@ -23,8 +23,7 @@ inline StripInputs strip_inputs(const mxArray* prhs[]) {
   return s;
 }
 
-inline int strip_point(const void* geometry, double x, double y, double z, double delay, double* column, int level) {
-  const StripInputs* s = static_cast<const StripInputs*>(geometry);
-  return strip_sir(x, y, z, s->a, s->in.s.dx, s->in.s.dy, s->in.s.dt, s->in.s.nt, delay, s->in.m.v, s->in.m.cp,
-                   s->in.m.alpha, column, level);
+inline int strip_point(const StripInputs& s, double x, double y, double z, double delay, double* column, int level) {
+  return strip_sir(x, y, z, s.a, s.in.s.dx, s.in.s.dy, s.in.s.dt, s.in.s.nt, delay, s.in.m.v, s.in.m.cp, s.in.m.alpha,
+                   column, level);
 }

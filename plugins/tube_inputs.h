@@ -42,14 +42,12 @@ inline TubeInputs tube_inputs(const mxArray* prhs[]) {
 // The geometry check that comes after every input, before any point.
 inline void tube_width_check(const TubeInputs& t, const char* too_wide) { require(!(t.b > 2 * t.R), too_wide); }
 
-inline int tube_in_point(const void* geometry, double x, double y, double z, double delay, double* column, int level) {
-  const TubeInputs* t = static_cast<const TubeInputs*>(geometry);
-  return tube_in_sir(x, y, z, t->a, t->b, t->R, t->in.s.dx, t->in.s.dy, t->in.s.dt, t->in.s.nt, delay, t->in.m.v,
-                     t->in.m.cp, t->in.m.alpha, column, level);
+inline int tube_in_point(const TubeInputs& t, double x, double y, double z, double delay, double* column, int level) {
+  return tube_in_sir(x, y, z, t.a, t.b, t.R, t.in.s.dx, t.in.s.dy, t.in.s.dt, t.in.s.nt, delay, t.in.m.v, t.in.m.cp,
+                     t.in.m.alpha, column, level);
 }
 
-inline int tube_out_point(const void* geometry, double x, double y, double z, double delay, double* column, int level) {
-  const TubeInputs* t = static_cast<const TubeInputs*>(geometry);
-  return tube_out_sir(x, y, z, t->a, t->b, t->R, t->in.s.dx, t->in.s.dy, t->in.s.dt, t->in.s.nt, delay, t->in.m.v,
-                      t->in.m.cp, t->in.m.alpha, column, level);
+inline int tube_out_point(const TubeInputs& t, double x, double y, double z, double delay, double* column, int level) {
+  return tube_out_sir(x, y, z, t.a, t.b, t.R, t.in.s.dx, t.in.s.dy, t.in.s.dt, t.in.s.nt, delay, t.in.m.v, t.in.m.cp,
+                      t.in.m.alpha, column, level);
 }

@@ -1,7 +1,6 @@
 // vesk_bowl_out: SIR of a convex spherical shell by discrete representation.
 //   [H, err] = vesk_bowl_out(Ro, [R Rc], [dx dy dt nt], delay, [v cp alpha], level)
 #include "bowl_inputs.h"
-#include "attenuation/lossy_column.h"
 #include "mex.h"
 #include "gateway/sir_gateway.h"
 
@@ -11,8 +10,5 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   const BowlInputs g = bowl_inputs(prhs);
   const SirRun run = sir_run_inputs(nrhs, prhs, {0, nullptr, nullptr, 6, "Argument 6 must be a string",
                                                  "Unknown error level!"});
-  SirCall call;
-  begin_sir_call(&call, &handler_messages_two_blank, g.points, g.in.s.nt, g.in.delays, run.level, bowl_out_point, &g, &lossy_scratch_hooks);
-  const int status = run_points_serial(&call.job);
-  end_sir_call(&call, status, 0, nlhs, plhs);
+  sir_call<bowl_out_point>(&handler_messages_two_blank, g, run, nlhs, plhs);
 }

@@ -1,9 +1,7 @@
 // vesk_bowl_out_mt: vesk_bowl_out with the observation points divided among threads.
 //   [H, err] = vesk_bowl_out_mt(Ro, [R Rc], [dx dy dt nt], delay, [v cp alpha], cpus, level)
 #include "bowl_inputs.h"
-#include "attenuation/lossy_column.h"
 #include "mex.h"
-#include "runtime/parallel.h"
 #include "gateway/sir_gateway.h"
 
 extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
@@ -13,9 +11,5 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   const SirRun run = sir_run_inputs(nrhs, prhs, {6, "Argument 6 must be a scalar!",
                                                  "Argument 6 must be larger or equal to 1 (min number of CPUs)!", 7,
                                                  "Argument 7 must be a string", "vesk_bowl_out_mt: Unknown error level!"});
-  SirCall call;
-  begin_sir_call(&call, &handler_messages_one_blank, g.points, g.in.s.nt, g.in.delays, run.level, bowl_out_point, &g, &lossy_scratch_hooks);
-  int failure = 0;
-  const int status = run_points_parallel(&call.job, run.cpus, &failure);
-  end_sir_call(&call, status, failure, nlhs, plhs);
+  sir_call<bowl_out_point>(&handler_messages_one_blank, g, run, nlhs, plhs);
 }

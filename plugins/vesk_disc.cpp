@@ -1,7 +1,6 @@
 // vesk_disc: SIR of a circular piston by discrete representation.
 //   [H, err] = vesk_disc(Ro, R, [dx dy dt nt], delay, [v cp alpha], level)
 #include "disc_inputs.h"
-#include "attenuation/lossy_column.h"
 #include "mex.h"
 #include "gateway/sir_gateway.h"
 #include "gateway/sir_inputs.h"
@@ -13,9 +12,5 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   const SirRun run = sir_run_inputs(nrhs, prhs, {0, nullptr, nullptr, 6, "Argument 6 must be a string",
                                                  "Unknown error level!"});
 
-  SirCall call;
-  begin_sir_call(&call, &handler_messages_two_blank, in.points, in.in.s.nt, in.in.delays, run.level, disc_point, &in,
-                 &lossy_scratch_hooks);
-  const int status = run_points_serial(&call.job);
-  end_sir_call(&call, status, 0, nlhs, plhs);
+  sir_call<disc_point>(&handler_messages_two_blank, in, run, nlhs, plhs);
 }

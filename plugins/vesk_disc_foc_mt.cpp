@@ -1,9 +1,7 @@
 // vesk_disc_foc_mt: vesk_disc_foc with the observation points divided among threads.
 //   [H, err] = vesk_disc_foc_mt(Ro, R, [dx dy dt nt], delay, [v cp alpha], method, F, cpus, level)
 #include "disc_foc_inputs.h"
-#include "attenuation/lossy_column.h"
 #include "mex.h"
-#include "runtime/parallel.h"
 #include "gateway/sir_gateway.h"
 
 extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
@@ -14,10 +12,5 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
                                                  "Argument 8 must be larger or equal to 1 (min number of CPUs)!", 9,
                                                  "Argument 9 must be a string", "Unknown error level!"});
 
-  SirCall call;
-  begin_sir_call(&call, &handler_messages_disc_foc_mt, d.points, d.in.s.nt, d.in.delays, run.level, disc_foc_point, &d,
-                 &lossy_scratch_hooks);
-  int failure = 0;
-  const int status = run_points_parallel(&call.job, run.cpus, &failure);
-  end_sir_call(&call, status, failure, nlhs, plhs);
+  sir_call<disc_foc_point>(&handler_messages_disc_foc_mt, d, run, nlhs, plhs);
 }

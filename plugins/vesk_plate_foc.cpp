@@ -1,7 +1,6 @@
 // vesk_plate_foc: SIR of a rectangular piston with focusing delays.
 //   [H, err] = vesk_plate_foc(Ro, [a b], [dx dy dt nt], delay, [v cp alpha], method, F, level)
 #include "plate_foc_inputs.h"
-#include "attenuation/lossy_column.h"
 #include "mex.h"
 #include "gateway/sir_gateway.h"
 
@@ -12,10 +11,5 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   const SirRun run = sir_run_inputs(nrhs, prhs, {0, nullptr, nullptr, 8, "Argument 8 must be a string",
                                                  "Unknown error level!"});
 
-  SirCall call;
-  begin_sir_call(&call, &handler_messages_two_blank, p.points, p.in.s.nt, p.in.delays, run.level,
-                 plate_foc_point, &p,
-                 &lossy_scratch_hooks);
-  const int status = run_points_serial(&call.job);
-  end_sir_call(&call, status, 0, nlhs, plhs);
+  sir_call<plate_foc_point>(&handler_messages_two_blank, p, run, nlhs, plhs);
 }

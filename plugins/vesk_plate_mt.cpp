@@ -1,9 +1,7 @@
 // vesk_plate_mt: vesk_plate with the observation points divided among threads.
 //   [H, err] = vesk_plate_mt(Ro, [a b], [dx dy dt nt], delay, [v cp alpha], cpus, level)
-#include "attenuation/lossy_column.h"
 #include "mex.h"
 #include "plate_inputs.h"
-#include "runtime/parallel.h"
 #include "gateway/sir_gateway.h"
 #include "gateway/sir_inputs.h"
 
@@ -15,10 +13,5 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
                                                  "Argument 6 must be larger or equal to 1 (min number of CPUs)!", 7,
                                                  "Argument 7 must be a string", "Unknown error level!"});
 
-  SirCall call;
-  begin_sir_call(&call, &handler_messages_one_blank, in.points, in.in.s.nt, in.in.delays, run.level, plate_point, &in,
-                 &lossy_scratch_hooks);
-  int failure = 0;
-  const int status = run_points_parallel(&call.job, run.cpus, &failure);
-  end_sir_call(&call, status, failure, nlhs, plhs);
+  sir_call<plate_point>(&handler_messages_one_blank, in, run, nlhs, plhs);
 }

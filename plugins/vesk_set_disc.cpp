@@ -1,7 +1,6 @@
 // vesk_set_disc: SIR of an array of circular elements with focusing, beam steering and apodization.
 //   [H, err] = vesk_set_disc(Ro, R, E, [dx dy dt nt], delay, [v cp alpha],
 //                     focus, F, steer, [theta phi], apod, weights, p, level)
-#include "attenuation/lossy_column.h"
 #include "mex.h"
 #include "gateway/sir_gateway.h"
 #include "set_disc_inputs.h"
@@ -12,8 +11,5 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   const SetDiscInputs p = set_disc_inputs(prhs);
   const SirRun run = sir_run_inputs(nrhs, prhs, array_serial_run);
 
-  SirCall call;
-  begin_sir_call(&call, &handler_messages_two_blank, p.points, p.in.s.nt, p.in.delays, run.level, set_disc_point, &p, &lossy_scratch_hooks);
-  const int status = run_points_serial(&call.job);
-  end_sir_call(&call, status, 0, nlhs, plhs);
+  sir_call<set_disc_point>(&handler_messages_two_blank, p, run, nlhs, plhs);
 }

@@ -2,7 +2,6 @@
 // beam steering and apodization.
 //   [H, err] = vesk_set_plate(Ro, [a b], E, [dx dy dt nt], delay, [v cp alpha],
 //                             focus, F, steer, [theta phi], apod, weights, p, level)
-#include "attenuation/lossy_column.h"
 #include "mex.h"
 #include "gateway/sir_gateway.h"
 #include "set_plate_inputs.h"
@@ -13,9 +12,5 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   const SetPlateInputs p = set_plate_inputs(prhs);
   const SirRun run = sir_run_inputs(nrhs, prhs, array_serial_run);
 
-  SirCall call;
-  begin_sir_call(&call, &handler_messages_two_blank, p.points, p.in.s.nt, p.in.delays, run.level, set_plate_point,
-                 &p, &lossy_scratch_hooks);
-  const int status = run_points_serial(&call.job);
-  end_sir_call(&call, status, 0, nlhs, plhs);
+  sir_call<set_plate_point>(&handler_messages_two_blank, p, run, nlhs, plhs);
 }

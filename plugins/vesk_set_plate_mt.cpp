@@ -1,9 +1,7 @@
 // vesk_set_plate_mt: vesk_set_plate with the observation points divided among threads.
 //   [H, err] = vesk_set_plate_mt(Ro, [a b], E, [dx dy dt nt], delay, [v cp alpha],
 //                                focus, F, steer, [theta phi], apod, weights, p, cpus, level)
-#include "attenuation/lossy_column.h"
 #include "mex.h"
-#include "runtime/parallel.h"
 #include "gateway/sir_gateway.h"
 #include "set_plate_inputs.h"
 
@@ -13,10 +11,5 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   const SetPlateInputs p = set_plate_inputs(prhs);
   const SirRun run = sir_run_inputs(nrhs, prhs, array_parallel_run);
 
-  SirCall call;
-  begin_sir_call(&call, &handler_messages_two_blank, p.points, p.in.s.nt, p.in.delays, run.level, set_plate_point,
-                 &p, &lossy_scratch_hooks);
-  int failure = 0;
-  const int status = run_points_parallel(&call.job, run.cpus, &failure);
-  end_sir_call(&call, status, failure, nlhs, plhs);
+  sir_call<set_plate_point>(&handler_messages_two_blank, p, run, nlhs, plhs);
 }

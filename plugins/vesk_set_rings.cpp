@@ -1,6 +1,5 @@
 // vesk_set_rings: SIR of an annular array with focusing and apodization.
 //   [H, err] = vesk_set_rings(Ro, radii, [dx dy dt nt], delay, [v cp alpha], focus, F, apod, weights, p, level)
-#include "attenuation/lossy_column.h"
 #include "mex.h"
 #include "gateway/sir_gateway.h"
 #include "set_rings_inputs.h"
@@ -12,9 +11,5 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   const SirRun run = sir_run_inputs(nrhs, prhs, {0, nullptr, nullptr, 11, "Argument 11 must be a string",
                                                  "Unknown error level!"});
 
-  SirCall call;
-  begin_sir_call(&call, &handler_messages_two_blank, p.points, p.in.s.nt, p.in.delays, run.level, set_rings_point,
-                 &p, &lossy_scratch_hooks);
-  const int status = run_points_serial(&call.job);
-  end_sir_call(&call, status, 0, nlhs, plhs);
+  sir_call<set_rings_point>(&handler_messages_two_blank, p, run, nlhs, plhs);
 }

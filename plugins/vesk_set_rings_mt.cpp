@@ -1,9 +1,7 @@
 // vesk_set_rings_mt: vesk_set_rings with the observation points divided among threads.
 //   [H, err] = vesk_set_rings_mt(Ro, radii, [dx dy dt nt], delay, [v cp alpha], focus, F, apod, weights, p,
 //                                cpus, level)
-#include "attenuation/lossy_column.h"
 #include "mex.h"
-#include "runtime/parallel.h"
 #include "gateway/sir_gateway.h"
 #include "set_rings_inputs.h"
 
@@ -15,10 +13,5 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
                                                  "Argument 11 must be larger or equal to 1 (min number of CPUs)!", 12,
                                                  "Argument 12 must be a string", "Unknown error level!"});
 
-  SirCall call;
-  begin_sir_call(&call, &handler_messages_one_blank, p.points, p.in.s.nt, p.in.delays, run.level, set_rings_point,
-                 &p, &lossy_scratch_hooks);
-  int failure = 0;
-  const int status = run_points_parallel(&call.job, run.cpus, &failure);
-  end_sir_call(&call, status, failure, nlhs, plhs);
+  sir_call<set_rings_point>(&handler_messages_one_blank, p, run, nlhs, plhs);
 }

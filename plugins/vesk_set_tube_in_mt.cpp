@@ -1,9 +1,7 @@
 // vesk_set_tube_in_mt: vesk_set_tube_in with the observation points divided among threads.
 //   [H, err] = vesk_set_tube_in_mt(Ro, [a b R], E, [dx dy dt nt], delay, [v cp alpha],
 //                     focus, F, steer, [theta phi], apod, weights, p, cpus, level)
-#include "attenuation/lossy_column.h"
 #include "mex.h"
-#include "runtime/parallel.h"
 #include "gateway/sir_gateway.h"
 #include "set_tube_inputs.h"
 
@@ -14,9 +12,5 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   const SirRun run = sir_run_inputs(nrhs, prhs, array_parallel_run);
   require_tube_width(p, "Error in vesk_set_tube_in: the y-size, b, must be less than the diameter 2R!");
 
-  SirCall call;
-  begin_sir_call(&call, &handler_messages_one_blank, p.points, p.in.s.nt, p.in.delays, run.level, set_tube_in_point, &p, &lossy_scratch_hooks);
-  int failure = 0;
-  const int status = run_points_parallel(&call.job, run.cpus, &failure);
-  end_sir_call(&call, status, failure, nlhs, plhs);
+  sir_call<set_tube_in_point>(&handler_messages_one_blank, p, run, nlhs, plhs);
 }

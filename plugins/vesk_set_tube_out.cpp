@@ -1,7 +1,6 @@
 // vesk_set_tube_out: SIR of an array of convex cylindrical elements with focusing, beam steering and apodization.
 //   [H, err] = vesk_set_tube_out(Ro, [a b R], E, [dx dy dt nt], delay, [v cp alpha],
 //                     focus, F, steer, [theta phi], apod, weights, p, level)
-#include "attenuation/lossy_column.h"
 #include "mex.h"
 #include "gateway/sir_gateway.h"
 #include "set_tube_inputs.h"
@@ -13,8 +12,5 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   const SirRun run = sir_run_inputs(nrhs, prhs, array_serial_run);
   require_tube_width(p, "Error in vesk_set_tube_out: the y-width, b, must be less than the diameter 2R!");
 
-  SirCall call;
-  begin_sir_call(&call, &handler_messages_two_blank, p.points, p.in.s.nt, p.in.delays, run.level, set_tube_out_point, &p, &lossy_scratch_hooks);
-  const int status = run_points_serial(&call.job);
-  end_sir_call(&call, status, 0, nlhs, plhs);
+  sir_call<set_tube_out_point>(&handler_messages_two_blank, p, run, nlhs, plhs);
 }

@@ -1,6 +1,5 @@
 // vesk_strip: SIR of a line (strip) source by discrete representation.
 //   [H, err] = vesk_strip(Ro, a, [dx dy dt nt], delay, [v cp alpha], level)
-#include "attenuation/lossy_column.h"
 #include "mex.h"
 #include "gateway/sir_gateway.h"
 #include "strip_inputs.h"
@@ -12,9 +11,5 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   const SirRun run = sir_run_inputs(nrhs, prhs, {0, nullptr, nullptr, 6, "Argument 6 must be a string",
                                                  "Unknown error level!"});
 
-  SirCall call;
-  begin_sir_call(&call, &handler_messages_two_blank, s.points, s.in.s.nt, s.in.delays, run.level, strip_point, &s,
-                 &lossy_scratch_hooks);
-  const int status = run_points_serial(&call.job);
-  end_sir_call(&call, status, 0, nlhs, plhs);
+  sir_call<strip_point>(&handler_messages_two_blank, s, run, nlhs, plhs);
 }

@@ -1,8 +1,6 @@
 // vesk_strip_mt: vesk_strip with the observation points divided among threads.
 //   [H, err] = vesk_strip_mt(Ro, a, [dx dy dt nt], delay, [v cp alpha], cpus, level)
-#include "attenuation/lossy_column.h"
 #include "mex.h"
-#include "runtime/parallel.h"
 #include "gateway/sir_gateway.h"
 #include "strip_inputs.h"
 
@@ -14,10 +12,5 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
                                                  "Argument 6 must be larger or equal to 1 (min number of CPUs)!", 7,
                                                  "Argument 7 must be a string", "Unknown error level!"});
 
-  SirCall call;
-  begin_sir_call(&call, &handler_messages_one_blank, s.points, s.in.s.nt, s.in.delays, run.level, strip_point, &s,
-                 &lossy_scratch_hooks);
-  int failure = 0;
-  const int status = run_points_parallel(&call.job, run.cpus, &failure);
-  end_sir_call(&call, status, failure, nlhs, plhs);
+  sir_call<strip_point>(&handler_messages_one_blank, s, run, nlhs, plhs);
 }

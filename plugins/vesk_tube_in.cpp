@@ -1,6 +1,5 @@
 // vesk_tube_in: SIR of a concave cylindrical strip by discrete representation.
 //   [H, err] = vesk_tube_in(Ro, [a b R], [dx dy dt nt], delay, [v cp alpha], level)
-#include "attenuation/lossy_column.h"
 #include "mex.h"
 #include "gateway/sir_gateway.h"
 #include "tube_inputs.h"
@@ -13,8 +12,5 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
                                                  "Unknown error level!"});
   tube_width_check(g, "Error in vesk_tube_in: the y-size, b, must be less than the diameter 2R!\n");
 
-  SirCall call;
-  begin_sir_call(&call, &handler_messages_two_blank, g.points, g.in.s.nt, g.in.delays, run.level, tube_in_point, &g, &lossy_scratch_hooks);
-  const int status = run_points_serial(&call.job);
-  end_sir_call(&call, status, 0, nlhs, plhs);
+  sir_call<tube_in_point>(&handler_messages_two_blank, g, run, nlhs, plhs);
 }

@@ -1,8 +1,6 @@
 // vesk_tube_in_mt: vesk_tube_in with the observation points divided among threads.
 //   [H, err] = vesk_tube_in_mt(Ro, [a b R], [dx dy dt nt], delay, [v cp alpha], cpus, level)
-#include "attenuation/lossy_column.h"
 #include "mex.h"
-#include "runtime/parallel.h"
 #include "gateway/sir_gateway.h"
 #include "tube_inputs.h"
 
@@ -15,9 +13,5 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
                                                  "Argument 7 must be a string", "Unknown error level!"});
   tube_width_check(g, "Error in vesk_tube_in: the y-size, b, must be less than the diameter 2R!\n");
 
-  SirCall call;
-  begin_sir_call(&call, &handler_messages_one_blank, g.points, g.in.s.nt, g.in.delays, run.level, tube_in_point, &g, &lossy_scratch_hooks);
-  int failure = 0;
-  const int status = run_points_parallel(&call.job, run.cpus, &failure);
-  end_sir_call(&call, status, failure, nlhs, plhs);
+  sir_call<tube_in_point>(&handler_messages_one_blank, g, run, nlhs, plhs);
 }

@@ -68,7 +68,7 @@ void run_probe(benchmark::State& state, double alpha) {
   const Run run{alpha};
   const SirJob job{No, p.points.data(), nt, 1, p.delays.data(), H.data(), Ignore, probe_point, &run};
   run_flag.store(1);
-  int failure;
+  ParallelFailure failure;
   for (auto _ : state) run_points_parallel(&job, static_cast<int>(state.range(0)), &failure);
   state.SetItemsProcessed(state.iterations() * No * surface_per_point);
   state.counters["threads"] = static_cast<double>(state.range(0));

@@ -41,7 +41,7 @@ void run_parallel(benchmark::State& state, int No, double alpha) {
   const PlateArgs args{side, side, step, step, dt, nt, 1, cp, alpha};
   const SirJob job{No, points.data(), nt, 0, &delay, H.data(), Warn, plate_point, &args, release_lossy_scratch};
   run_flag.store(1);
-  int failure;
+  ParallelFailure failure;
   for (auto _ : state) run_points_parallel(&job, static_cast<int>(state.range(0)), &failure);
   state.SetItemsProcessed(state.iterations() * No * 200 * 200);
   state.counters["threads"] = static_cast<double>(state.range(0));

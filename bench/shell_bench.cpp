@@ -220,7 +220,7 @@ void BM_ShellBowlParallel(benchmark::State& state) {
   }
   const SirJob job{No, points.data(), nt, 0, &delay, H.data(), Warn, bowl_point, nullptr};
   run_flag.store(1);
-  int failure;
+  ParallelFailure failure;
   for (auto _ : state) run_points_parallel(&job, static_cast<int>(state.range(0)), &failure);
   state.SetItemsProcessed(state.iterations() * No * static_cast<long>(bowl_centres(step).size()));
   state.counters["threads"] = static_cast<double>(state.range(0));

@@ -183,7 +183,7 @@ void run_focused_parallel(benchmark::State& state, const FocusedArgs& args, doub
   }
   const SirJob job{No, points.data(), args.nt, 0, &delay, H.data(), Ignore, focused_point, &args};
   run_flag.store(1);
-  int failure;
+  ParallelFailure failure;
   for (auto _ : state) run_points_parallel(&job, static_cast<int>(state.range(0)), &failure);
   const double elements = 10 / args.step;
   state.SetItemsProcessed(state.iterations() * static_cast<long>(No * elements * elements));

@@ -98,13 +98,13 @@ Delays delays_arg(const mxArray* a, int No, int position, const char* message) {
   return Delays{mxGetPr(a), n != 1 ? 1 : 0};
 }
 
-int error_level_arg(int nrhs, const mxArray* prhs[], int position, const char* not_text,
-                    const char* unknown) {
+ErrorLevel error_level_arg(int nrhs, const mxArray* prhs[], int position, const char* not_text,
+                           const char* unknown) {
   if (nrhs < position) return Stop;
   const mxArray* a = prhs[position - 1];
   const int level = error_level_from_text(text_arg(a, not_text).c_str());
   require(level != 0, unknown);
-  return level;
+  return static_cast<ErrorLevel>(level);
 }
 
 int cpu_count_arg(const mxArray* a, const char* not_scalar, const char* below_one) {

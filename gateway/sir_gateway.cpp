@@ -15,7 +15,7 @@ void run_sir_frame(const SirFrame& frame, PointKernel kernel, const void* record
   run_flag.store(1);
   computing.store(1);
 
-  int failure = ThreadsOk;
+  ParallelFailure failure = ThreadsOk;
   const int status = frame.run.parallel ? run_points_parallel(&job, frame.run.cpus, &failure)
                                         : run_points_serial(&job);
 

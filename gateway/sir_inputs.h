@@ -93,9 +93,9 @@ struct SirRunTexts {
 };
 
 struct SirRun {
-  bool parallel;  // the plug-in has a CPU count (the _mt twins): its points run on worker threads
-  int cpus;       // worker threads asked for (1 for a serial plug-in)
-  int level;      // ErrorLevel of the call (Stop without the input)
+  bool parallel;     // the plug-in has a CPU count (the _mt twins): its points run on worker threads
+  int cpus;          // worker threads asked for (1 for a serial plug-in)
+  ErrorLevel level;  // of the call (Stop without the input)
 };
 
 // The CPU count, when the plug-in has one, then the error level.

@@ -21,7 +21,7 @@ void focus_share(Share* share) {
 }
 }  // namespace
 
-int run_focus_shares(const FocusWorkerArgs* call, int threads, SpawnThread spawn) {
+ParallelFailure run_focus_shares(const FocusWorkerArgs* call, int threads, SpawnThread spawn) {
   const int n = threads < call->H ? threads : call->H;
   std::atomic<int> stop{0};
   const int result = run_shares(n, call->H, focus_share, const_cast<FocusWorkerArgs*>(call), &stop, spawn);

@@ -12,4 +12,4 @@
 // joins every worker started, in order, before it returns; H = 0 starts
 // none. Returns a ParallelFailure; when a creation fails, the workers
 // already running stop after their current run without a bail-out line.
-int run_focus_shares(const FocusWorkerArgs* call, int threads, SpawnThread spawn = spawn_pthread);
+ParallelFailure run_focus_shares(const FocusWorkerArgs* call, int threads, SpawnThread spawn = spawn_pthread);

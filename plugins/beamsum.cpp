@@ -31,7 +31,7 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
                  "Argument 3 must be a scalar or a vector with a length equal to the number of observation points!");
   in.cp = scalar_arg(prhs[3], 4, "Argument 4 must be a scalar!");
   require_positive(in.cp, "Argument 4: cp must be positive and finite!");
-  const int level = error_level_arg(nrhs, prhs, 5, "Argument 5 must be a string", "Unknown error level!");
+  const ErrorLevel level = error_level_arg(nrhs, prhs, 5, "Argument 5 must be a string", "Unknown error level!");
 
   const SirFrame frame{&handler_messages_two_blank, &points, in.nt, &delays, SirRun{false, 1, level}, false};
   sir_call<beamsum_point>(frame, in, nlhs, plhs);

@@ -77,7 +77,7 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
         prhs[10], in.Ne, 11,
         "The length of argument 11 (apodization vector) must be the same as the number of array elements!");
   d.p = scalar_arg(prhs[11], 12, "Argument 12 must be a scalar");
-  const int level = error_level_arg(nrhs, prhs, 13, "Argument 13 must be a string", "Unknown error level!");
+  const ErrorLevel level = error_level_arg(nrhs, prhs, 13, "Argument 13 must be a string", "Unknown error level!");
 
   const SirFrame frame{&handler_messages_two_blank, &points, in.nt, &delays, SirRun{false, 1, level}, false};
   sir_call<beamsum_set_kernel>(frame, in, nlhs, plhs);

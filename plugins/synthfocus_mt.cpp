@@ -19,7 +19,7 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   SavedHandlers saved;
   install_interrupt_handlers(&handler_messages_generic, &saved);
   run_flag.store(1);
-  const int failure = run_focus_shares(&call, threads);
+  const ParallelFailure failure = run_focus_shares(&call, threads);
   restore_interrupt_handlers(&handler_messages_generic, &saved);
   if (const char* failed = parallel_failure_message(failure)) raise_error(failed);
   if (!keep_running()) raise_error("CTRL-C pressed!\n");

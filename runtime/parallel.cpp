@@ -28,7 +28,7 @@ void point_share(Share* share) {
 
 void sir_worker(const WorkerTask* given, const std::atomic<int>* stop) {
   const WorkerTask task = *given;
-  const int level = task.job->level == Stop ? ParallelStop : task.job->level;
+  const ErrorLevel level = task.job->level == Stop ? ParallelStop : task.job->level;
   int status = 0;
   for (int i = task.first; i < task.end; ++i) {
     const int result = run_point(task.job, i, level);
@@ -48,18 +48,18 @@ void sir_worker(const WorkerTask* given, const std::atomic<int>* stop) {
   publish_status(status);
 }
 
-const char* parallel_failure_message(int failure) {
+const char* parallel_failure_message(ParallelFailure failure) {
   if (failure == ThreadCreateFailed) return "Error when creating a new thread!\n";
   if (failure == ThreadJoinFailed) return "Error when joining a thread!\n";
   return nullptr;
 }
 
-int parallel_failure(int share_failure) {
+ParallelFailure parallel_failure(int share_failure) {
   if (share_failure == SharesOk) return ThreadsOk;
   return share_failure == ShareJoinFailed ? ThreadJoinFailed : ThreadCreateFailed;
 }
 
-int run_points_parallel(const SirJob* job, int cpus, int* failure, SpawnThread spawn) {
+int run_points_parallel(const SirJob* job, int cpus, ParallelFailure* failure, SpawnThread spawn) {
   shared_status.store(0);
   const int n = cpus < job->No ? cpus : job->No;
   std::atomic<int> stop{0};

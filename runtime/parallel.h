@@ -33,15 +33,15 @@ enum ParallelFailure {
 };
 
 // The message that ends a call with the failure (null for ThreadsOk).
-const char* parallel_failure_message(int failure);
+const char* parallel_failure_message(ParallelFailure failure);
 
 // The ParallelFailure of a ShareFailure: no memory for the records or the
 // handles counts as a failed creation.
-int parallel_failure(int share_failure);
+ParallelFailure parallel_failure(int share_failure);
 
 // Runs the job on min(cpus, No) workers and joins them all, in order, before
 // it returns, whatever failed. Returns shared_status; *failure tells whether
 // a thread could not be created or joined (no memory for the records counts
 // as a failed creation). When a creation fails the workers already started
 // are told to stop after their current point.
-int run_points_parallel(const SirJob* job, int cpus, int* failure, SpawnThread spawn = spawn_pthread);
+int run_points_parallel(const SirJob* job, int cpus, ParallelFailure* failure, SpawnThread spawn = spawn_pthread);

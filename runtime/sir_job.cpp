@@ -5,7 +5,7 @@
 #include "error_level.h"
 #include "interrupt.h"
 
-int run_point(const SirJob* job, int i, int level) {
+int run_point(const SirJob* job, int i, ErrorLevel level) {
   const double* p = job->points;
   const int No = job->No;
   double* column = job->H + static_cast<size_t>(i) * static_cast<size_t>(job->nt);

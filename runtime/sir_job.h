@@ -3,6 +3,8 @@
 // parallel driver both run a SirJob, so a plug-in supplies only its kernel.
 #pragma once
 
+#include "error_level.h"
+
 // Computes one observation point into its column and returns the point's
 // error status. geometry is the plug-in's own record of its inputs.
 typedef int (*PointKernel)(const void* geometry, double x, double y, double z, double delay,
@@ -31,14 +33,14 @@ struct SirJob {
   int per_point_delays;    // 1 when delays holds one value per point
   const double* delays;    // window start (us): 1 or No values
   double* H;               // nt x No output, zero-filled by the host
-  int level;               // ErrorLevel of the call
+  ErrorLevel level;        // of the call
   PointKernel kernel;      // the geometry's kernel
   const void* geometry;    // handed to the kernel unchanged
   ThreadDone thread_done = nullptr;  // per-thread scratch release, or null
 };
 
 // Runs point i of the job into column i of H; returns the kernel's status.
-int run_point(const SirJob* job, int i, int level);
+int run_point(const SirJob* job, int i, ErrorLevel level);
 
 // The serial loop: points in order; the last nonzero status is kept; stops
 // after a point that returns Stop and when the run flag is cleared.

@@ -62,7 +62,7 @@ struct Job {
   std::vector<double> H;
   double delay = 0;
   SirJob job;
-  Job(int No, int level, Recorder* recorder) : points(static_cast<size_t>(3 * No)), H(static_cast<size_t>(2 * No)) {
+  Job(int No, ErrorLevel level, Recorder* recorder) : points(static_cast<size_t>(3 * No)), H(static_cast<size_t>(2 * No)) {
     for (int i = 0; i < No; ++i) points[static_cast<size_t>(i)] = i;
     job = SirJob{No, points.data(), 2, 0, &delay, H.data(), level, record_point, recorder};
   }
@@ -77,11 +77,11 @@ class Parallel : public ::testing::Test {
 };
 
 TEST_F(Parallel, EveryPointComputedOnceWithTheWorkerLevel) {
-  for (int level : {Warn, Ignore, Stop}) {
+  for (ErrorLevel level : {Warn, Ignore, Stop}) {
     for (int cpus : {1, 2, 3, 16}) {
       Recorder recorder;
       Job j(10, level, &recorder);
-      int failure = -1;
+      ParallelFailure failure = ThreadJoinFailed;  // until the run sets it
       EXPECT_EQ(run_points_parallel(&j.job, cpus, &failure), 0);
       EXPECT_EQ(failure, ThreadsOk);
       EXPECT_EQ(recorder.calls.load(), 10);
@@ -95,12 +95,12 @@ TEST_F(Parallel, EveryPointComputedOnceWithTheWorkerLevel) {
 }
 
 TEST_F(Parallel, WarnAndIgnorePublishTheirCodeAndComputeAllPoints) {
-  for (int level : {Warn, Ignore}) {
+  for (ErrorLevel level : {Warn, Ignore}) {
     Recorder recorder;
     recorder.report_at = {7};
     recorder.report_status = level;
     Job j(10, level, &recorder);
-    int failure;
+    ParallelFailure failure;
     EXPECT_EQ(run_points_parallel(&j.job, 3, &failure), level);
     EXPECT_EQ(recorder.calls.load(), 10);
   }
@@ -111,7 +111,7 @@ TEST_F(Parallel, StopEndsTheSharesAndIsResetByTheNextCall) {
   recorder.report_at = {0};  // the first point of worker 0
   recorder.report_status = Stop;
   Job j(1000, Stop, &recorder);
-  int failure;
+  ParallelFailure failure;
   EXPECT_EQ(run_points_parallel(&j.job, 2, &failure), ParallelStop);
   EXPECT_EQ(j.H[2], 0.0) << "worker 0 must leave its share after the stopping point";
 
@@ -126,7 +126,7 @@ TEST_F(Parallel, InterruptPrintsOneBailOutLinePerWorkerWithItsRange) {
   recorder.clear_run_flag_at = 0;
   Job j(10, Warn, &recorder);
   // One worker: the interrupt arrives during its first point.
-  int failure;
+  ParallelFailure failure;
   EXPECT_EQ(run_points_parallel(&j.job, 1, &failure), 0);
   EXPECT_EQ(take_console(), "Thread for observation points 1 -> 10 bailing out!\n");
   EXPECT_EQ(recorder.calls.load(), 1);
@@ -144,7 +144,7 @@ TEST_F(Parallel, InterruptPrintsOneBailOutLinePerWorkerWithItsRange) {
 TEST_F(Parallel, NoPointsStartNoWorker) {
   Recorder recorder;
   Job j(0, Warn, &recorder);
-  int failure;
+  ParallelFailure failure;
   EXPECT_EQ(run_points_parallel(&j.job, 4, &failure), 0);
   EXPECT_EQ(failure, ThreadsOk);
   EXPECT_EQ(recorder.calls.load(), 0);
@@ -161,7 +161,7 @@ TEST_F(Parallel, FailedCreationStopsAndJoinsTheStartedWorkers) {
   spawned.store(0);
   Recorder recorder;
   Job j(100000, Warn, &recorder);
-  int failure;
+  ParallelFailure failure;
   run_points_parallel(&j.job, 4, &failure, spawn_two_then_fail);
   EXPECT_EQ(failure, ThreadCreateFailed);
   const int calls = recorder.calls.load();

@@ -287,7 +287,7 @@ TEST(SerialLoop, HandsEachPointItsRowDelayAndColumn) {
 
 TEST(SerialLoop, KeepsTheLastNonzeroStatusAndStops) {
   struct Case {
-    int level;
+    ErrorLevel level;
     std::vector<int> statuses;
     int interrupt_at;
     int result;

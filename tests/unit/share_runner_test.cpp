@@ -82,7 +82,7 @@ TEST(ShareRunner, EveryPointThreadRunsTheJobsThreadDoneHookOnce) {
   SirJob job{10, points.data(), 1, 0, &delay, H.data(), Warn, no_op_point, nullptr, count_thread_done};
   for (int cpus : {1, 3, 40}) {
     threads_done.store(0);
-    int failure;
+    ParallelFailure failure;
     run_points_parallel(&job, cpus, &failure);
     EXPECT_EQ(threads_done.load(), cpus < 10 ? cpus : 10);
   }

@@ -103,7 +103,8 @@
 %!   specfilt_mt(X, h, 2, T, '=');
 %!   error('not refused');
 %! catch err
-%!   assert(strncmp(err.message, 'specfilt_mt: Argument 4 shares its storage with other values', 61));
+%!   p = 'specfilt_mt: Argument 4 shares its storage with other values';
+%!   assert(strncmp(err.message, p, numel(p)));
 %! end
 %! assert(all(B(:) == 0) && all(T(:) == 0));
 %! Y = randn(20, 5); Y0 = Y + 0;

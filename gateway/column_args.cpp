@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "args.h"
+#include "target_storage.h"
 
 double* full_double_arg(const mxArray* a, int position) {
   if (!is_double_matrix(a)) {
@@ -57,6 +58,21 @@ double* target_arg(const mxArray* a, int position, size_t rows, size_t cols, con
   require(mxGetM(a) == rows, wrong_rows);
   require(mxGetN(a) == cols, wrong_cols);
   return full_double_arg(a, position);
+}
+
+void own_target_arg(const mxArray* const inputs[], int count, int index) {
+  const TargetStorage storage = target_storage(reinterpret_cast<const void* const*>(inputs), count, index);
+  if (storage == TargetOwn) return;
+  const char* what = storage == TargetShared   ? "shares its storage with other values (a copy, a slice or reshape, a "
+                                                 "literal, a caller's argument)"
+                     : storage == TargetCached ? "has a cached index or matrix type that an in-place write would leave stale"
+                     : storage == TargetHeld   ? "is held by what is not a variable (a literal, a cell element, a struct "
+                                                 "field)"
+                                               : "has no storage of doubles of its own (a range or a diagonal matrix)";
+  char message[320];
+  std::snprintf(message, sizeof message,
+                "Argument %d %s: make an in-place target with T = zeros(...) or T = T + 0 first!", index + 1, what);
+  raise_error(message);
 }
 
 mxArray* full_output(int rows, int cols) {
@@ -110,6 +126,7 @@ void filter_inputs(const mxArray* prhs[], bool in_place, FilterInputs* in) {
   in->out = nullptr;
   in->Y = target_arg(prhs[3], 4, rows, cols, "Wrong number of rows in argument 4!",
                      "Wrong number of columns in argument 4!");
+  own_target_arg(prhs, 4, 3);
   unshare(&in->X.data, static_cast<size_t>(in->X.M) * cols, in->Y, rows * cols, &in->X_copy,
           "Not enough memory for a copy of argument 1!");
   unshare(&in->H.h, static_cast<size_t>(in->H.K) * static_cast<size_t>(in->H.count), in->Y, rows * cols, &in->H_copy,

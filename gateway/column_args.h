@@ -51,6 +51,13 @@ Filters filters_arg(const mxArray* a, int N, const char* mismatch);
 double* target_arg(const mxArray* a, int position, size_t rows, size_t cols, const char* wrong_rows,
                    const char* wrong_cols);
 
+// An in-place target (input index of the call, 0-based) that the host
+// shows to share its storage, or to be cached, converted or held by what
+// is not a variable, is refused: the write would change other values, or
+// be lost. inputs: the first count inputs, every one that may hold the
+// target. Called after the target's data has been taken.
+void own_target_arg(const mxArray* const inputs[], int count, int index);
+
 // A rows x cols double output that the caller writes in full before it is
 // returned (an interrupted or failed call returns nothing). In GNU Octave a
 // large one is Octave's own (host_owned_zeros), returned without a copy.

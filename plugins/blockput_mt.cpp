@@ -74,6 +74,7 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
                                        "Argument 5 must be larger or equal to 1 (min number of CPUs)!");
   k.row0 = rows.first - 1;
   k.col0 = cols.first - 1;
+  own_target_arg(prhs, nrhs, 0);
   // A block that is the target itself (or shares its storage) is copied
   // first, so that A gets the block as it was before the call.
   const size_t a_size = static_cast<size_t>(k.M) * static_cast<size_t>(k.N);

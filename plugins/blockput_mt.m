@@ -16,12 +16,19 @@
 %     n_cpus  Number of threads, truncated toward zero, at least 1, at most
 %             one per block column.
 %
-%   In place means in place: A changes in the caller, and so does every
-%   variable that shares its storage (after C = A, C changes too); unshare
-%   with A(1) = A(1); or A = A + 0; before the call. A must be a full real
-%   double variable that shares its storage with no other (not a range, not
-%   a literal constant, not complex: Octave would write into a temporary
-%   copy and the block would be lost). Other targets are refused and left
+%   In place means in place: the result goes into the storage of A, and
+%   only A changes. A must be a variable of its own; make one with
+%   A = zeros(...), or unshare one with A = A + 0;. GNU Octave lets the
+%   plug-in tell what else holds A's storage, and a A that is not its
+%   own is refused and left as it was, and so is what shares it: a copy
+%   (after B = A), a slice, reshape or transpose of another matrix, a
+%   literal (A = 0; or A = [0 0 0]; in a loop or a function), an argument
+%   of the calling function, an element of a cell or a field of a struct, a
+%   range or a diagonal matrix, and a matrix that served as an index (v(A))
+%   or was solved with. Name the plug-in in the call: feval and cellfun hold
+%   their arguments once more and are refused. MATLAB tells a plug-in none
+%   of this: there those forms share A's storage and change with it.
+%   Other targets are refused and left
 %   untouched. B may be A itself: A gets the block as it was before the call.
 %
 %   Ctrl-C stops each thread after its current column ("blockput_mt: thread

@@ -29,14 +29,19 @@
 %   Output
 %     Y       (M + K - 1) x N convolution (three-input form only).
 %
-%   In place means in place. The result is written into the storage of T,
-%   so T changes in the caller, and so does every variable that shares its
-%   storage: after B = T, colfilt_mt(X, H, 1, T) changes B too. To keep B,
-%   unshare T before the call: T(1) = T(1); or T = T + 0;. T must be a full
-%   real double variable that shares its storage with no other: not a
-%   range, not a literal constant, not complex (Octave writes such a target
-%   into a temporary copy and the result is lost; T = 0; in a loop is a
-%   shared constant). A T that is not a full real double matrix (single,
+%   In place means in place: the result goes into the storage of T, and
+%   only T changes. T must be a variable of its own; make one with
+%   T = zeros(...), or unshare one with T = T + 0;. GNU Octave lets the
+%   plug-in tell what else holds T's storage, and a T that is not its
+%   own is refused and left as it was, and so is what shares it: a copy
+%   (after B = T), a slice, reshape or transpose of another matrix, a
+%   literal (T = 0; or T = [0 0 0]; in a loop or a function), an argument
+%   of the calling function, an element of a cell or a field of a struct, a
+%   range or a diagonal matrix, and a matrix that served as an index (v(T))
+%   or was solved with. Name the plug-in in the call: feval and cellfun hold
+%   their arguments once more and are refused. MATLAB tells a plug-in none
+%   of this: there those forms share T's storage and change with it.
+%   A T that is not a full real double matrix (single,
 %   integer, logical, sparse, complex, char) is refused and left untouched,
 %   as is every target of a call that is refused; an in-place call that
 %   asks for an output is refused before T is touched. X or H may be T

@@ -45,13 +45,19 @@
 %   would leave Octave's own fft plans dangling and crash the session's
 %   next fft.)
 %
-%   In place means in place: T changes in the caller, and so does every
-%   variable that shares its storage (after B = T, B changes too); unshare
-%   with T(1) = T(1); or T = T + 0; before the call. T must be a full real
-%   double variable that shares its storage with no other (not a range, not
-%   a literal constant, not complex: Octave would write into a temporary
-%   copy and the result would be lost; T = 0; in a loop is a shared
-%   constant). Other targets are refused and left untouched; an in-place
+%   In place means in place: the result goes into the storage of T, and
+%   only T changes. T must be a variable of its own; make one with
+%   T = zeros(...), or unshare one with T = T + 0;. GNU Octave lets the
+%   plug-in tell what else holds T's storage, and a T that is not its
+%   own is refused and left as it was, and so is what shares it: a copy
+%   (after B = T), a slice, reshape or transpose of another matrix, a
+%   literal (T = 0; or T = [0 0 0]; in a loop or a function), an argument
+%   of the calling function, an element of a cell or a field of a struct, a
+%   range or a diagonal matrix, and a matrix that served as an index (v(T))
+%   or was solved with. Name the plug-in in the call: feval and cellfun hold
+%   their arguments once more and are refused. MATLAB tells a plug-in none
+%   of this: there those forms share T's storage and change with it.
+%   Other targets are refused and left untouched; an in-place
 %   call that asks for an output is refused before T is touched; a refused
 %   call leaves the kept mode and planning as they were. X or H may be T
 %   itself.

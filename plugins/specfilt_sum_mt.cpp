@@ -99,6 +99,7 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   } else {
     k.Y = target_arg(prhs[3], 4, static_cast<size_t>(k.L), static_cast<size_t>(k.N),
                      "Wrong number of rows in argument 4!", "Wrong number of columns in argument 4!");
+    own_target_arg(prhs, 4, 3);
     // Inputs that share the target's storage are read from copies.
     unshare(&X, x_size, k.Y, target_size, &X_copy, "Not enough memory for a copy of argument 1!");
     unshare(&H, static_cast<size_t>(Kf) * static_cast<size_t>(k.P), k.Y, target_size, &H_copy,

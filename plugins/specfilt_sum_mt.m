@@ -33,10 +33,19 @@
 %   the wisdom of Octave's own fft too. Every plan runs on one thread, whatever
 %   fftw('threads') says.
 %
-%   In place means in place: T changes in the caller and in every variable
-%   that shares its storage (unshare with T(1) = T(1); or T = T + 0;). T must
-%   be a full real double variable that shares its storage with no other
-%   (not a range, not a literal constant, not complex). Other targets, and
+%   In place means in place: the result goes into the storage of T, and
+%   only T changes. T must be a variable of its own; make one with
+%   T = zeros(...), or unshare one with T = T + 0;. GNU Octave lets the
+%   plug-in tell what else holds T's storage, and a T that is not its
+%   own is refused and left as it was, and so is what shares it: a copy
+%   (after B = T), a slice, reshape or transpose of another matrix, a
+%   literal (T = 0; or T = [0 0 0]; in a loop or a function), an argument
+%   of the calling function, an element of a cell or a field of a struct, a
+%   range or a diagonal matrix, and a matrix that served as an index (v(T))
+%   or was solved with. Name the plug-in in the call: feval and cellfun hold
+%   their arguments once more and are refused. MATLAB tells a plug-in none
+%   of this: there those forms share T's storage and change with it.
+%   Other targets, and
 %   in-place calls that ask for an output, are refused before T is touched.
 %   X or H may be T itself.
 %

@@ -16,6 +16,22 @@ function t = best_time(f, runs)
   end
 end
 
+% In place into a target of its own: a handle that captured T would hold
+% its storage, and the plug-in refuses a shared target.
+function t = best_in_place(colfilt, X, h, cores, L, runs)
+  T = zeros(L, columns(X));
+  t = Inf;
+  for r = 1:runs
+    tic;
+    if colfilt
+      colfilt_mt(X, h, cores, T, '=');
+    else
+      specfilt_mt(X, h, cores, T, '=');
+    end
+    t = min(t, toc);
+  end
+end
+
 function row(name, vesk, yard, yard_name)
   printf('  %-42s %9.4f s   %-30s %9.4f s   ratio %6.2f\n', name, vesk, yard_name, yard, yard / vesk);
 end
@@ -53,13 +69,12 @@ for K = [65 1025]
   t_fft_one = best_time(@() real(ifft(fft(X, L) .* fft(h, L))), 3);
   fftw('threads', cores);
   t_builtin_fft = min(t_fftfilt, t_fft);
-  T = zeros(L, 1024);
   t_col = best_time(@() colfilt_mt(X, h, cores), runs);
   t_col_one = best_time(@() colfilt_mt(X, h, 1), max(2, runs - 2 * (K > 100)));
-  t_col_in = best_time(@() colfilt_mt(X, h, cores, T, '='), runs);
+  t_col_in = best_in_place(true, X, h, cores, L, runs);
   t_spec = best_time(@() specfilt_mt(X, h, cores), runs);
   t_spec_one = best_time(@() specfilt_mt(X, h, 1), runs);
-  t_spec_in = best_time(@() specfilt_mt(X, h, cores, T, '='), runs);
+  t_spec_in = best_in_place(false, X, h, cores, L, runs);
   row(sprintf('colfilt_mt, %d threads', cores), t_col, t_conv2, 'conv2(X, h)');
   row('colfilt_mt, 1 thread', t_col_one, t_conv2, 'conv2(X, h)');
   row(sprintf('colfilt_mt in place, %d threads', cores), t_col_in, t_conv2, 'conv2(X, h)');

@@ -39,6 +39,10 @@ VESK_HOST_API void mxDestroyArray(mxArray* a);
 VESK_HOST_API int mexPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 VESK_HOST_API void mexErrMsgTxt(const char* message) __attribute__((noreturn));
 VESK_HOST_API int mexCallMATLAB(int nlhs, mxArray* plhs[], int nrhs, mxArray* prhs[], const char* name);
+/* Whether the storage of a matrix is also held by what is not this matrix:
+   storage lent by the host's caller that it marked as shared. An in-place
+   plug-in refuses to write there. */
+VESK_HOST_API bool vesk_host_storage_shared(const mxArray* a);
 
 #define mxGetString mxGetString_700
 #define mxCreateDoubleMatrix mxCreateDoubleMatrix_700

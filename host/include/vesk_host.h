@@ -36,6 +36,9 @@ struct Value {
   // into them. re is then not used. The caller keeps them alive and unmoved
   // until call() returns.
   double* storage = nullptr;
+  // Set when the lent storage is also held by other values of the caller
+  // (a view, a slice): an in-place plug-in then refuses to write into it.
+  bool storage_shared = false;
 
   double operator()(size_t i, size_t j) const { return re[i + j * rows]; }
 };

@@ -57,6 +57,7 @@ struct mxArray_tag {
   Doubles re;
   Doubles im;  // empty unless complex
   std::string text;        // for text: rows * cols characters, column-major
+  bool storage_shared = false;  // re is lent storage that others hold too
 };
 
 namespace vesk_host {
@@ -129,6 +130,7 @@ mxArray* new_array(const Value& v) {
     }
     if (v.storage) {
       a->re.lend(v.storage, n);
+      a->storage_shared = v.storage_shared;
     } else {
       a->re.allocate(n);
       std::copy(v.re.begin(), v.re.begin() + static_cast<std::ptrdiff_t>(std::min(n, v.re.size())), a->re.data());
@@ -196,6 +198,8 @@ size_t mxGetN(const mxArray* a) {
   for (size_t d = 1; d < a->dims.size(); ++d) n *= a->dims[d];
   return n;
 }
+
+bool vesk_host_storage_shared(const mxArray* a) { return a->storage_shared; }
 
 double* mxGetPr(const mxArray* a) {
   using vesk_host::Kind;

@@ -20,9 +20,9 @@
 
 %!test
 %! ## In place means in place; the block may be the target itself.
-%! A = zeros(6, 4); C = A;
+%! A = zeros(6, 4);
 %! blockput_mt(A, [1 2], [1 4], ones(2, 4), 2);
-%! assert(isequal(C, A));
+%! assert(A, [ones(2, 4); zeros(4, 4)]);
 %! A = reshape(1:24, 6, 4) + 0; E = A + 0;
 %! blockput_mt(A, [3 6], [1 4], A, 3);
 %! E(3:6, :) = E(1:4, :);

@@ -92,16 +92,23 @@
 %! assert(T, T0);
 
 %!test
-%! ## In place means in place: the variables sharing T change too.
+%! ## A target that shares its storage with another variable is refused,
+%! ## and neither changes; unshared first, T takes the result in place.
 %! T = zeros(339, 7);
 %! B = T;
-%! colfilt_mt(X, h, 2, T, '=');
-%! assert(rel(T, conv2(X, h)) < 1e-12);
-%! assert(isequal(B, T));
-%! ## Unshared first, B keeps its values.
+%! try
+%!   colfilt_mt(X, h, 2, T, '=');
+%!   error('not refused');
+%! catch err
+%!   assert(err.message, ['colfilt_mt: Argument 4 shares its storage with other values (a copy, a slice or ' ...
+%!                        'reshape, a literal, a caller''s argument): make an in-place target with ' ...
+%!                        'T = zeros(...) or T = T + 0 first!']);
+%! end
+%! assert(all(B(:) == 0) && all(T(:) == 0));
 %! T = zeros(339, 7); B = T; T(1) = T(1);
 %! colfilt_mt(X, h, 2, T, '=');
 %! assert(all(B(:) == 0));
+%! assert(rel(T, conv2(X, h)) < 1e-12);
 
 %!test
 %! ## A target that is also an input: the result of the inputs as given.

@@ -98,9 +98,15 @@
 
 %!test
 %! ## In place means in place; the target may be an input.
-%! T = zeros(339, 7); B = T;
-%! specfilt_mt(X, h, 2, T, '=');
-%! assert(isequal(B, T));
+%! T = zeros(339, 7); B = T;             # shared: refused, neither changes
+%! try
+%!   specfilt_mt(X, h, 2, T, '=');
+%!   error('not refused');
+%! catch err
+%!   p = 'specfilt_mt: Argument 4 shares its storage with other values';
+%!   assert(strncmp(err.message, p, numel(p)));
+%! end
+%! assert(all(B(:) == 0) && all(T(:) == 0));
 %! Y = randn(20, 5); Y0 = Y + 0;
 %! specfilt_mt(Y, 2, 3, Y, '=');
 %! assert(rel(Y, 2 * Y0) < 1e-12);
@@ -129,6 +135,7 @@
 %!   end
 %! end
 %! assert(all(T(:) == 1));
+%! T = T + 0;                            # the forms above held T
 %! specfilt_mt(X, h, 2, T);              # still '-='
 %! assert(rel(T, 1 - C) < 1e-10);
 

@@ -50,9 +50,9 @@
 %! specfilt_sum_mt(X, H, 3, T, w);
 %! assert(rel(T, 1 + 2 * S) < 1e-10);
 %! assert(rel(specfilt_sum_mt(X, H, 2, w), S) < 1e-10);
-%! B = T;
-%! specfilt_sum_mt(X, H, 1, T);
-%! assert(isequal(B, T));                # in place means in place
+%! B = T + 0;
+%! specfilt_sum_mt(X, H, 1, T);          # in place: T gets the sums again
+%! assert(rel(T - B, S) < 1e-10);
 
 %!test
 %! ## Targets that are not full real double matrices, and in-place calls

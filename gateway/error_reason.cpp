@@ -22,6 +22,7 @@ const FormReason reasons[] = {
     {"output argument", "nargout"},
     {"no output args", "nargout"},
     // FFTW and its wisdom texts.
+    {"Failed to export", "fftwFailure"},
     {"fftw wisdom", "badWisdom"},
     {"fftw plans", "fftwFailure"},
     // Memory and threads.

@@ -61,7 +61,6 @@
 %!   "blockput_mt",      0, {zeros(4), [1 9], [1 1], ones(9, 1), 1}, "outOfRange", "One element of argument 2 exceeds row dimension of arg 1!";
 %!   "specfilt_mt",      1, {X, h, 1, "bad"},                       "badWisdom", "The string in arg 4 do not seem to be in fftw wisdom format!";
 %!   "specfilt_mt",      1, {X, h, 1, half},                        "badWisdom", "Failed to load fftw wisdom!";
-%!   "specfilt_mt",      0, {X, h, 1, T, half, "-="},               "badWisdom", "Failed to load fftw wisdom!";
 %! };
 %! for c = 1:rows (cases)
 %!   [name, nout, args, reason, text] = cases{c, :};
@@ -69,6 +68,22 @@
 %!   assert (id, ["vesk:" name ":" reason], sprintf ("case %d (%s)", c, text));
 %!   assert (msg, [name ": " text], sprintf ("case %d", c));
 %! end
+
+## An in-place call goes by name, with a target of its own (a target held by
+## a cell or reached through feval is refused as shared).
+%!test
+%! X = ones (8, 2);
+%! h = [1; 2];
+%! [~, w] = specfilt_mt (X, h, 1);
+%! half = w(1:floor (end / 2));
+%! T = zeros (9, 2);
+%! try
+%!   specfilt_mt (X, h, 1, T, half, "-=");
+%!   err = struct ("identifier", "(no error)", "message", "");
+%! catch err
+%! end_try_catch
+%! assert (err.identifier, "vesk:specfilt_mt:badWisdom");
+%! assert (err.message, "specfilt_mt: Failed to load fftw wisdom!");
 
 ## 'stop' and a contribution outside the window: the host shows the empty
 ## error as " ", as before, and the identifier says what stopped the call,

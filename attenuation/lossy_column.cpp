@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <limits>
 
-#include "fft.h"
+#include "runtime/fftw_gate.h"
 #include "lossy_impulse.h"
 #include "runtime/out_of_bounds.h"
 

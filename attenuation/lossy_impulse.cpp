@@ -4,7 +4,7 @@
 #include <new>
 #include <vector>
 
-#include "fft.h"
+#include "runtime/fftw_gate.h"
 
 namespace {
 const double pi = 3.141592653589793;

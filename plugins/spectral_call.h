@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "attenuation/fft.h"
+#include "runtime/fftw_gate.h"
 #include "mex.h"
 #include "gateway/args.h"
 #include "runtime/interrupt.h"

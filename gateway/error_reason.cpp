@@ -54,6 +54,7 @@ const FormReason reasons[] = {
     {"x 3 matrix", "badSize"},
     {"3 columns", "badSize"},
     {"3D Matrix", "badSize"},
+    {"must be a 2-D matrix", "badSize"},
     {"must match the number of", "badSize"},
     {"must have the same length", "badSize"},
     {"must be the same as the number", "badSize"},

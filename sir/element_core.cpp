@@ -10,6 +10,7 @@
 
 #include "runtime/interrupt.h"
 #include "runtime/out_of_bounds.h"
+#include "walk_lanes.h"
 
 namespace {
 // Rows or chunks between two looks at the run flag: a few microseconds of
@@ -241,16 +242,9 @@ __attribute__((target("avx2,fma"), always_inline)) inline int pass_fast_body(con
         if constexpr (Walking) {
           // The carried sums, one after the other, exactly as the walk
           // forms them; the row ends at the first position past the last.
-          const double p0 = position, p1 = p0 + step, p2 = p1 + step, p3 = p2 + step;
-          position = p3 + step;
-          const __m256d p = _mm256_set_pd(p3, p2, p1, p0);
-          const int inside = _mm256_movemask_pd(_mm256_cmp_pd(p, last, _CMP_LE_OQ));
-          if (inside != 0xf) {
-            const int taken = __builtin_ctz(~inside);  // positions increase: the first outside ends the row
-            n = e + taken;
-            const double ps[4] = {p0, p1, p2, p3};
-            position = ps[taken];  // the lanes from `taken` on are computed and not used
-          }
+          int taken;
+          const __m256d p = carried_lanes(&position, step, last, &taken);
+          if (taken < 4) n = e + taken;  // the row ends in these lanes
           const __m256d offset = _mm256_sub_pd(point_x, p);
           a = _mm256_mul_pd(offset, offset);
           _mm256_storeu_pd(pw->squares + e, a);
@@ -528,18 +522,6 @@ int walk_take(CarriedWalk* w, double* pos, int capacity) {
   return n;
 }
 
-int take_squared_offsets(CarriedWalk* w, double x, ElementChunk* chunk) {
-  double p = w->next;
-  const double step = w->step, last = w->last;
-  int n = 0;
-  for (; n < element_chunk && p <= last; ++n, p += step) {
-    chunk->pos[n] = p;
-    chunk->t1[n] = (x - p) * (x - p);
-  }
-  w->next = p;
-  return n;
-}
-
 namespace {
 // The numbered walk four positions at a time: element numbers below 2^52
 // are exact in i + 0 .. 3 as in i += 1, and each position is the scalar
@@ -554,9 +536,8 @@ __attribute__((target("avx2"))) int numbered_take_avx2(NumberedWalk* w, double* 
   for (; n + 4 <= capacity; n += 4, i += 4.0) {
     const __m256d p = _mm256_add_pd(_mm256_add_pd(start, _mm256_mul_pd(_mm256_add_pd(_mm256_set1_pd(i), lanes), step)), offset);
     _mm256_storeu_pd(pos + n, p);
-    const int inside = _mm256_movemask_pd(_mm256_cmp_pd(p, last, _CMP_LE_OQ));
-    if (inside != 0xf) {
-      const int taken = __builtin_ctz(~inside);  // the first position past the last ends the walk
+    const int taken = lanes_within(p, last);
+    if (taken < 4) {  // the first position past the last ends the walk
       w->i = i + taken;
       w->done = true;
       return n + taken;

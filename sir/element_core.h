@@ -84,6 +84,12 @@
 //
 // Nothing here allocates except the LossyColumn (lossy only), raises or
 // throws; a kernel owns its sink and chunk on its stack.
+//
+// The code: element_sink.cpp (the accumulation half), element_pass.cpp
+// (the baseline pass and the choice of form), element_fast_pass.cpp (the
+// AVX2 pass and its proof), element_scatter.cpp, element_walks.cpp and
+// element_row_cache.cpp (the flat rows); element_formulas.h holds the
+// literal formulas they all land on.
 #pragma once
 
 #include "attenuation/lossy_column.h"

@@ -1,7 +1,7 @@
 // The curved single transducers, one thread, elements per second: the
 // concave bowl and the concave strip beside the flat piston of the same
 // aperture, and beside plainly written vectorisable loops of the same work
-// (the bowl's ten square roots per element; the strip's height, distance and
+// (the bowl's eight square roots per element; the strip's height, distance and
 // facing value per element), lossless; lossy, the column spectrum against
 // the literal filter, one transform per element.
 //   build/bench/vesk_bench --benchmark_filter=Shell
@@ -87,8 +87,9 @@ __attribute__((target("avx2"))) void bowl_plain(const double* xs, const double* 
     const double Z2 = Rc - std::sqrt(Rc * Rc - X * X - (Y + d) * (Y + d));
     const double Z3 = Rc - std::sqrt(Rc * Rc - (X + d) * (X + d) - (Y + d) * (Y + d));
     const double zs = Rc - std::sqrt(Rc * Rc - X * X - Y * Y);
-    const double dA = 0.5 * std::sqrt(d * d + (Z1 - Z0) * (Z1 - Z0)) * std::sqrt(d * d + (Z2 - Z0) * (Z2 - Z0)) +
-                      0.5 * std::sqrt(d * d + (Z3 - Z2) * (Z3 - Z2)) * std::sqrt(d * d + (Z3 - Z1) * (Z3 - Z1));
+    const double d2 = d * d, d4 = d2 * d2;
+    const double dA = 0.5 * std::sqrt((d4 + d2 * ((Z1 - Z0) * (Z1 - Z0))) + d2 * ((Z2 - Z0) * (Z2 - Z0))) +
+                      0.5 * std::sqrt((d4 + d2 * ((Z3 - Z2) * (Z3 - Z2))) + d2 * ((Z3 - Z1) * (Z3 - Z1)));
     const double re = std::sqrt(((x - X) * (x - X) + (y - Y) * (y - Y)) + (z - zs) * (z - zs));
     const double facing = -(X * (x - X) + Y * (y - Y) + (zs - Rc) * (z - zs)) / (Rc * re);
     w[e] = ((facing < 0) | behind ? 0.0 : dA) / (two_pi * re) / dt * 1000;

@@ -1,5 +1,5 @@
 // The spherical shells and the cylindrical strips against plainly written
-// loops of their own (ten square roots per bowl element, the rim's height
+// loops of their own (eight square roots per bowl element, the rim's height
 // for a corner past the sphere, the cylinder's facing value per element),
 // lossless and lossy, at every level; and the checks of the geometry
 // itself: the focus of a bowl, a nearly flat bowl, the focal line of a
@@ -53,11 +53,13 @@ Reference bowl_reference(bool convex, double x, double y, double z, double R, do
       const double zs = sign * height(xs, ys, Rc, h);
       const double Z0 = sign * height(xs, ys, Rc, h), Z1 = sign * height(xs + dx, ys, Rc, h);
       const double Z2 = sign * height(xs, ys + dy, Rc, h), Z3 = sign * height(xs + dx, ys + dy, Rc, h);
-      const double e01 = std::sqrt(dx * dx + (Z1 - Z0) * (Z1 - Z0));
-      const double e02 = std::sqrt(dy * dy + (Z2 - Z0) * (Z2 - Z0));
-      const double e23 = std::sqrt(dx * dx + (Z3 - Z2) * (Z3 - Z2));
-      const double e13 = std::sqrt(dy * dy + (Z3 - Z1) * (Z3 - Z1));
-      double dA = 0.5 * e01 * e02 + 0.5 * e23 * e13;
+      // The triangles P0 P1 P2 and P3 P2 P1, each half the norm of the
+      // cross product of its edges: (dx, 0, Z1 - Z0) x (0, dy, Z2 - Z0) and
+      // (-dx, 0, Z2 - Z3) x (0, -dy, Z1 - Z3).
+      const double dx2 = dx * dx, dy2 = dy * dy, dxdy2 = dx2 * dy2;
+      const double t012 = std::sqrt((dxdy2 + dy2 * ((Z1 - Z0) * (Z1 - Z0))) + dx2 * ((Z2 - Z0) * (Z2 - Z0)));
+      const double t321 = std::sqrt((dxdy2 + dy2 * ((Z3 - Z2) * (Z3 - Z2))) + dx2 * ((Z3 - Z1) * (Z3 - Z1)));
+      double dA = 0.5 * t012 + 0.5 * t321;
       const double r = std::sqrt(((x - xs) * (x - xs) + (y - ys) * (y - ys)) + (z - zs) * (z - zs));
       double c;
       if (!convex) {
@@ -221,6 +223,24 @@ TEST(BowlSir, DeepBowlFocusesIntoOneSample) {
   const double h = Rc - std::sqrt(Rc * Rc - R * R);
   const double area = o.column[static_cast<size_t>(peak)] * 6.283185307179586 * Rc * dt / 1000;
   EXPECT_NEAR(area / (6.283185307179586 * Rc * h), 1, 0.06);
+}
+
+// At the centre of curvature the one sample holds the whole shell: v dA /
+// (2 pi Rc) / dt * 1000 summed over the elements, so sample * dt / 1000 / v
+// is its area over 2 pi Rc, which is the bowl's depth h. Deep bowls are where
+// right-angled triangles overstate the area most (+4.9 % at R/Rc = 0.9).
+TEST(BowlSir, FocalSampleTimesDtIsTheDepthAtEveryDepthRatio) {
+  const double Rc = 50, dt = 0.01, cp = 1500, v = 1;
+  const double ratios[] = {0.1, 0.2, 0.4, 0.6, 0.8, 0.9, 0.95};
+  const int nt = 4000, peak = static_cast<int>(std::nearbyint(Rc * 1000 / cp / dt));
+  for (double ratio : ratios) {
+    const double R = ratio * Rc, h = Rc - std::sqrt(Rc * Rc - R * R);
+    const Outcome o = run(
+        [&](double* c) { return bowl_in_sir(0, 0, Rc, R, Rc, 0.02, 0.02, dt, nt, 0, v, cp, 0, c, Warn); }, nt);
+    EXPECT_EQ(o.status, 0);
+    const double depth = o.column[static_cast<size_t>(peak)] * dt / 1000 / v;
+    EXPECT_NEAR(depth / h, 1, 1e-4) << "R / Rc = " << ratio;
+  }
 }
 
 // A bowl much shallower than a sample is the flat disc on the same grid: the

@@ -1,12 +1,12 @@
-// Spherical shells of radius of curvature Rc (mm) whose projection onto
-// z = 0 is the disc of radius R (mm), vertex at the origin, axis along z;
+// Bowls: spherical shells of radius of curvature Rc (mm) whose projection
+// onto z = 0 is the disc of radius R (mm), vertex at the origin, axis along z;
 // the element grid is the flat disc's, in carried sums:
 //   ys = -R + dy/2, ys += dy while ys <= R                        (rows)
 //   xs = -G + dx/2, xs += dx while xs <= G,  G = sqrt(R^2 - ys^2)
-// Each element sits on the shell at height
+// Each element sits on the bowl at height
 //   zs = +/-(Rc - sqrt(Rc^2 - xs^2 - ys^2))   (+ concave, - convex)
 // with r = sqrt(((x - xs)^2 + (y - ys)^2) + (z - zs)^2) and the area dA
-// of the patch (xs .. xs + dx, ys .. ys + dy) lifted onto the shell as two
+// of the patch (xs .. xs + dx, ys .. ys + dy) lifted onto the bowl as two
 // triangles on its corners P0 = (xs, ys, Z0), P1 = (xs + dx, ys, Z1),
 // P2 = (xs, ys + dy, Z2), P3 = (xs + dx, ys + dy, Z3): P0 P1 P2 and P3 P2 P1,
 // each half the norm of the cross product of its two edges. On a sphere
@@ -19,7 +19,7 @@
 //   concave c = -((xs (x - xs) + ys (y - ys)) + (zs - Rc)(z - zs)) / (Rc r)
 //   convex  c =  ((xs (x - xs) + ys (y - ys)) + (zs + Rc)(z - zs)) / (Rc r)
 // hidden when c < 0 (a c that is not a number hides nothing) and, for the
-// concave shell with the point at z <= h = Rc - sqrt(Rc^2 - R^2), when the
+// concave bowl with the point at z <= h = Rc - sqrt(Rc^2 - R^2), when the
 // point lies outside the sphere at its own height,
 // sqrt(x^2 + y^2) > sqrt(z (2 Rc - z)).
 //
@@ -45,18 +45,18 @@
 
 namespace {
 
-// Height of the concave shell at (X, Y), Y2 = Y * Y; the rim's height h
+// Height of the concave bowl at (X, Y), Y2 = Y * Y; the rim's height h
 // where the root is not a number.
-inline double shell_height(double X, double Y2, double Rc2, double Rc, double rim) {
+inline double bowl_height(double X, double Y2, double Rc2, double Rc, double rim) {
   const double Z = Rc - std::sqrt((Rc2 - X * X) - Y2);
   return std::isnan(Z) ? rim : Z;
 }
 
-// What the fill of a row needs: the row, the grid, the shell and the point.
-struct ShellRowTerms {
-  double ys, dx, dy, Rc, rim;  // the row, the grid and the shell (mm)
+// What the fill of a row needs: the row, the grid, the bowl and the point.
+struct BowlRowTerms {
+  double ys, dx, dy, Rc, rim;  // the row, the grid and the bowl (mm)
   double x, y, z, v;           // the point (mm) and the normal velocity (m/s)
-  bool depth_hidden;           // the point lies behind the concave shell: everything hidden
+  bool depth_hidden;           // the point lies behind the concave bowl: everything hidden
 };
 
 // The area of element e's patch from its corner heights and the corners'
@@ -80,16 +80,16 @@ __attribute__((always_inline)) inline double facing_numerator(double xs, double 
 
 // The corner heights of a chunk and their across terms: low[k], high[k] at
 // X = xs of element k, then at xs + dx of the last.
-struct ShellCorners {
+struct BowlCorners {
   double low[element_chunk + 1];     // Z at (X, ys)
   double high[element_chunk + 1];    // Z at (X, ys + dy)
   double across[element_chunk + 1];  // dx^2 (high - low)^2
 };
 
-// The shell's constants of a row.
-struct ShellRowConstants {
+// The bowl's constants of a row.
+struct BowlRowConstants {
   double Rc2, y_low2, y_high2, dx2;
-  explicit ShellRowConstants(const ShellRowTerms& t) {
+  explicit BowlRowConstants(const BowlRowTerms& t) {
     const double y_top = t.ys + t.dy;
     Rc2 = t.Rc * t.Rc;
     y_low2 = t.ys * t.ys;
@@ -99,31 +99,31 @@ struct ShellRowConstants {
 };
 
 // The corners at X, stored as corner k.
-__attribute__((always_inline)) inline void shell_corner(const ShellRowTerms& t, const ShellRowConstants& k, double X,
-                                                        ShellCorners* s, int at) {
-  s->low[at] = shell_height(X, k.y_low2, k.Rc2, t.Rc, t.rim);
-  s->high[at] = shell_height(X, k.y_high2, k.Rc2, t.Rc, t.rim);
+__attribute__((always_inline)) inline void bowl_corner(const BowlRowTerms& t, const BowlRowConstants& k, double X,
+                                                        BowlCorners* s, int at) {
+  s->low[at] = bowl_height(X, k.y_low2, k.Rc2, t.Rc, t.rim);
+  s->high[at] = bowl_height(X, k.y_high2, k.Rc2, t.Rc, t.rim);
   const double rise = s->high[at] - s->low[at];
   s->across[at] = k.dx2 * (rise * rise);
 }
 
 // The corners of the chunk's elements, from chunk->pos (xs).
-__attribute__((always_inline)) inline void shell_corners(const ShellRowTerms& t, const ElementChunk* c, int n,
-                                                         ShellCorners* s) {
-  const ShellRowConstants k(t);
+__attribute__((always_inline)) inline void bowl_corners(const BowlRowTerms& t, const ElementChunk* c, int n,
+                                                         BowlCorners* s) {
+  const BowlRowConstants k(t);
   const double Rc = t.Rc, rim = t.rim;
   for (int e = 0; e < n; ++e) {
-    s->low[e] = shell_height(c->pos[e], k.y_low2, k.Rc2, Rc, rim);
-    s->high[e] = shell_height(c->pos[e], k.y_high2, k.Rc2, Rc, rim);
+    s->low[e] = bowl_height(c->pos[e], k.y_low2, k.Rc2, Rc, rim);
+    s->high[e] = bowl_height(c->pos[e], k.y_high2, k.Rc2, Rc, rim);
     const double rise = s->high[e] - s->low[e];
     s->across[e] = k.dx2 * (rise * rise);
   }
-  shell_corner(t, k, c->pos[n - 1] + t.dx, s, n);  // the far corners of the last element
+  bowl_corner(t, k, c->pos[n - 1] + t.dx, s, n);  // the far corners of the last element
 }
 
 // r and v dA of the chunk's elements from chunk->pos (xs) and their corners.
 template <bool Convex>
-__attribute__((always_inline)) inline void shell_areas(const ShellRowTerms& t, const ShellCorners& s, ElementChunk* c,
+__attribute__((always_inline)) inline void bowl_areas(const BowlRowTerms& t, const BowlCorners& s, ElementChunk* c,
                                                        int n) {
   const double* low = s.low;
   const double* high = s.high;
@@ -131,7 +131,7 @@ __attribute__((always_inline)) inline void shell_areas(const ShellRowTerms& t, c
   // Locals: the chunk's stores cannot change them.
   const double px = t.x, py = t.y, pz = t.z, ys = t.ys, dx = t.dx, dy = t.dy, Rc = t.Rc;
   const double dy2 = dy * dy, dxdy2 = (dx * dx) * dy2, ry2 = (py - ys) * (py - ys);
-  const double v = t.depth_hidden ? 0.0 : t.v;  // behind the shell every element is hidden
+  const double v = t.depth_hidden ? 0.0 : t.v;  // behind the bowl every element is hidden
   // The facing value's sign without its division: with Rc r between 2^-500
   // and 2^500 and the numerator 0, not a number, infinite or at least
   // 2^-500 in size, the quotient neither underflows to a zero nor turns
@@ -159,12 +159,12 @@ __attribute__((always_inline)) inline void shell_areas(const ShellRowTerms& t, c
 
 // The baseline: the carried walk, then corners, areas and distances.
 template <bool Convex>
-int shell_take_baseline(const ShellRowTerms& t, CarriedWalk* walk, ElementChunk* c) {
+int bowl_take_baseline(const BowlRowTerms& t, CarriedWalk* walk, ElementChunk* c) {
   const int n = walk_take(walk, c->pos, element_chunk);
   if (n == 0) return 0;
-  ShellCorners s;
-  shell_corners(t, c, n, &s);
-  shell_areas<Convex>(t, s, c, n);
+  BowlCorners s;
+  bowl_corners(t, c, n, &s);
+  bowl_areas<Convex>(t, s, c, n);
   return n;
 }
 
@@ -173,9 +173,9 @@ int shell_take_baseline(const ShellRowTerms& t, CarriedWalk* walk, ElementChunk*
 // sum after the other exactly as walk_take forms them), so that its chain
 // of additions goes on beside the roots instead of before them.
 template <bool Convex>
-__attribute__((target("avx2"))) int shell_take_avx2(const ShellRowTerms& t, CarriedWalk* walk, ElementChunk* c) {
-  ShellCorners s;
-  const ShellRowConstants k(t);
+__attribute__((target("avx2"))) int bowl_take_avx2(const BowlRowTerms& t, CarriedWalk* walk, ElementChunk* c) {
+  BowlCorners s;
+  const BowlRowConstants k(t);
   const __m256d Rc2 = _mm256_set1_pd(k.Rc2), y_low2 = _mm256_set1_pd(k.y_low2), y_high2 = _mm256_set1_pd(k.y_high2);
   const __m256d dx2 = _mm256_set1_pd(k.dx2), Rc = _mm256_set1_pd(t.Rc), rim = _mm256_set1_pd(t.rim);
   const __m256d last = _mm256_set1_pd(walk->last);
@@ -204,35 +204,36 @@ __attribute__((target("avx2"))) int shell_take_avx2(const ShellRowTerms& t, Carr
   }
   walk->next = position;
   if (n == 0) return 0;
-  shell_corner(t, k, c->pos[n - 1] + t.dx, &s, n);  // the far corners of the last element
-  shell_areas<Convex>(t, s, c, n);
+  bowl_corner(t, k, c->pos[n - 1] + t.dx, &s, n);  // the far corners of the last element
+  bowl_areas<Convex>(t, s, c, n);
   return n;
 }
 
 // A row's walking fill (add_walking_row): the carried walk, corners,
 // areas and distances of its next chunk.
 template <bool Convex>
-struct ShellRow {
-  const ShellRowTerms* terms;
+struct BowlRow {
+  const BowlRowTerms* terms;
   CarriedWalk* walk;
   bool avx2;  // element_pass_avx2()
   int operator()(ElementChunk* c) const {
-    return avx2 ? shell_take_avx2<Convex>(*terms, walk, c) : shell_take_baseline<Convex>(*terms, walk, c);
+    return avx2 ? bowl_take_avx2<Convex>(*terms, walk, c) : bowl_take_baseline<Convex>(*terms, walk, c);
   }
 };
 
 template <bool Convex>
-int shell_sir(double x, double y, double z, double R, double Rc, double dx, double dy, double dt, int nt, double delay,
+int bowl_sir(double x, double y, double z, double R, double Rc, double dx, double dy, double dt, int nt, double delay,
               double v, double cp, double alpha, double* column, int level) {
   ElementSink sink;
   element_sink_begin(&sink, dt, delay, cp, alpha, nt, level, column);
   ElementChunk chunk;
-  const ElementTerms terms{DistanceGiven, AmplitudePerElement, ExtraNone, 0.0, 0.0, 0.0, 0.0};
+  const ElementTerms terms{
+      ElementDistance::Given, ElementAmplitude::PerElement, ElementExtraDelay::None, 0.0, 0.0, 0.0, 0.0};
   const double h = Rc - std::sqrt(Rc * Rc - R * R);
-  // Behind the concave shell: at or below its rim, outside the sphere at the
+  // Behind the concave bowl: at or below its rim, outside the sphere at the
   // point's own height (not a number below the vertex: no such test there).
   const bool depth_hidden = !Convex && z <= h && std::sqrt(x * x + y * y) > std::sqrt(z * (2 * Rc - z));
-  ShellRowTerms row{0.0, dx, dy, Rc, h, x, y, z, v, depth_hidden};
+  BowlRowTerms row{0.0, dx, dy, Rc, h, x, y, z, v, depth_hidden};
   const bool avx2 = element_pass_avx2();
 
   for (double ys = -R + dy / 2; ys <= R; ys += dy) {
@@ -241,7 +242,7 @@ int shell_sir(double x, double y, double z, double R, double Rc, double dx, doub
     disc_chord_limits(ys, R, 0.0, 0.0, &x_low, &x_high);
     row.ys = ys;
     CarriedWalk walk = carried_walk(x_low + dx / 2, dx, x_high);
-    add_walking_row(&sink, &chunk, terms, ShellRow<Convex>{&row, &walk, avx2});
+    add_walking_row(&sink, &chunk, terms, BowlRow<Convex>{&row, &walk, avx2});
     if (element_point_ends(&sink)) break;
   }
   return element_sink_end(&sink);
@@ -251,10 +252,10 @@ int shell_sir(double x, double y, double z, double R, double Rc, double dx, doub
 
 int bowl_in_sir(double x, double y, double z, double R, double Rc, double dx, double dy, double dt, int nt,
                 double delay, double v, double cp, double alpha, double* column, int level) {
-  return shell_sir<false>(x, y, z, R, Rc, dx, dy, dt, nt, delay, v, cp, alpha, column, level);
+  return bowl_sir<false>(x, y, z, R, Rc, dx, dy, dt, nt, delay, v, cp, alpha, column, level);
 }
 
 int bowl_out_sir(double x, double y, double z, double R, double Rc, double dx, double dy, double dt, int nt,
                  double delay, double v, double cp, double alpha, double* column, int level) {
-  return shell_sir<true>(x, y, z, R, Rc, dx, dy, dt, nt, delay, v, cp, alpha, column, level);
+  return bowl_sir<true>(x, y, z, R, Rc, dx, dy, dt, nt, delay, v, cp, alpha, column, level);
 }

@@ -59,7 +59,7 @@ FastConstants fast_constants(const ElementTerms& t, double dt, double delay, dou
   f.idt = 1.0 / dt;
   f.dt_bound = std::fabs(dt) * 0x1p-53;
   f.nt = nt;
-  f.extra = t.extra_of == ExtraShared ? t.extra * f.idt : 0.0;
+  f.extra = t.extra_of == ElementExtraDelay::Shared ? t.extra * f.idt : 0.0;
   const double size = (f.nt + 1.0) + 2.0 * std::fabs(f.D) + 2.0 * std::fabs(f.extra);
   f.apart = (0.5 - position_margin) - size * position_ulps;
   const double adt = std::fabs(dt);
@@ -71,7 +71,7 @@ FastConstants fast_constants(const ElementTerms& t, double dt, double delay, dou
 namespace {
 // Without a walk: elements 0 .. n-1 of t1. With one: up to n elements
 // walked (t1 unused); returns the number taken.
-template <int Distance, int Amplitude, int Extra, bool Walking>
+template <ElementDistance Distance, ElementAmplitude Amplitude, ElementExtraDelay Extra, bool Walking>
 __attribute__((target("avx2,fma"), always_inline)) inline int pass_fast_body(const double* t1, ElementChunk* c, int n,
                                                                           const ElementTerms& t, double dt,
                                                                           const FastConstants& f, PassOut* out,
@@ -108,7 +108,7 @@ __attribute__((target("avx2,fma"), always_inline)) inline int pass_fast_body(con
     if (ahead < n) {
       const int e = ahead;
       __m256d d;
-      if constexpr (Distance == DistanceGiven) {
+      if constexpr (Distance == ElementDistance::Given) {
         d = _mm256_loadu_pd(t1 + e);
       } else {
         __m256d a;
@@ -125,14 +125,15 @@ __attribute__((target("avx2,fma"), always_inline)) inline int pass_fast_body(con
           a = _mm256_loadu_pd(t1 + e);
         }
         __m256d s;
-        if constexpr (Distance == DistanceRowThenPoint) s = _mm256_add_pd(_mm256_add_pd(a, row2), point2);
-        else if constexpr (Distance == DistanceRowLast) s = _mm256_add_pd(row2, _mm256_add_pd(a, point2));
-        else if constexpr (Distance == DistancePointThenRow) s = _mm256_add_pd(_mm256_add_pd(a, point2), row2);
-        else s = _mm256_add_pd(_mm256_add_pd(a, row2), _mm256_loadu_pd(c->t3 + e));  // DistanceElementThird
+        if constexpr (Distance == ElementDistance::RowThenPoint) s = _mm256_add_pd(_mm256_add_pd(a, row2), point2);
+        else if constexpr (Distance == ElementDistance::RowLast) s = _mm256_add_pd(row2, _mm256_add_pd(a, point2));
+        else if constexpr (Distance == ElementDistance::PointThenRow) s = _mm256_add_pd(_mm256_add_pd(a, point2), row2);
+        else s = _mm256_add_pd(_mm256_add_pd(a, row2), _mm256_loadu_pd(c->t3 + e));  // ElementDistance::ElementThird
         d = _mm256_sqrt_pd(s);
       }
       _mm256_storeu_pd(c->r + e, d);
-      const __m256d amplitude = Amplitude == AmplitudeShared ? shared_amplitude : _mm256_loadu_pd(c->amplitude + e);
+      const __m256d amplitude =
+          Amplitude == ElementAmplitude::Shared ? shared_amplitude : _mm256_loadu_pd(c->amplitude + e);
       _mm256_store_pd(quotient + e, _mm256_div_pd(amplitude, _mm256_mul_pd(two_pi_v, d)));
     }
     const int e = ahead - pass_lead;
@@ -157,9 +158,9 @@ __attribute__((target("avx2,fma"), always_inline)) inline int pass_fast_body(con
     // Position, its rounding and the window.
     const __m256d p1 = _mm256_mul_pd(d, K);
     __m256d p = _mm256_sub_pd(p1, D), limit = apart_limit;
-    if constexpr (Extra == ExtraShared) {
+    if constexpr (Extra == ElementExtraDelay::Shared) {
       p = _mm256_add_pd(p, shared_extra);
-    } else if constexpr (Extra == ExtraPerElement) {
+    } else if constexpr (Extra == ElementExtraDelay::PerElement) {
       const __m256d x = _mm256_mul_pd(_mm256_loadu_pd(c->extra + e), idt);
       p = _mm256_add_pd(p, x);
       limit = _mm256_sub_pd(limit, _mm256_mul_pd(_mm256_mul_pd(_mm256_andnot_pd(sign, x), ulps), _mm256_set1_pd(2.0)));
@@ -179,7 +180,7 @@ __attribute__((target("avx2,fma"), always_inline)) inline int pass_fast_body(con
   return n;
 }
 
-template <int Distance, int Amplitude, int Extra>
+template <ElementDistance Distance, ElementAmplitude Amplitude, ElementExtraDelay Extra>
 __attribute__((target("avx2,fma"))) void pass_fast(const double* t1, ElementChunk* c, int n, const ElementTerms& t,
                                                    double dt, const FastConstants& f, PassOut* out) {
   pass_fast_body<Distance, Amplitude, Extra, false>(t1, c, n, t, dt, f, out, nullptr);
@@ -188,7 +189,7 @@ __attribute__((target("avx2,fma"))) void pass_fast(const double* t1, ElementChun
 // The fast form of each combination of term kinds.
 struct FastForm {
   typedef FastFunction Function;
-  template <int Distance, int Amplitude, int Extra>
+  template <ElementDistance Distance, ElementAmplitude Amplitude, ElementExtraDelay Extra>
   static Function of() {
     return pass_fast<Distance, Amplitude, Extra>;
   }
@@ -199,8 +200,8 @@ FastFunction fast_pass_for(const ElementTerms& t) { return pick_form<FastForm>(t
 
 __attribute__((target("avx2,fma"))) int pass_fast_walking(ElementChunk* c, const ElementTerms& t, double dt,
                                                           const FastConstants& f, PassOut* out, const PassWalk* pw) {
-  return pass_fast_body<DistanceRowThenPoint, AmplitudeShared, ExtraNone, true>(nullptr, c, element_chunk, t, dt, f,
-                                                                                out, pw);
+  return pass_fast_body<ElementDistance::RowThenPoint, ElementAmplitude::Shared, ElementExtraDelay::None, true>(
+      nullptr, c, element_chunk, t, dt, f, out, pw);
 }
 
 }  // namespace element_parts

@@ -28,7 +28,8 @@ __attribute__((target("avx2"))) int numbered_take_avx2(NumberedWalk* w, double* 
   double i = w->i;
   int n = 0;
   for (; n + 4 <= capacity; n += 4, i += 4.0) {
-    const __m256d p = _mm256_add_pd(_mm256_add_pd(start, _mm256_mul_pd(_mm256_add_pd(_mm256_set1_pd(i), lanes), step)), offset);
+    const __m256d p =
+        _mm256_add_pd(_mm256_add_pd(start, _mm256_mul_pd(_mm256_add_pd(_mm256_set1_pd(i), lanes), step)), offset);
     _mm256_storeu_pd(pos + n, p);
     const int taken = lanes_within(p, last);
     if (taken < 4) {  // the first position past the last ends the walk

@@ -38,14 +38,16 @@
 //       }
 //     }
 //   };
-//   ElementTerms terms{ElementDistance::Given, ElementAmplitude::PerElement, ElementExtraDelay::None, 0, 0, 0, 0};
+//   ElementTerms terms{ElementDistance::Given, ElementAmplitude::PerElement,
+//                      ElementExtraDelay::None, 0, 0, 0, 0};
 //
 // A geometry whose walk runs inside its fill (the walk's carried chain
 // beside the fill's roots) writes a walking fill instead, and calls
 // add_walking_row (see "A row" below).
 //
 // A focused piston keeps the flat distance and adds the delay:
-// {ElementDistance::RowThenPoint, ElementAmplitude::Shared, ElementExtraDelay::PerElement, row2, z2, v dA, 0}
+// {ElementDistance::RowThenPoint, ElementAmplitude::Shared,
+//  ElementExtraDelay::PerElement, row2, z2, v dA, 0}
 // with a fill that sets t1[e] = (x - pos[e])^2 and extra[e] = the element's
 // focusing delay.
 //
@@ -188,9 +190,9 @@ enum class ElementExtraDelay {
 };
 
 struct ElementTerms {
-  ElementDistance distance;
-  ElementAmplitude amplitude_of;
-  ElementExtraDelay extra_of;
+  ElementDistance distance;       // how r is formed
+  ElementAmplitude amplitude_of;  // where the weight's numerator comes from
+  ElementExtraDelay extra_of;     // what is added to the travel time
   double row2;       // per-row square term (mm^2)
   double point2;     // per-point (or per-chunk) square term (mm^2)
   double amplitude;  // shared numerator: v dA, or (w v) dA for an array element

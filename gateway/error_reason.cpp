@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "runtime/host.h"
-
 namespace {
 
 struct FormReason {
@@ -91,4 +89,3 @@ const char* error_reason(const char* message) {
   return "badArgument";
 }
 
-void raise_error_because(const char* reason, const char* message) { host_raise_because(reason, message); }

@@ -7,13 +7,13 @@
 #include "walk_lanes.h"
 
 namespace {
-__attribute__((always_inline)) inline void fill(const FocusOffsets& f, ElementChunk* c, int n) {
+__attribute__((always_inline)) inline void fill_offsets(const FocusOffsets& f, ElementChunk* c, int n) {
   const double px = f.x;
   for (int e = 0; e < n; ++e) c->t1[e] = (px - c->pos[e]) * (px - c->pos[e]);
   piston_focus_delays(f.method, f.F, c->pos, f.yc, f.reference, f.cp, n, c->extra);
 }
 
-void fill_baseline(const FocusOffsets& f, ElementChunk* c, int n) { fill(f, c, n); }
+void fill_baseline(const FocusOffsets& f, ElementChunk* c, int n) { fill_offsets(f, c, n); }
 
 // The fast fill (AVX2 and FMA). Each delay is the law's
 // (reference - root) * 1000 / cp with the literal root and the literal

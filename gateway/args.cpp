@@ -21,6 +21,11 @@ void require(bool ok, const char* message) {
 namespace {
 size_t element_count(const mxArray* a) { return mxGetM(a) * mxGetN(a); }
 
+// The host gives an array of more dimensions as rows x (the product of the
+// others): a 2 x 3 x 2 array would read as 2 points of 6 columns, pages
+// taken for columns.
+bool two_dimensional(const mxArray* a) { return mxGetNumberOfDimensions(a) <= 2; }
+
 // Raises form ("Argument %d ...") with the position filled in.
 [[noreturn]] void refuse(const char* form, int position) {
   char message[96];
@@ -44,6 +49,7 @@ void require_double(const mxArray* a, int position) {
 
 DoubleMatrix matrix_arg(const mxArray* a, int position) {
   require_double(a, position);
+  if (!two_dimensional(a)) refuse("Argument %d must be a double matrix!", position);
   const size_t rows = mxGetM(a), cols = mxGetN(a);
   if (rows > 0x7fffffff || cols > 0x7fffffff) refuse("Argument %d is too large!", position);
   return DoubleMatrix{mxGetPr(a), static_cast<int>(rows), static_cast<int>(cols)};
@@ -75,7 +81,7 @@ std::string text_arg(const mxArray* a, const char* not_text) {
 Points points_arg(const mxArray* a) {
   const size_t rows = mxGetM(a);
   require(rows <= 0x7fffffff, "Argument 1 has too many observation points!");
-  require(rows == 0 || mxGetN(a) >= 3, "Argument 1 must be a matrix with 3 columns (x, y, z)!");
+  require((rows == 0 || mxGetN(a) >= 3) && two_dimensional(a), "Argument 1 must be a matrix with 3 columns (x, y, z)!");
   require_double(a, 1);
   // A point that is no number has no distance to any element: left to the
   // kernels it would only ever be "out of bounds", and under "ignore" a

@@ -20,8 +20,8 @@ struct Points {
   int No;             // number of points
 };
 // Refuses a matrix with points but fewer than three columns (reading its
-// y or z would run past it), and points that are not finite ("Argument 1:
-// the observation points must be finite!").
+// y or z would run past it) or more than two dimensions, and points that
+// are not finite ("Argument 1: the observation points must be finite!").
 Points points_arg(const mxArray* a);
 
 // A 1x1 matrix: its value.
@@ -60,7 +60,8 @@ struct DoubleMatrix {
 };
 
 // Refuses anything but a double matrix ("Argument N must be a double
-// matrix!") and sizes past the int range ("Argument N is too large!").
+// matrix!", arrays of more than two dimensions too) and sizes past the int
+// range ("Argument N is too large!").
 DoubleMatrix matrix_arg(const mxArray* a, int position);
 
 // A matrix of exactly cols columns (any row count, 0 too); wrong_shape when

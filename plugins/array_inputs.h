@@ -68,7 +68,7 @@ inline void require_finite_centres(const double* xyz, int Ne, int position) {
 // Input 3: Ne x 3 centres. Centres that are not finite are refused: the
 // element walks around an infinite centre would never end.
 inline CentresIn centres_arg(const mxArray* a, const char* message) {
-  require(mxGetN(a) == 3, message);
+  require(mxGetN(a) == 3 && mxGetNumberOfDimensions(a) <= 2, message);  // Ne x 1 x 3 is no Ne x 3
   require(mxGetM(a) <= 0x7fffffff, "Argument 3 has too many array elements!");
   CentresIn c{nullptr, static_cast<int>(mxGetM(a)), 0.0, 0.0};
   c.xyz = elements_arg(a, 3 * mxGetM(a), 3, message);

@@ -296,3 +296,14 @@
 %! for c = 1:rows (calls)
 %!   assert (lines{c}, [calls{c, 2} ": Not enough memory for the output matrix!"]);
 %! end
+
+## An array of three dimensions where a matrix is expected: Octave gives it
+## as rows x (the product of the others), so 2 x 3 x 2 points read as 2
+## points of 6 columns.
+%!error <^vesk_plate: Argument 1 must be a matrix with 3 columns \(x, y, z\)!$> vesk_plate (ones (2, 3, 2), [4 4], [0.5 0.5 0.05 200], 10, [1 1500 0])
+%!error <^disc_exact: Argument 1 must be a matrix with 3 columns \(x, y, z\)!$> disc_exact (ones (2, 3, 2), 5, [0.05 300], 10, [1 1500])
+%!error <^beamsum: Argument 1 must be a matrix with 3 columns \(x, y, z\)!$> beamsum (ones (1, 3, 2), [0.05 300], 10, 1500)
+%!error <^vesk_set_disc: Argument 3 must a \(number of array elements\) x 3 matrix!$> vesk_set_disc ([0 0 20], 0.5, ones (3, 1, 3), [0.1 0.1 0.05 400], 10, [1 1500 0], 'off', 20, 'off', [0 0], 'off', [], 0)
+%!error <^beamsum_set: Argument 2 must be a double matrix!$> beamsum_set ([0 0 20], ones (3, 1, 3), [0.05 300], 10, 1500, 'off', 20, 'off', [0 0], 'off', [], 0)
+%!error <^synthfocus: Argument 1 must be a double matrix!$> synthfocus (ones (100, 1, 3), [-1 0 0; 0 0 0; 1 0 0], 0, 0.05, 1500, [0 0 20], 4)
+%!error <^synthfocus_mt: Argument 6 must be a double matrix!$> synthfocus_mt (ones (100, 3), [-1 0 0; 0 0 0; 1 0 0], 0, 0.05, 1500, ones (2, 3, 2), 4, 2)

@@ -272,6 +272,37 @@ TEST(MeaninglessInputs, SyntheticFocusingRefusesPositionsAndApertures) {
     if (c.name.rfind("synthfocus", 0) == 0) run_law_cases(c.name, c.inputs, cases);
 }
 
+// An array of three dimensions where a matrix is expected: the host gives
+// it as rows x (the product of the others), so 2 x 3 x 2 points read as 2
+// points of 6 columns.
+TEST(MeaninglessInputs, ArraysOfThreeDimensionsAreNoMatrices) {
+  const auto cube = [](size_t rows, size_t cols, size_t pages) {
+    Value v = matrix(rows, cols * pages, std::vector<double>(rows * cols * pages, 1.0));
+    v.dims = {rows, cols, pages};
+    return v;
+  };
+  for (const PointCall& c : point_calls()) {
+    SCOPED_TRACE(c.name);
+    if (c.points_at == 1)
+      expect_error(c.name, 1, with(c.inputs, 0, cube(2, 3, 2)), "Argument 1 must be a matrix with 3 columns (x, y, z)!");
+    else
+      expect_error(c.name, 1, with(c.inputs, 5, cube(2, 3, 2)), "Argument 6 must be a double matrix!");
+  }
+  // Centres and positions as 3 x 1 x 3: three elements' worth of numbers,
+  // in pages; and A-scans in pages.
+  for (const PointCall& c : point_calls()) {
+    if (c.name == "vesk_set_disc")
+      expect_error(c.name, 1, with(c.inputs, 2, cube(3, 1, 3)),
+                   "Argument 3 must a (number of array elements) x 3 matrix!");
+    if (c.name == "beamsum_set")
+      expect_error(c.name, 1, with(c.inputs, 1, cube(3, 1, 3)), "Argument 2 must be a double matrix!");
+    if (c.name == "synthfocus") {
+      expect_error(c.name, 1, with(c.inputs, 0, cube(100, 1, 3)), "Argument 1 must be a double matrix!");
+      expect_error(c.name, 1, with(c.inputs, 1, cube(3, 1, 3)), "Argument 2 must be a double matrix!");
+    }
+  }
+}
+
 // An output far larger than the memory left, in a child process whose
 // address space is cut to a little more than it holds now. The host would
 // also refuse to make it; the plug-in's own message must come either way.

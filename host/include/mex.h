@@ -53,6 +53,8 @@ VESK_HOST_API mxArray* mxCreateStructMatrix_700(mwSize m, mwSize n, int nfields,
 VESK_HOST_API mxArray* mxGetCell(const mxArray* a, mwSize index);
 VESK_HOST_API void mxSetCell(mxArray* a, mwSize index, mxArray* value);
 VESK_HOST_API mxArray* mxCreateCellMatrix_700(mwSize m, mwSize n);
+/* A deep copy: its own storage, and copies of what a struct or cell holds. */
+VESK_HOST_API mxArray* mxDuplicateArray(const mxArray* a);
 
 VESK_HOST_API int mexPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 VESK_HOST_API void mexErrMsgTxt(const char* message) __attribute__((noreturn));

@@ -425,6 +425,31 @@ mxArray* mxCreateCellMatrix_700(mwSize m, mwSize n) {
   return track(a);
 }
 
+mxArray* mxDuplicateArray(const mxArray* a) {
+  if (!a) return nullptr;
+  mxArray* d = new mxArray_tag;
+  d->is_text = a->is_text;
+  d->kind = a->kind;
+  d->bytes = a->bytes;
+  d->nonzero_at = a->nonzero_at;
+  d->dims = a->dims;
+  d->text = a->text;
+  d->field_names = a->field_names;
+  if ((!a->re.empty() && !d->re.allocate(a->re.n)) || (!a->im.empty() && !d->im.allocate(a->im.n))) {
+    delete d;
+    return nullptr;
+  }
+  if (!a->re.empty()) std::copy(a->re.data(), a->re.data() + a->re.n, d->re.data());
+  if (!a->im.empty()) std::copy(a->im.data(), a->im.data() + a->im.n, d->im.data());
+  track(d);
+  for (const mxArray* e : a->elements) {
+    mxArray* c = e ? mxDuplicateArray(e) : nullptr;
+    if (c) vesk_host::owned_by_container(c);
+    d->elements.push_back(c);
+  }
+  return d;
+}
+
 int mexPrintf(const char* format, ...) {
   va_list args;
   va_start(args, format);

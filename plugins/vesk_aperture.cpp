@@ -8,7 +8,7 @@
 #include "mex.h"
 
 extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-  require(nrhs >= 2, "vesk_aperture requires at least 2 input arguments!");
+  require(nrhs >= 2 && nrhs <= 11, "vesk_aperture requires 2 to 11 input arguments!");
   require(nlhs <= 1, "Too many output arguments for vesk_aperture!");
   const std::string text = text_arg(prhs[0], "Argument 1 must be a string!");
   const ApertureKindInfo* info = aperture_kind(text);

@@ -100,6 +100,7 @@
 %!error <^vesk_pressure: aperture \(vesk_plate_foc\): Unknown focusing method!$> vesk_pressure(Ro, struct('kind', 'plate_foc', 'args', {{[1 2], 'zz', 3}}, 'step', [1 1]), v, dt, [rho0 cp 0])
 %!error <^vesk_aperture: aperture \(vesk_set_plate\): Argument 3  must a \(number of array elements\) x 3 matrix!$> vesk_aperture('set_plate', [0.1 0.1], [1 1], ones(2, 2), 'off', 0, 'off', [0 0], 'off', 1, 0)
 %!error <^vesk_aperture: Unknown aperture kind foo!$> vesk_aperture('foo', [1 1])
+%!error <^vesk_aperture: vesk_aperture requires 2 to 11 input arguments!$> vesk_aperture(1)
 %!error <^vesk_aperture: Kind disc takes 1 argument\(s\) after the step!$> vesk_aperture('disc', [1 1])
 %!error <^vesk_layout_linear: Argument 1: N must be a whole number from 0 to 1e7!$> vesk_layout_linear(1.5, 1)
 %!error <^vesk_layout_matrix: Argument 3: px must be finite!$> vesk_layout_matrix(1, 1, NaN, 1)

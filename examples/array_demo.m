@@ -3,21 +3,44 @@
 % as a PNG image with axes in mm, and the place of the field's maximum on
 % the console.
 %
-%   octave --no-gui examples/array_demo.m [TOOLBOX_DIR [PNG_FILE]]
+%   octave-cli examples/array_demo.m [TOOLBOX_DIR [PNG_FILE]]
 %
-% TOOLBOX_DIR defaults to build/toolbox/octave, PNG_FILE to array_demo.png.
+% TOOLBOX_DIR defaults to build/toolbox/octave (beside examples/), PNG_FILE
+% to array_demo.png; ".png" is added to a PNG_FILE without it. Called by
+% name from a session or another script (after `pkg load vesk`), it uses
+% what is on the path and writes array_demo.png into the current folder.
 %
 % The focusing law delays the elements so that their wavelets meet at depth
 % F on the axis, and the steering law adds a delay growing linearly across
 % the array; together (to second order in the element position) they meet
 % on the line at 15 degrees, at a range of about F cos^2(15 deg) = 28 mm.
-args = argv();
+
+% Command-line arguments count only when this script is the program Octave
+% was started with: run by name from a session or from another script,
+% argv() holds that program's arguments, not ours, and the defaults hold.
 here = fileparts(mfilename('fullpath'));
+args = {};
+if strcmp(canonicalize_file_name(program_invocation_name()), canonicalize_file_name([mfilename('fullpath') '.m']))
+  args = argv();
+end
 toolbox = fullfile(here, '..', 'build', 'toolbox', 'octave');
 png = 'array_demo.png';
-if numel(args) >= 1, toolbox = args{1}; end
+if numel(args) >= 1
+  toolbox = args{1};
+  if ~isfolder(toolbox), error('array_demo: the toolbox folder %s does not exist', toolbox); end
+  addpath(toolbox);
+elseif exist('vesk_set_plate_mt') ~= 3 && isfolder(toolbox)
+  addpath(toolbox);   % run from a clone, after the build
+end
+if exist('vesk_set_plate_mt') ~= 3
+  error('array_demo: vesk is not on the path: pkg load vesk, or give the toolbox folder');
+end
 if numel(args) >= 2, png = args{2}; end
-addpath(toolbox);
+if isfolder(png), png = fullfile(png, 'array_demo.png'); end
+% print takes the format from the name's extension: a name without ".png"
+% (a folder with a dot in its path, say) would get none.
+[~, ~, ext] = fileparts(png);
+if ~strcmpi(ext, '.png'), png = [png '.png']; end
 
 Ne = 64; pitch = 0.3;             % elements and their pitch (mm)
 a = 0.25; b = 5;                  % element sides along x and y (mm)
@@ -48,14 +71,24 @@ graphics_toolkit('gnuplot');
 f = figure('visible', 'off');
 imagesc(x, z, 20 * log10(peak / max(peak(:))), [-30 0]);
 colormap(hot);
-colorbar;
+cb = colorbar;
+ylabel(cb, 'SIR peak (dB re the largest)');
 hold on;
 r = F * cosd(theta)^2;
 plot(r * sind(theta), r * cosd(theta), 'c+', 'markersize', 12, 'linewidth', 2);
-plot([0 50 * sind(theta)], [0 50 * cosd(theta)], 'c--');
+% The steered axis from the array's centre, drawn where the grid is.
+plot(z([1 end]) * tand(theta), z([1 end]), 'c--');
+hold off;
 xlabel('x (mm)');
 ylabel('z (mm)');
 axis image;
-title(sprintf('%d-element array, focus %g mm, steered %g deg: SIR peak (dB)', Ne, F, theta));
+% The grid starts at z = 5 mm (closer points, in the elements' near field,
+% are left out): the axes show the grid alone.
+axis([x(1) x(end) z(1) z(end)]);
+title(sprintf('%d-element array, focus %g mm, steered %g deg; grid z = %g to %g mm', Ne, F, theta, z(1), z(end)));
+% A caption below the axes says what the cyan marks are (a legend box cannot
+% be read over this image with the gnuplot toolkit).
+text(0, -0.1, sprintf('cyan +: expected focus, range %.1f mm; dashed: the steered axis (%g deg)', r, theta), ...
+     'units', 'normalized', 'verticalalignment', 'top');
 print(f, png, '-dpng');
 printf('image saved to %s\n', png);

@@ -2,19 +2,45 @@
 % 20 mm across, radius of curvature 40 mm) on its axis, in front of, at and
 % beyond its focus: a short table on the console and a plot saved as PNG.
 %
-%   octave --no-gui examples/bowl_demo.m [TOOLBOX_DIR [PNG_FILE]]
+%   octave-cli examples/bowl_demo.m [TOOLBOX_DIR [PNG_FILE]]
 %
-% TOOLBOX_DIR defaults to build/toolbox/octave, PNG_FILE to bowl_demo.png.
-% examples/plate_demo.m runs it too, for its second PNG; it then sets
-% toolbox and bowl_png itself.
-if ! exist('toolbox', 'var') || ! exist('bowl_png', 'var')
+% TOOLBOX_DIR defaults to build/toolbox/octave (beside examples/), PNG_FILE
+% to bowl_demo.png; ".png" is added to a PNG_FILE without it. Called by name
+% from a session or another script (after `pkg load vesk`), it uses what is
+% on the path and writes bowl_demo.png into the current folder.
+% examples/plate_demo.m runs it too, for its second PNG, whose name it puts
+% into bowl_demo_png. The values of H are v times the SIR, in (m/s)^2.
+
+% Command-line arguments count only when this script is the program Octave
+% was started with: run by name from a session or from another script,
+% argv() holds that program's arguments, not ours, and the defaults hold.
+here = fileparts(mfilename('fullpath'));
+args = {};
+if strcmp(canonicalize_file_name(program_invocation_name()), canonicalize_file_name([mfilename('fullpath') '.m']))
   args = argv();
-  toolbox = fullfile(fileparts(mfilename('fullpath')), '..', 'build', 'toolbox', 'octave');
-  bowl_png = 'bowl_demo.png';
-  if numel(args) >= 1, toolbox = args{1}; end
-  if numel(args) >= 2, bowl_png = args{2}; end
-  addpath(toolbox);
 end
+toolbox = fullfile(here, '..', 'build', 'toolbox', 'octave');
+png = 'bowl_demo.png';
+if exist('bowl_demo_png', 'var')
+  png = bowl_demo_png;   % from plate_demo; cleared, so that a later run has its default
+  clear bowl_demo_png;
+end
+if numel(args) >= 1
+  toolbox = args{1};
+  if ~isfolder(toolbox), error('bowl_demo: the toolbox folder %s does not exist', toolbox); end
+  addpath(toolbox);
+elseif exist('vesk_bowl_in_mt') ~= 3 && isfolder(toolbox)
+  addpath(toolbox);   % run from a clone, after the build
+end
+if exist('vesk_bowl_in_mt') ~= 3
+  error('bowl_demo: vesk is not on the path: pkg load vesk, or give the toolbox folder');
+end
+if numel(args) >= 2, png = args{2}; end
+if isfolder(png), png = fullfile(png, 'bowl_demo.png'); end
+% print takes the format from the name's extension: a name without ".png"
+% (a folder with a dot in its path, say) would get none.
+[~, ~, ext] = fileparts(png);
+if ~strcmpi(ext, '.png'), png = [png '.png']; end
 
 R = 10; Rc = 40;                  % rim radius seen along z, radius of curvature (mm)
 h = Rc - sqrt(Rc^2 - R^2);        % depth of the bowl: its rim lies in the plane z = h
@@ -30,10 +56,10 @@ t = delay + (0:nt-1)' * dt;
 
 printf('SIR of a bowl, rim radius %g mm, radius of curvature %g mm, depth %.3f mm (dx = dy = %g mm, dt = %g us)\n', ...
        R, Rc, h, dx, dt);
-printf('%10s  %12s  %14s  %13s  %16s\n', 'z (mm)', 'peak (m/s)', 'arrival (smp)', 'duration (us)', 'nonzero samples');
+printf('%10s  %14s  %14s  %13s  %16s\n', 'z (mm)', 'peak ((m/s)^2)', 'arrival (smp)', 'duration (us)', 'nonzero samples');
 for i = 1:numel(depths)
   nz = find(H(:, i) > 0);
-  printf('%10.1f  %12.5g  %14d  %13.3f  %16d\n', depths(i), max(H(:, i)), nz(1) - 1, ...
+  printf('%10.1f  %14.5g  %14d  %13.3f  %16d\n', depths(i), max(H(:, i)), nz(1) - 1, ...
          (nz(end) - nz(1) + 1) * dt, numel(nz));
 end
 printf('error status: %d\n', err);
@@ -46,16 +72,20 @@ plot(t, H(:, others));
 hold on;
 focus = find(depths == Rc);
 [peak, at] = max(H(:, focus));
-top = 1.8 * max(max(H(:, others)));  % room for the legend above the plateaus
+% At the focus every element's wavelet arrives at once: one sample far above
+% the others, drawn as a line to the top of the plot and labelled beside it.
+top = 1.3 * max(max(H(:, others)));
 plot([t(at) t(at)], [0 top], 'k', 'linewidth', 2);
+text(t(at) + 0.4, 0.93 * top, sprintf('one sample of %.3g (m/s)^2', peak));
 hold off;
 ylim([0 top]);
 xlim([12 42]);
 xlabel('t (us)');
-ylabel('v h (m/s), v = 1');
+ylabel('v h ((m/s)^2), v = 1 m/s');
 labels = arrayfun(@(z) sprintf('z = %g mm', z), depths(others), 'uniformoutput', false);
-labels{end + 1} = sprintf('z = %g mm, the focus: one sample of %.3g m/s', Rc, peak);
-legend(labels, 'location', 'north');
+labels{end + 1} = sprintf('z = %g mm (focus)', Rc);
+% Outside the axes, clear of the traces and of the focus line.
+legend(labels, 'location', 'eastoutside');
 title(sprintf('Concave bowl, R = %g mm, Rc = %g mm: points on its axis', R, Rc));
-print(f, bowl_png, '-dpng');
-printf('plot saved to %s\n', bowl_png);
+print(f, png, '-dpng');
+printf('plot saved to %s\n', png);

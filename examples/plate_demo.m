@@ -2,24 +2,39 @@
 % off its axis, lossless and in a lossy medium: a short table on the console
 % and a plot saved as PNG.
 %
-%   octave --no-gui examples/plate_demo.m [TOOLBOX_DIR [PNG_FILE]]
+%   octave-cli examples/plate_demo.m [TOOLBOX_DIR [PNG_FILE]]
 %
-% TOOLBOX_DIR defaults to build/toolbox/octave, PNG_FILE to plate_demo.png.
-% Called by name from a session where vesk is on the path (after
-% `pkg load vesk`), it takes no arguments and writes plate_demo.png into
-% the current folder.
-args = {};
-if strcmp(program_name(), [mfilename() '.m'])
-  args = argv();   % only a script run as the program has arguments of its own
-end
+% TOOLBOX_DIR defaults to build/toolbox/octave (beside examples/), PNG_FILE
+% to plate_demo.png; ".png" is added to a PNG_FILE without it. Called by name
+% from a session or another script (after `pkg load vesk`), it uses what is
+% on the path and writes plate_demo.png into the current folder. The values
+% of H are v times the SIR, in (m/s)^2.
+% Command-line arguments count only when this script is the program Octave
+% was started with: run by name from a session or from another script,
+% argv() holds that program's arguments, not ours, and the defaults hold.
 here = fileparts(mfilename('fullpath'));
+args = {};
+if strcmp(canonicalize_file_name(program_invocation_name()), canonicalize_file_name([mfilename('fullpath') '.m']))
+  args = argv();
+end
 toolbox = fullfile(here, '..', 'build', 'toolbox', 'octave');
 png = 'plate_demo.png';
-if numel(args) >= 1, toolbox = args{1}; end
-if numel(args) >= 2, png = args{2}; end
-if numel(args) >= 1 || exist('vesk_plate') ~= 3
+if numel(args) >= 1
+  toolbox = args{1};
+  if ~isfolder(toolbox), error('plate_demo: the toolbox folder %s does not exist', toolbox); end
   addpath(toolbox);
+elseif exist('vesk_plate') ~= 3 && isfolder(toolbox)
+  addpath(toolbox);   % run from a clone, after the build
 end
+if exist('vesk_plate') ~= 3
+  error('plate_demo: vesk is not on the path: pkg load vesk, or give the toolbox folder');
+end
+if numel(args) >= 2, png = args{2}; end
+if isfolder(png), png = fullfile(png, 'plate_demo.png'); end
+% print takes the format from the name's extension: a name without ".png"
+% (a folder with a dot in its path, say) would get none.
+[~, ~, ext] = fileparts(png);
+if ~strcmpi(ext, '.png'), png = [png '.png']; end
 
 a = 10; b = 10;                   % piston sides (mm)
 dx = 0.05; dy = 0.05;             % element sides (mm)
@@ -34,10 +49,10 @@ HL = vesk_plate(Ro, [a b], [dx dy dt nt], delay, [v cp alpha], 'warn');
 t = delay + (0:nt-1)' * dt;
 
 printf('SIR of a %g x %g mm piston (dx = dy = %g mm, dt = %g us), cp = %g m/s\n', a, b, dx, dt, cp);
-printf('%18s  %12s  %14s  %13s  %14s\n', 'point (mm)', 'peak (m/s)', 'arrival (smp)', 'duration (us)', 'lossy peak');
+printf('%18s  %14s  %14s  %13s  %14s\n', 'point (mm)', 'peak ((m/s)^2)', 'arrival (smp)', 'duration (us)', 'lossy peak');
 for i = 1:rows(Ro)
   nz = find(H(:, i) > 0);
-  printf('(%4.1f,%4.1f,%5.1f)  %12.5g  %14d  %13.3f  %14.5g\n', Ro(i, :), max(H(:, i)), nz(1) - 1, ...
+  printf('(%4.1f,%4.1f,%5.1f)  %14.5g  %14d  %13.3f  %14.5g\n', Ro(i, :), max(H(:, i)), nz(1) - 1, ...
          (nz(end) - nz(1) + 1) * dt, max(HL(:, i)));
 end
 printf('error status: %d\n', err);
@@ -48,13 +63,14 @@ f = figure('visible', 'off');
 plot(t, H(:, [1 3 4]), t, HL(:, 1), 'k');
 xlim([33 36]);
 xlabel('t (us)');
-ylabel('v h (m/s), v = 1');
+ylabel('v h ((m/s)^2), v = 1 m/s');
 legend('on axis', 'x = 5 mm (edge)', 'x = 7.5 mm (outside)', 'on axis, 0.5 dB/(cm MHz)');
 title('Rectangular piston 10 x 10 mm, points at z = 50 mm');
 print(f, png, '-dpng');
 printf('plot saved to %s\n', png);
 
 % The second figure: a focused bowl on its axis (examples/bowl_demo.m).
+% bowl_demo_png tells it where its PNG goes (it clears the name).
 [folder, name] = fileparts(png);
-bowl_png = fullfile(folder, [name '_bowl.png']);
+bowl_demo_png = fullfile(folder, [name '_bowl.png']);
 source(fullfile(here, 'bowl_demo.m'));

@@ -3,24 +3,39 @@
 % are focused on an image grid with synthfocus_mt and the envelope of the
 % image is shown in dB, with axes in mm, and saved as a PNG.
 %
-%   octave --no-gui examples/saft_demo.m [TOOLBOX_DIR [PNG_FILE]]
+%   octave-cli examples/saft_demo.m [TOOLBOX_DIR [PNG_FILE]]
 %
-% TOOLBOX_DIR defaults to build/toolbox/octave, PNG_FILE to saft_demo.png.
-% Called by name from a session where vesk is on the path (after
-% `pkg load vesk`), it takes no arguments and writes saft_demo.png into the
-% current folder.
-args = {};
-if strcmp(program_name(), [mfilename() '.m'])
-  args = argv();   % only a script run as the program has arguments of its own
-end
+% TOOLBOX_DIR defaults to build/toolbox/octave (beside examples/), PNG_FILE
+% to saft_demo.png; ".png" is added to a PNG_FILE without it. Called by name
+% from a session or another script (after `pkg load vesk`), it uses what is
+% on the path and writes saft_demo.png into the current folder.
+
+% Command-line arguments count only when this script is the program Octave
+% was started with: run by name from a session or from another script,
+% argv() holds that program's arguments, not ours, and the defaults hold.
 here = fileparts(mfilename('fullpath'));
+args = {};
+if strcmp(canonicalize_file_name(program_invocation_name()), canonicalize_file_name([mfilename('fullpath') '.m']))
+  args = argv();
+end
 toolbox = fullfile(here, '..', 'build', 'toolbox', 'octave');
 png = 'saft_demo.png';
-if numel(args) >= 1, toolbox = args{1}; end
-if numel(args) >= 2, png = args{2}; end
-if numel(args) >= 1 || exist('synthfocus_mt') ~= 3
+if numel(args) >= 1
+  toolbox = args{1};
+  if ~isfolder(toolbox), error('saft_demo: the toolbox folder %s does not exist', toolbox); end
   addpath(toolbox);
+elseif exist('synthfocus_mt') ~= 3 && isfolder(toolbox)
+  addpath(toolbox);   % run from a clone, after the build
 end
+if exist('synthfocus_mt') ~= 3
+  error('saft_demo: vesk is not on the path: pkg load vesk, or give the toolbox folder');
+end
+if numel(args) >= 2, png = args{2}; end
+if isfolder(png), png = fullfile(png, 'saft_demo.png'); end
+% print takes the format from the name's extension: a name without ".png"
+% (a folder with a dot in its path, say) would get none.
+[~, ~, ext] = fileparts(png);
+if ~strcmpi(ext, '.png'), png = [png '.png']; end
 
 cp = 1500;                        % sound speed (m/s)
 dt = 0.02;                        % sampling period (us), 50 MHz

@@ -16,7 +16,8 @@
 %             j of X. A 1 x N row is one filter of N samples, not N filters.
 %     n_cpus  Number of threads, truncated toward zero, at least 1; more
 %             threads than columns are not started (Inf gives one per
-%             column). With 1 the calling thread computes alone.
+%             column); there is no other cap. With 1 the calling thread
+%             computes alone.
 %     T       In-place forms: the (M + K - 1) x N target, which receives
 %             the result; nothing is returned.
 %     mode    Optional: '=' (T becomes the convolution), '+=' (it is added

@@ -17,7 +17,7 @@
 %     m_par      [cp alpha]: sound speed (m/s) and attenuation (dB/(cm MHz)).
 %
 %   Output
-%     H          nt x No matrix.
+%     H          nt x No matrix, without unit: each column sums to 1.
 %
 %   Ctrl-C ends a long call between two points with "CTRL-C pressed!".
 %

@@ -40,7 +40,8 @@
 %
 %   Outputs
 %     H          nt x No matrix: column i is the response at point i, sample
-%                n at time delay(i) + n*dt, in the unit of vesk_plate.
+%                n at time delay(i) + n*dt. Unit of H: (m/s)^2, v times the
+%                SIR in m/s, as for vesk_plate.
 %     err        Optional: 0, -2 ('warn') or -3 ('ignore').
 %
 %   Element centres come from their numbers: yc = (-b/2 + j*dy) + dy/2 and

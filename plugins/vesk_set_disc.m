@@ -32,7 +32,8 @@
 %                optional 'stop', 'warn' or 'ignore'.
 %
 %   Outputs
-%     H          nt x No matrix of summed responses.
+%     H          nt x No matrix of summed responses. Unit of H: (m/s)^2, v
+%                times the array's SIR (m/s), as for vesk_set_plate.
 %     err        Optional: 0, -2 ('warn') or -3 ('ignore').
 %
 %   Example

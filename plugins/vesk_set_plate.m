@@ -56,13 +56,22 @@
 %
 %   Outputs
 %     H          nt x No matrix: column i is the response at point i, sample
-%                n at time delay(i) + n*dt.
+%                n at time delay(i) + n*dt. Unit of H: (m/s)^2, v times the
+%                array's SIR (m/s): the sum over the elements of each
+%                element's weight w times its SIR.
 %     err        Optional: 0, -2 ('warn') or -3 ('ignore').
 %
-%   Example: a 64-element linear array focused at 30 mm, steered by 15 degrees
+%   Example
+%     % A 64-element linear array focused at 30 mm, steered by 15 degrees,
+%     % at its steered focus: together the two laws meet (to second order
+%     % in the element position) on the 15-degree line at a range of about
+%     % 30*cos(15 deg)^2 = 28 mm (examples/array_demo.m maps the field);
+%     % beside it, the same array on the axis at 30 mm.
 %     E = [((0:63)' - 31.5)*0.3, zeros(64, 2)];
-%     Ro = [0 0 30];
+%     r = 30 * cosd(15)^2;
+%     Ro = [r*sind(15) 0 r*cosd(15); 0 0 30];
 %     H = vesk_set_plate(Ro, [0.25 5], E, [0.05 0.05 0.01 3000], 15, ...
 %                        [1 1500 0], 'x', 30, 'x', [15 0], 'off', [], 0);
+%     max(H)    % the steered focus, then the axis
 %
 %   See also vesk_set_plate_mt, vesk_set_disc, vesk_plate, vesk_taper.

@@ -37,7 +37,9 @@
 %     win_par    p, a scalar.
 %
 %   Outputs
-%     H          nt x No matrix of responses.
+%     H          nt x No matrix of responses. Unit of H: (m/s)^2, v times
+%                the array's SIR (m/s): the sum over the disc and the rings
+%                of each one's weight times its SIR.
 %     err        Optional: 0, -2 ('warn') or -3 ('ignore').
 %
 %   Example

@@ -29,7 +29,8 @@
 %     the others as for vesk_set_plate.
 %
 %   Outputs
-%     H, err     as for vesk_set_plate.
+%     H, err     as for vesk_set_plate; H is v times the array's SIR, in
+%                (m/s)^2.
 %
 %   Example
 %     E = [((0:31)' - 15.5)*0.5, zeros(32, 2)];

@@ -27,6 +27,12 @@
 %     the others as for vesk_set_plate.
 %
 %   Outputs
-%     H, err     as for vesk_set_plate.
+%     H, err     as for vesk_set_plate; H is v times the array's SIR, in
+%                (m/s)^2.
+%
+%   Example
+%     E = [((0:31)' - 15.5)*0.5, zeros(32, 2)];
+%     H = vesk_set_tube_out([0 0 40], [0.45 8 40], E, [0.05 0.05 0.01 3000], ...
+%                           20, [1 1500 0], 'x', 40, 'off', [0 0], 'off', [], 0);
 %
 %   See also vesk_set_tube_out_mt, vesk_set_tube_in, vesk_tube_out.

@@ -29,8 +29,8 @@
 %
 %   Outputs
 %     H          nt x No matrix: column i is the response at point i, sample
-%                n at time delay(i) + n*dt, in the unit of vesk_plate (m/s
-%                for v = 1).
+%                n at time delay(i) + n*dt. Unit of H: (m/s)^2, v times the
+%                SIR in m/s (the SIR of a strip dy wide), as for vesk_plate.
 %     err        Optional: 0, -2 ('warn') or -3 ('ignore').
 %
 %   Element centres are the carried sum -a/2 + dx/2 + k*dx while <= a/2; when

@@ -42,7 +42,8 @@
 %
 %   Outputs
 %     H          nt x No matrix: column i is the response at point i, sample
-%                n at time delay(i) + n*dt, in the unit of vesk_plate.
+%                n at time delay(i) + n*dt. Unit of H: (m/s)^2, v times the
+%                SIR in m/s, as for vesk_plate.
 %     err        Optional: 0, -2 ('warn') or -3 ('ignore').
 %
 %   With alpha ~= 0 each impulse becomes the medium's lossy pulse (see

@@ -25,6 +25,8 @@ import vesk.dask  # noqa: E402
 
 def main():
     png = sys.argv[1] if len(sys.argv) > 1 else "array_field_map.png"
+    if not png.lower().endswith(".png"):
+        png += ".png"  # matplotlib takes the format from whatever follows the last dot
     workers = int(sys.argv[2]) if len(sys.argv) > 2 else 4
 
     # The array: 16 elements of 0.5 x 6 mm at a pitch of 0.6 mm, focused at 25 mm.

@@ -1,7 +1,8 @@
 % Installs the Octave package as a user would and checks it: pkg install
 % into a scratch prefix (never the user's own package lists), pkg load,
-% help and the README's call from another folder, pkg test, every demo of
-% the help files and every example, then pkg uninstall. Prints one line per
+% help and the README's call from another folder, pkg test, the demo of
+% every help file (each must have one) and every example (each must write
+% its PNG into the current folder, without a warning), then pkg uninstall. Prints one line per
 % check and "N passed, N failed"; exits with status 1 when a check failed.
 %
 %   octave --no-gui --norc package_check.m TARBALL SCRATCH CONTENTS
@@ -111,6 +112,31 @@ function run_demos(name)
   assert(isempty(failed), '%s', strjoin(failed, "\n"));
 end
 
+function n = expect_demo(name)
+  % Every help text has an example that runs as written, as its demo.
+  n = demo_count(name);
+  assert(n > 0, 'the help of %s has no example', name);
+  run_demos(name);
+end
+
+function run_example(name, work)
+  % Run by name from the package, an example takes its defaults (argv() is
+  % this check's command line), finds the installed plug-ins without a
+  % warning, and writes NAME.png (and NAME_*.png) into the current folder.
+  d = dir(work);
+  before = {d.name};
+  lastwarn('');
+  run_quietly(name);
+  close all;
+  [msg, id] = lastwarn();
+  assert(isempty(msg), '%s warned: %s (%s)', name, msg, id);
+  d = dir(work);
+  written = setdiff({d.name}, before);
+  assert(any(strcmp(written, [name '.png'])), '%s wrote no %s.png (it wrote: %s)', name, name, strjoin(written, ', '));
+  stray = written(cellfun(@isempty, regexp(written, ['^' name '(_\w+)?\.png$'], 'once')));
+  assert(isempty(stray), '%s wrote %s', name, strjoin(stray, ', '));
+end
+
 function expect_uninstalled(scratch, plugins)
   assert(isempty(pkg('list')), 'vesk is still listed');
   for k = 1:numel(plugins)
@@ -161,11 +187,10 @@ if results(end)
   results(end+1) = check('pkg test vesk', @() run_pkg_test(tested));
   printf('       (%.1f s)\n', toc(t0));
   for k = 1:numel(plugins)
-    results(end+1) = check(sprintf('demo %s (%d)', plugins{k}, demo_count(plugins{k})), @() run_demos(plugins{k}));
+    results(end+1) = check(sprintf('demo %s (%d)', plugins{k}, demo_count(plugins{k})), @() expect_demo(plugins{k}));
   end
   for k = 1:numel(examples)
-    results(end+1) = check(sprintf('example %s', examples{k}), @() run_quietly(examples{k}));
-    close all;
+    results(end+1) = check(sprintf('example %s', examples{k}), @() run_example(examples{k}, work));
   end
   pkg unload vesk
   results(end+1) = check('pkg uninstall vesk', @() run_quietly('pkg uninstall -local vesk'));

@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "runtime/host.h"
-
 namespace {
 
 struct FormReason {
@@ -54,6 +52,7 @@ const FormReason reasons[] = {
     {"x 3 matrix", "badSize"},
     {"3 columns", "badSize"},
     {"3D Matrix", "badSize"},
+    {"must be a 2-D matrix", "badSize"},
     {"must match the number of", "badSize"},
     {"must have the same length", "badSize"},
     {"must be the same as the number", "badSize"},
@@ -90,4 +89,3 @@ const char* error_reason(const char* message) {
   return "badArgument";
 }
 
-void raise_error_because(const char* reason, const char* message) { host_raise_because(reason, message); }

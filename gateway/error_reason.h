@@ -10,7 +10,3 @@
 // holds; the empty message (the 'stop' level's error) is "outOfBounds";
 // a message of no known form is "badArgument".
 const char* error_reason(const char* message);
-
-// Ends the call with the message and an identifier of the given reason, for
-// a raise site whose message is one of a kind; does not return.
-[[noreturn]] void raise_error_because(const char* reason, const char* message);

@@ -195,26 +195,26 @@
 %! T = ones(15, 3);
 %! colfilt_mt(X, h, 2, T, '-=');
 %! refusals = {
-%!   @(T) colfilt_mt(X, h, 2, 'T', '+='),            'Arg 4 must be a matrix (not a string)'
-%!   @(T) colfilt_mt(X, h, 2, T, '+= '),             'Non-valid string in arg 5!'
-%!   @(T) colfilt_mt(cat(3, X, X), h, 2, T, '+='),   'Argument 1 must be a 2-D matrix!'
-%!   @(T) colfilt_mt(X, cat(3, h, h), 2, T, '+='),   'Argument 2 must be a 2-D matrix!'
-%!   @(T) colfilt_mt(X, h, 2, cat(3, T, T), '+='),   'Argument 4 must be a 2-D matrix!'
-%!   @(T) colfilt_mt(single(X), h, 2, T, '+='),      'Argument 1 must be a full real double matrix!'
-%!   @(T) colfilt_mt(X, ones(4, 2), 2, T, '+='),     'Argument 2 must be a vector or a matrix with as many columns as argument 1!'
-%!   @(T) colfilt_mt(X, int8(h), 2, T, '+='),        'Argument 2 must be a full real double matrix!'
-%!   @(T) colfilt_mt(X, zeros(0, 1), 2, T, '+='),    'Argument 2 must not be empty!'
-%!   @(T) colfilt_mt(X, h, [1 2], T, '+='),          'Argument 3 must be a scalar!'
-%!   @(T) colfilt_mt(X, h, 0, T, '+='),              'Argument 3 must be larger or equal to 1 (min number of CPUs)!'
-%!   @(T) colfilt_mt(X, h, 2, ones(14, 3), '+='),    'Wrong number of rows in argument 4!'
-%!   @(T) colfilt_mt(X, h, 2, ones(15, 2), '+='),    'Wrong number of columns in argument 4!'
-%!   @(T) colfilt_mt(X, h, 2, T + 1i, '+='),         'Argument 4 must be a full real double matrix!'
+%!   "colfilt_mt(X, h, 2, 'T', '+=')",            'Arg 4 must be a matrix (not a string)'
+%!   "colfilt_mt(X, h, 2, T, '+= ')",             'Non-valid string in arg 5!'
+%!   "colfilt_mt(cat(3, X, X), h, 2, T, '+=')",   'Argument 1 must be a 2-D matrix!'
+%!   "colfilt_mt(X, cat(3, h, h), 2, T, '+=')",   'Argument 2 must be a 2-D matrix!'
+%!   "colfilt_mt(X, h, 2, cat(3, T, T), '+=')",   'Argument 4 must be a 2-D matrix!'
+%!   "colfilt_mt(single(X), h, 2, T, '+=')",      'Argument 1 must be a full real double matrix!'
+%!   "colfilt_mt(X, ones(4, 2), 2, T, '+=')",     'Argument 2 must be a vector or a matrix with as many columns as argument 1!'
+%!   "colfilt_mt(X, int8(h), 2, T, '+=')",        'Argument 2 must be a full real double matrix!'
+%!   "colfilt_mt(X, zeros(0, 1), 2, T, '+=')",    'Argument 2 must not be empty!'
+%!   "colfilt_mt(X, h, [1 2], T, '+=')",          'Argument 3 must be a scalar!'
+%!   "colfilt_mt(X, h, 0, T, '+=')",              'Argument 3 must be larger or equal to 1 (min number of CPUs)!'
+%!   "colfilt_mt(X, h, 2, ones(14, 3), '+=')",    'Wrong number of rows in argument 4!'
+%!   "colfilt_mt(X, h, 2, ones(15, 2), '+=')",    'Wrong number of columns in argument 4!'
+%!   "colfilt_mt(X, h, 2, T + 1i, '+=')",         'Argument 4 must be a full real double matrix!'
 %! };
 %! for r = 1:rows(refusals)
 %!   T = ones(15, 3);
 %!   msg = '';
 %!   try
-%!     refusals{r, 1}(T);
+%!     eval([refusals{r, 1} ';']);  # by name: a handle's argument would share T
 %!   catch err
 %!     msg = err.message;
 %!   end_try_catch

@@ -173,33 +173,33 @@
 %! T = ones(15, 3);
 %! specfilt_mt(X, h, 2, T, '-=');
 %! refusals = {
-%!   @(T) specfilt_mt(X, h, 2, 'T', '+='),             'Arg 4 must be a matrix (not a string)'
-%!   @(T) specfilt_mt(X, h, 2, T, 1),                  'Argument 5 is not a valid string format!'
-%!   @(T) specfilt_mt(X, h, 2, T, 'x'),                'Non-valid string in arg 5!'
-%!   @(T) specfilt_mt(X, h, 2, T, w, 1),               'Argument 6 is not a valid string format!'
-%!   @(T) specfilt_mt(X, h, 2, T, w, '*='),            'Non-valid string in arg 6!'
-%!   @(T) specfilt_mt(X, h, 2, T, 1, '+='),            'Argument 5 must be a string!'
-%!   @(T) specfilt_mt(X, h, 2, T, 'abc', '+='),        'The string in 5th arg do not seem to be in a fftw wisdom format!'
-%!   @(T) specfilt_mt(X, h, 2, T, bad, '+='),          'Failed to load fftw wisdom!'
-%!   @(T) specfilt_mt(X, h, 2, T, bad, '='),           'Failed to load fftw wisdom!'
-%!   @(T) specfilt_mt(X, h, 2, T, bad),                'Failed to load fftw wisdom!'
-%!   @(T) specfilt_mt(cat(3, X, X), h, 2, T, '+='),    'Argument 1 must be a 2-D matrix!'
-%!   @(T) specfilt_mt(X, cat(3, h, h), 2, T, '+='),    'Argument 2 must be a 2-D matrix!'
-%!   @(T) specfilt_mt(X, h, 2, cat(3, T, T), '+='),    'Argument 4 must be a 2-D matrix!'
-%!   @(T) specfilt_mt(true(12, 3), h, 2, T, '+='),     'Argument 1 must be a full real double matrix!'
-%!   @(T) specfilt_mt(X, ones(4, 2), 2, T, '+='),      'Argument 2 must be a vector or a matrix with as many columns as argument 1!'
-%!   @(T) specfilt_mt(X, zeros(0, 1), 2, T, '+='),     'Argument 2 must not be empty!'
-%!   @(T) specfilt_mt(X, h, [], T, '+='),              'Argument 3 must be a scalar!'
-%!   @(T) specfilt_mt(X, h, NaN, T, '+='),             'Argument 3 must be larger or equal to 1 (min number of CPUs)!'
-%!   @(T) specfilt_mt(X, h, 2, ones(14, 3), '+='),     'Wrong number of rows in argument 4!'
-%!   @(T) specfilt_mt(X, h, 2, ones(15, 2), w, '+='),  'Wrong number of columns in argument 4!'
-%!   @(T) specfilt_mt(X, h, 2, single(T), '+='),       'Argument 4 must be a full real double matrix!'
+%!   "specfilt_mt(X, h, 2, 'T', '+=')",             'Arg 4 must be a matrix (not a string)'
+%!   "specfilt_mt(X, h, 2, T, 1)",                  'Argument 5 is not a valid string format!'
+%!   "specfilt_mt(X, h, 2, T, 'x')",                'Non-valid string in arg 5!'
+%!   "specfilt_mt(X, h, 2, T, w, 1)",               'Argument 6 is not a valid string format!'
+%!   "specfilt_mt(X, h, 2, T, w, '*=')",            'Non-valid string in arg 6!'
+%!   "specfilt_mt(X, h, 2, T, 1, '+=')",            'Argument 5 must be a string!'
+%!   "specfilt_mt(X, h, 2, T, 'abc', '+=')",        'The string in 5th arg do not seem to be in a fftw wisdom format!'
+%!   "specfilt_mt(X, h, 2, T, bad, '+=')",          'Failed to load fftw wisdom!'
+%!   "specfilt_mt(X, h, 2, T, bad, '=')",           'Failed to load fftw wisdom!'
+%!   "specfilt_mt(X, h, 2, T, bad)",                'Failed to load fftw wisdom!'
+%!   "specfilt_mt(cat(3, X, X), h, 2, T, '+=')",    'Argument 1 must be a 2-D matrix!'
+%!   "specfilt_mt(X, cat(3, h, h), 2, T, '+=')",    'Argument 2 must be a 2-D matrix!'
+%!   "specfilt_mt(X, h, 2, cat(3, T, T), '+=')",    'Argument 4 must be a 2-D matrix!'
+%!   "specfilt_mt(true(12, 3), h, 2, T, '+=')",     'Argument 1 must be a full real double matrix!'
+%!   "specfilt_mt(X, ones(4, 2), 2, T, '+=')",      'Argument 2 must be a vector or a matrix with as many columns as argument 1!'
+%!   "specfilt_mt(X, zeros(0, 1), 2, T, '+=')",     'Argument 2 must not be empty!'
+%!   "specfilt_mt(X, h, [], T, '+=')",              'Argument 3 must be a scalar!'
+%!   "specfilt_mt(X, h, NaN, T, '+=')",             'Argument 3 must be larger or equal to 1 (min number of CPUs)!'
+%!   "specfilt_mt(X, h, 2, ones(14, 3), '+=')",     'Wrong number of rows in argument 4!'
+%!   "specfilt_mt(X, h, 2, ones(15, 2), w, '+=')",  'Wrong number of columns in argument 4!'
+%!   "specfilt_mt(X, h, 2, single(T), '+=')",       'Argument 4 must be a full real double matrix!'
 %! };
 %! for r = 1:rows(refusals)
 %!   T = ones(15, 3);
 %!   msg = '';
 %!   try
-%!     refusals{r, 1}(T);
+%!     eval([refusals{r, 1} ';']);  # by name: a handle's argument would share T
 %!   catch err
 %!     msg = err.message;
 %!   end_try_catch

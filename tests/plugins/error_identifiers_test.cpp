@@ -142,6 +142,7 @@ TEST(ErrorIdentifiers, TheReasonTableNamesEveryFixedForm) {
       {"The length of argument 9 (apodization vector) must be the same as the number of array elements!", "badSize"},
       {"3rd dimension of arg 1 must match the number of columns in arg 2\n", "badSize"},
       {"Argument 2 must not be empty!", "badSize"},
+      {"Argument 4 must be a 2-D matrix!", "badSize"},
       {"Arguments 1 and 2 give columns longer than 1073741824 samples!", "tooLarge"},
       {"Argument 1 has too many observation points!", "tooLarge"},
       {"Argument 6: the number of intervals must be at most 2147483647!", "tooLarge"},

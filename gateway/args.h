@@ -15,6 +15,16 @@
 // for a raise site whose message is one of a kind.
 [[noreturn]] void raise_error_because(const char* reason, const char* message);
 
+// While one lives, every message raised on this thread is prefixed with
+// text (the field plug-ins hand an aperture to an SIR plug-in's own reader
+// and prefix its refusals "aperture (vesk_KIND): "). Not nested.
+struct MessagePrefix {
+  explicit MessagePrefix(const char* text);
+  ~MessagePrefix();
+  MessagePrefix(const MessagePrefix&) = delete;
+  MessagePrefix& operator=(const MessagePrefix&) = delete;
+};
+
 // Raises the message unless ok holds.
 void require(bool ok, const char* message);
 

@@ -198,9 +198,9 @@ class Aperture:
 
     def struct(self) -> dict:
         """The aperture as the field plug-ins read it: {kind, args, step}."""
-        from . import _cell
+        import vesk
 
-        return {"kind": self.kind, "args": _cell(list(self.args)), "step": np.array(self.step)}
+        return {"kind": self.kind, "args": vesk.Cell(self.args), "step": np.array(self.step)}
 
     def __repr__(self) -> str:
         shown = ", ".join(f"{n}={_convert.describe(a)}" for n, a in zip(self.names, self.args))

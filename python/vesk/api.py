@@ -23,7 +23,7 @@ import vesk as _vesk_package
 from . import _convert
 from .apertures import Aperture, Apodization, Disc, Focus, Plate, Steer, _apodization, _focus, _steer
 
-__all__ = ["ParameterError", "Result", "sir", "sir_exact", "loss", "beamsum", "beamsum_array", "saft",
+__all__ = ["ParameterError", "Result", "sir", "pressure", "sir_exact", "loss", "beamsum", "beamsum_array", "saft",
            "convolve", "convolve_pages", "taper", "cpu_count"]
 
 Level = str
@@ -112,6 +112,7 @@ class _Inputs:
         self.values: List[Any] = []
         self.names: List[str] = []
         self.python: Dict[str, Any] = {}
+        self.aperture: Optional[Aperture] = None
 
     def add(self, name: str, value: Any, shown: Any = None) -> None:
         self.values.append(value)
@@ -126,6 +127,7 @@ _PART = {"dx": "step", "dy": "step", "dx*dy": "step", "dt": "dt", "v": "v", "cp"
 _POSITION = re.compile(r"\b[Aa]rg(?:ument)? (\d+)")
 _CPUS = re.compile(r"^Argument \d+ must be larger or equal to 1 \(min number of CPUs\)!$")
 _PART_MESSAGE = re.compile(r"^Argument \d+: (\S+) (.*?)!?$")
+_APERTURE = re.compile(r"^aperture \((\w+)\): (.*)$", re.S)
 _METHOD = re.compile(r"^Unknown (focusing|beamsteering|apodization|error)(?:\s+(?:method|level))?\s*!?$")
 _METHOD_PARAM = {"focusing": "focus", "beamsteering": "steer", "apodization": "apodization", "error": "level"}
 _CHOICES = {"focus": "'off', 'x', 'y', 'xy', 'x+y', 'ud' (arrays), 'on' (annular arrays)",
@@ -149,6 +151,12 @@ def _rephrase(inputs: _Inputs, plugin: str, message: str, console: str) -> Tuple
         first = next((ln for ln in console.splitlines() if "out of bounds" in ln), text)
         return (f"{fn}: a contribution fell outside the time window with level='stop' ({first.strip()}); "
                 "move delay earlier, make nt larger, or pass level='warn' or 'ignore'"), "level"
+    m = _APERTURE.match(text)
+    if m and inputs.aperture is not None:
+        # The field plug-ins refuse an aperture with its SIR plug-in's own message.
+        sir_inputs = _sir_inputs(fn, np.zeros((0, 3)), inputs.aperture, 1.0, 0, 0.0, 1.0, 1.0, 0.0)[0]
+        text, param = _rephrase(sir_inputs, m.group(1), m.group(2), console)
+        return (text if param is None else f"aperture: {text}"), "aperture"
     m = _METHOD.match(text)
     if m:
         param = _METHOD_PARAM[m.group(1)]
@@ -300,6 +308,74 @@ def sir(points: ArrayLike, aperture: Aperture, *, dt: float, nt: int, delay: Uni
         return H
     t0 = np.broadcast_to(np.asarray(inputs.values[inputs.names.index("delay")], dtype=float), (P.shape[0],))
     return Result(H, np.array(t0), float(dt), _status(outputs))
+
+
+def pressure(points: ArrayLike, aperture: Aperture, v: ArrayLike, *, dt: float, rho: float = 1000.0,
+             cp: float = 1500.0, alpha: float = 0.0, window: Optional[Tuple[float, int]] = None,
+             threads: Optional[int] = None) -> Result:
+    """Pressure at each point of a baffled aperture whose surface moves with velocity v(t).
+
+    p = rho * (D v * h): h the aperture's SIR at the point (vesk.sir with
+    v=1), D the backward difference, * the discrete convolution times dt
+    (dt in seconds).
+
+    Parameters
+    ----------
+    points : array_like
+        (points, 3) observation points (mm).
+    aperture : vesk.Aperture
+        The transducer or array.
+    v : array_like
+        Normal velocity samples (m/s), sampled at dt.
+    dt : float
+        Sampling interval (us).
+    rho : float
+        Density (kg/m^3).
+    cp : float
+        Sound speed (m/s).
+    alpha : float
+        Attenuation (dB/(cm MHz)).
+    window : (float, int), optional
+        (t_start in us, nt): every row starts at t_start; None gives each
+        row its own window from the first sample any surface element can
+        reach to the last of the response.
+    threads : int, optional
+        Worker threads; None uses every core.
+
+    Returns
+    -------
+    vesk.Result
+        data (points, samples) in Pa, a view of the plug-in's output; t0
+        (points,) each row's first sample time (us); time; status 0.
+
+    Examples
+    --------
+    >>> import numpy as np, vesk
+    >>> v = np.sin(2 * np.pi * 5 * np.arange(40) * 0.01)  # 2 cycles at 5 MHz
+    >>> r = vesk.pressure([[0, 0, 20], [2, 0, 20]], vesk.Disc(5, step=(0.05, 0.05)), v, dt=0.01)
+    >>> r.data.shape[0], r.t0.shape
+    (2, (2,))
+    """
+    if not isinstance(aperture, Aperture):
+        raise TypeError(f"aperture must be a vesk aperture such as vesk.Disc(5), got {aperture!r}")
+    P = _convert.points("points", points)
+    inputs = _Inputs("vesk.pressure")
+    inputs.aperture = aperture
+    inputs.add("points", P)
+    inputs.add("aperture", aperture.struct(), aperture)
+    inputs.add("v", _convert.real_array("v", v).reshape(-1))
+    inputs.add("dt", _convert.real("dt", dt))
+    inputs.add("material", np.array([_convert.real("rho", rho), _convert.real("cp", cp),
+                                     _convert.real("alpha", alpha)]))
+    inputs.python.update(rho=rho, cp=cp, alpha=alpha)
+    inputs.add("threads", _threads(threads))
+    if window is not None:
+        w = _convert.real_array("window", window).reshape(-1)
+        if w.size != 2:
+            raise ValueError(f"window must be (t_start, nt), got {_convert.describe(window)}")
+        inputs.add("window", np.array([w[0], _convert.whole("window nt", w[1])]), window)
+    outputs = _invoke("vesk_pressure", inputs, 2)
+    return Result(_rows(outputs[0]), outputs[1].reshape(-1), float(dt), 0)
 
 
 def sir_exact(points: ArrayLike, aperture: Union[Plate, Disc], *, dt: float, nt: int,

@@ -321,3 +321,28 @@ def test_every_public_function_has_a_python_docstring():
         doc = getattr(vesk, name).__doc__ or ""
         assert "Examples" in doc or name in ("ParameterError", "Result", "Aperture", "cpu_count"), name
         assert "Argument " not in doc and "Ro," not in doc, name
+
+
+def test_pressure_is_the_field_plugin_on_the_aperture_struct():
+    need("vesk_pressure")
+    pulse = np.sin(2 * np.pi * 5 * np.arange(40) * 0.01)
+    ap = vesk.ArrayOfPlates(0.3, 3, E, focus=vesk.Focus("x", depth=20), step=(0.1, 0.1))
+    struct = vesk.vesk_aperture("set_plate", [0.1, 0.1], *ap.args)
+    P, t0 = vesk.vesk_pressure(POINTS, struct, pulse, 0.01, [1000, 1500, 0], 2, nargout=2)
+    r = vesk.pressure(POINTS, ap, pulse, dt=0.01, threads=2)
+    assert np.array_equal(r.data, P.T) and np.array_equal(r.t0, t0.ravel()) and type(r.status) is int
+    P = vesk.vesk_pressure(POINTS, struct, pulse, 0.01, [1020, 1480, 0], 1, [12, 400])
+    r = vesk.pressure(POINTS, ap, pulse, dt=0.01, rho=1020, cp=1480, window=(12, 400), threads=1)
+    assert np.array_equal(r.data, P.T) and np.array_equal(r.t0, [12.0] * 3)
+    assert r.time[0, 2] == pytest.approx(12.02)
+    with pytest.raises(vesk.ParameterError, match=r"^aperture: radius: Argument 2 must be a scalar!") as e:
+        vesk.pressure(POINTS, _disc_with_pair(), pulse, dt=0.01)
+    assert e.value.parameter == "aperture" and e.value.plugin_message.startswith("aperture (vesk_disc): ")
+    with pytest.raises(vesk.ParameterError, match=r"^rho: rho0 must be positive and finite, got rho=0$"):
+        vesk.pressure(POINTS, vesk.Disc(1), pulse, dt=0.01, rho=0)
+
+
+def _disc_with_pair():
+    disc = vesk.Disc(1)
+    disc.args = (np.array([1.0, 2.0]),)  # what the disc plug-in refuses
+    return disc

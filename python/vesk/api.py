@@ -23,7 +23,7 @@ import vesk as _vesk_package
 from . import _convert
 from .apertures import Aperture, Apodization, Disc, Focus, Plate, Steer, _apodization, _focus, _steer
 
-__all__ = ["ParameterError", "Result", "sir", "pressure", "sir_exact", "loss", "beamsum", "beamsum_array", "saft",
+__all__ = ["ParameterError", "Result", "sir", "pressure", "sir_exact", "loss", "delay_sum", "delay_sum_array", "saft",
            "convolve", "convolve_pages", "taper", "cpu_count"]
 
 Level = str
@@ -519,7 +519,7 @@ def taper(method: str, n: int, p: float = 0.0) -> np.ndarray:
 # ---------------------------------------------------------------------------
 # Imaging.
 
-def beamsum(points: ArrayLike, *, dt: float, nt: int, delay: Union[float, ArrayLike] = 0.0, cp: float = 1500.0,
+def delay_sum(points: ArrayLike, *, dt: float, nt: int, delay: Union[float, ArrayLike] = 0.0, cp: float = 1500.0,
             level: Level = "stop") -> np.ndarray:
     """Delay-and-sum response of a point transducer at the origin: one unit
     sample at each point's one-way travel time.
@@ -547,11 +547,11 @@ def beamsum(points: ArrayLike, *, dt: float, nt: int, delay: Union[float, ArrayL
     Examples
     --------
     >>> import vesk
-    >>> int(vesk.beamsum([[0, 0, 15]], dt=1, nt=20).argmax())  # 15 mm at 1.5 mm/us
+    >>> int(vesk.delay_sum([[0, 0, 15]], dt=1, nt=20).argmax())  # 15 mm at 1.5 mm/us
     10
     """
     P = _convert.points("points", points)
-    inputs = _Inputs("vesk.beamsum")
+    inputs = _Inputs("vesk.delay_sum")
     inputs.add("points", P)
     inputs.add("dt", np.array([_convert.real("dt", dt), _convert.whole("nt", nt)]), dt)
     inputs.python["nt"] = nt
@@ -561,7 +561,7 @@ def beamsum(points: ArrayLike, *, dt: float, nt: int, delay: Union[float, ArrayL
     return _rows(_invoke("beamsum", inputs)[0])
 
 
-def beamsum_array(points: ArrayLike, centres: ArrayLike, *, dt: float, nt: int,
+def delay_sum_array(points: ArrayLike, centres: ArrayLike, *, dt: float, nt: int,
                   delay: Union[float, ArrayLike] = 0.0, cp: float = 1500.0, focus: Optional[Focus] = None,
                   steer: Optional[Steer] = None, apodization: Union[Apodization, ArrayLike, None] = None,
                   level: Level = "stop") -> np.ndarray:
@@ -594,7 +594,7 @@ def beamsum_array(points: ArrayLike, centres: ArrayLike, *, dt: float, nt: int,
     Examples
     --------
     >>> import vesk
-    >>> h = vesk.beamsum_array([[0, 0, 15]], vesk.layout.linear(8, 0.3), dt=0.1, nt=200,
+    >>> h = vesk.delay_sum_array([[0, 0, 15]], vesk.layout.linear(8, 0.3), dt=0.1, nt=200,
     ...                        focus=vesk.Focus('x', depth=15))
     >>> h.shape
     (1, 200)
@@ -602,7 +602,7 @@ def beamsum_array(points: ArrayLike, centres: ArrayLike, *, dt: float, nt: int,
     P = _convert.points("points", points)
     f, s, w = _focus(focus), _steer(steer), _apodization(apodization)
     c = _convert.real_array("centres", centres)
-    inputs = _Inputs("vesk.beamsum_array")
+    inputs = _Inputs("vesk.delay_sum_array")
     inputs.add("points", P)
     inputs.add("centres", c)
     inputs.add("dt", np.array([_convert.real("dt", dt), _convert.whole("nt", nt)]), dt)

@@ -125,10 +125,10 @@ def test_exact_forms_and_utilities_equal_their_plugins():
                           vesk.disc_exact_avg(p, 2, [DT, NT], DELAY, [1, 1500], 5).T)
     assert np.array_equal(vesk.loss(p, dt=DT, nt=NT, alpha=0.5, delay=DELAY),
                           vesk.vesk_loss(p, [DT, NT], DELAY, [1500, 0.5]).T)
-    assert np.array_equal(vesk.beamsum(p, dt=DT, nt=NT, delay=DELAY),
+    assert np.array_equal(vesk.delay_sum(p, dt=DT, nt=NT, delay=DELAY),
                           vesk.call("beamsum", p, [DT, NT], DELAY, 1500.0).T)
     law = dict(focus=vesk.Focus("x", depth=20), steer=vesk.Steer(theta=5), apodization=vesk.Apodization("simply"))
-    assert np.array_equal(vesk.beamsum_array(p, E, dt=DT, nt=NT, delay=DELAY, **law),
+    assert np.array_equal(vesk.delay_sum_array(p, E, dt=DT, nt=NT, delay=DELAY, **law),
                           vesk.call("beamsum_set", p, E, [DT, NT], DELAY, 1500.0, "x", 20.0, "x", [5, 0],
                                     "simply", [], 0.0).T)
     assert np.array_equal(vesk.taper("gauss", 5, 2), vesk.vesk_taper("gauss", 5, 2).ravel())
@@ -346,3 +346,8 @@ def _disc_with_pair():
     disc = vesk.Disc(1)
     disc.args = (np.array([1.0, 2.0]),)  # what the disc plug-in refuses
     return disc
+
+
+def test_the_keyword_layer_shadows_no_thin_function():
+    for name in vesk.plugins():
+        assert getattr(vesk, name).__qualname__ == name and name not in vesk.api.__all__, name

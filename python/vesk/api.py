@@ -50,7 +50,7 @@ class ParameterError(_vesk_package.VeskError):
 
     def __init__(self, message: str, console: str = "", plugin_message: str = "", identifier: Optional[str] = None,
                  parameter: Optional[str] = None, plugin: str = ""):
-        super().__init__(message, console)
+        super().__init__(message, console, identifier or "")
         self.plugin_message = plugin_message
         self.identifier = identifier
         self.parameter = parameter
@@ -187,14 +187,14 @@ def _invoke(name: str, inputs: _Inputs, nargout: int = 1) -> List[Any]:
     """Calls plug-in NAME with the inputs; gives its outputs (a list).
     Warnings and console text as for vesk.call; a refusal raises
     ParameterError in Python terms."""
-    ok, message, outputs, console, _ = _vesk_package._run(_vesk_package.plugin_file(name), name, inputs.values,
-                                                          nargout)
+    ok, message, outputs, console, _, identifier = _vesk_package._run(_vesk_package.plugin_file(name), name,
+                                                                      inputs.values, nargout)
     if not ok:
         _vesk_package._print(console)
         if message == _vesk_package._INTERRUPTED:
             raise KeyboardInterrupt(message.strip())
         text, param = _rephrase(inputs, name, message, console)
-        raise ParameterError(text, console, message, None, param, name)
+        raise ParameterError(text, console, message, identifier, param, name)
     reports, other = _vesk_package._split_console(console)
     _vesk_package._print(other)
     if reports:

@@ -2,14 +2,15 @@
 // with its scatter. See element_core.h.
 #include "element_core.h"
 
-#include <immintrin.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "runtime/interrupt.h"
 #include "runtime/out_of_bounds.h"
+#include "sir/element_pass_hwy.h"
+
+#include <hwy/targets.h>
 
 namespace {
 // Rows or chunks between two looks at the run flag: a few microseconds of
@@ -85,16 +86,6 @@ inline double literal_position(double d, const ElementChunk* c, int e, const Ele
   else return ((d * 1000.0 / cp - delay) + c->extra[e]) / dt;  // ExtraPerElement
 }
 
-// What the pass leaves for the scatter: the chunk's r[] and weight[], and
-// for each element its sample in the window, or -1 when the element must
-// take the literal road (a position too near a half-integer to be sure of
-// its rounding, a weight not proven equal to the literal one, or a sample
-// outside the window: the report needs the literal offset).
-struct PassOut {
-  int index[element_chunk];
-  bool any_literal;  // some index is -1
-};
-
 // The baseline: the literal formulas for every element, branch free, so
 // that it vectorises. Every index comes from the literal position.
 template <int Distance, int Amplitude, int Extra>
@@ -119,231 +110,21 @@ void pass_baseline(const double* t1, ElementChunk* c, int n, const ElementTerms&
   out->any_literal = any;
 }
 
-// ---- The fast pass (AVX2 and FMA) -----------------------------------------
-//
-// Per element one square root and one division, with nothing rounded
-// differently from the literal formulas:
-//
-// * r is the literal square root.
-// * Weight: the literal w = ((amp / (2 pi r)) / dt) * 1000 costs two
-//   divisions. The first, q1 = amp / (2 pi r), stays a division. The
-//   second, q2 = q1 / dt, is formed from 1/dt and one Newton step, and
-//   then proven: with rho = q1 - q2 dt exact (fused multiply-add), q2 is
-//   the correctly rounded quotient when |rho| < ulp(q2)/2 |dt| strictly and
-//   q2 is not a power of two (then both neighbours lie ulp(q2) away). The
-//   bound is a power of two times |dt|, exact, and the rounded residual can
-//   only fall below it when the true one does, so an accepted q2 is the
-//   literal one; the rest (ties, powers of two, tiny or huge values, NaN)
-//   go the literal road. The multiplication by 1000 is the literal one.
-// * Position: p = r K - D (+ extra / dt), K = 1000 / cp / dt and D =
-//   delay / dt per call. It differs from the literal position by less than
-//   13 roundings of the size of its terms (see the bound below, taken at
-//   32). Its nearest integer is accepted only when p
-//   lies farther than that bound from a half-integer: then the literal
-//   position rounds to the same integer, ties to even included. Nearer
-//   ones go the literal road.
-// * Window: the accepted integer is tested against 0 .. nt-1 in the same
-//   vector; an element outside takes the literal road for its report.
-//
-// Results are the literal ones, bit for bit; the literal road is taken by
-// about one element in 10^10 on ordinary grids, besides those outside the
-// window.
-struct FastConstants {
-  double K;         // 1000 / cp / dt (samples per mm)
-  double D;         // delay / dt (samples)
-  double idt;       // 1 / dt
-  double dt_bound;  // |dt| 2^-53: the weight's residual bound per unit of the quotient's binade
-  double nt;        // samples in the window
-  double extra;     // shared extra delay / dt (samples): terms.extra * idt
-  double apart;     // how near a half-integer an accepted position may lie: 0.5 less the error bound and a margin
-  bool usable;      // the constants are finite and dt lies where the bounds hold
-};
+// The fast road, on whichever vectors the processor has, is
+// element_pass_hwy.cpp's.
 
-// The error bound of the fast position. Measured in units of 2^-53 times
-// the size |p1| + |D| + |extra| of its terms (p1 = r K), the literal
-// position lies within 5 roundings of the exact value and the fast one
-// within 8 (K, D and extra / dt are rounded too), so the two lie within
-// 13 of each other; the bound takes 32 (2^-48). An accepted element lies
-// in the window, so |p1| <= nt + 1/2 + |D| + |extra|: one bound serves the
-// call. A per-element extra delay is bounded element by element.
-const double position_ulps = 0x1p-48, position_margin = 0x1p-20;
-
-// Elements whose roots and quotients are formed ahead of their proofs.
-const int pass_lead = 16;
-
-FastConstants fast_constants(const ElementTerms& t, double dt, double delay, double cp, int nt) {
-  FastConstants f;
-  f.K = 1000.0 / cp / dt;
-  f.D = delay / dt;
-  f.idt = 1.0 / dt;
-  f.dt_bound = std::fabs(dt) * 0x1p-53;
-  f.nt = nt;
-  f.extra = t.extra_of == ExtraShared ? t.extra * f.idt : 0.0;
-  const double size = (f.nt + 1.0) + 2.0 * std::fabs(f.D) + 2.0 * std::fabs(f.extra);
-  f.apart = (0.5 - position_margin) - size * position_ulps;
-  const double adt = std::fabs(dt);
-  f.usable = adt >= 0x1p-100 && adt <= 0x1p100 && std::isfinite(f.K) && std::isfinite(f.D) &&
-             std::isfinite(f.idt) && std::isfinite(f.extra) && f.apart > 0.25;
-  return f;
-}
-
-// A flat row's walk, taken inside the pass: the carried chain of adds then
-// runs beside the roots and divisions instead of before them.
-struct PassWalk {
-  CarriedWalk* walk;  // the row's walk; left where the scalar walk would stop
-  double x;           // the point's x (mm)
-  double* squares;    // where the squares (x - xc)^2 go (element_chunk doubles)
-};
-
-// Without a walk: elements 0 .. n-1 of t1. With one: up to n elements
-// walked (t1 unused); returns the number taken.
-template <int Distance, int Amplitude, int Extra, bool Walking>
-__attribute__((target("avx2,fma"), always_inline)) inline int pass_fast_body(const double* t1, ElementChunk* c, int n,
-                                                                          const ElementTerms& t, double dt,
-                                                                          const FastConstants& f, PassOut* out,
-                                                                          const PassWalk* pw) {
-  const __m256d row2 = _mm256_set1_pd(t.row2), point2 = _mm256_set1_pd(t.point2);
-  const __m256d shared_amplitude = _mm256_set1_pd(t.amplitude), two_pi_v = _mm256_set1_pd(two_pi);
-  const __m256d dt_v = _mm256_set1_pd(dt), idt = _mm256_set1_pd(f.idt), thousand = _mm256_set1_pd(1000.0);
-  const __m256d K = _mm256_set1_pd(f.K), D = _mm256_set1_pd(f.D), shared_extra = _mm256_set1_pd(f.extra);
-  const __m256d dt_bound = _mm256_set1_pd(f.dt_bound), tiny = _mm256_set1_pd(0x1p-800);
-  const __m256d sign = _mm256_set1_pd(-0.0), binade = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7ff0000000000000));
-  const __m256i one_bit = _mm256_set1_epi64x(1);
-  const __m256d shift = _mm256_set1_pd(6755399441055744.0);  // 1.5 * 2^52: nearest integer, halves to even
-  const __m256d apart_limit = _mm256_set1_pd(f.apart), ulps = _mm256_set1_pd(position_ulps);
-  const __m256d zero = _mm256_setzero_pd(), nt_v = _mm256_set1_pd(f.nt), minus_one = _mm256_set1_pd(-1.0);
-  int literal = 0;
-  double position = 0, step = 0;
-  __m256d last = zero, point_x = zero;
-  if constexpr (Walking) {
-    position = pw->walk->next;
-    step = pw->walk->step;
-    last = _mm256_set1_pd(pw->walk->last);
-    point_x = _mm256_set1_pd(pw->x);
-  }
-  // Whole vectors: a chunk holds element_chunk (a multiple of 4) elements,
-  // so the lanes past n read and write inside its arrays; they are masked
-  // out of the result. The square roots and divisions run `lead` elements
-  // ahead of the rest (software pipelining): in one plain loop, each
-  // element's long chain (root, quotient, proof) filled the scheduler and
-  // the divider waited; in two loops over a block, the divider idled while
-  // the proofs ran. This way it is kept busy while the proofs of the
-  // elements it finished before are done.
-  alignas(32) double quotient[element_chunk];
-  for (int ahead = 0; ahead < n + pass_lead; ahead += 4) {
-    if (ahead < n) {
-      const int e = ahead;
-      __m256d d;
-      if constexpr (Distance == DistanceGiven) {
-        d = _mm256_loadu_pd(t1 + e);
-      } else {
-        __m256d a;
-        if constexpr (Walking) {
-          // The carried sums, one after the other, exactly as the walk
-          // forms them; the row ends at the first position past the last.
-          const double p0 = position, p1 = p0 + step, p2 = p1 + step, p3 = p2 + step;
-          position = p3 + step;
-          const __m256d p = _mm256_set_pd(p3, p2, p1, p0);
-          const int inside = _mm256_movemask_pd(_mm256_cmp_pd(p, last, _CMP_LE_OQ));
-          if (inside != 0xf) {
-            const int taken = __builtin_ctz(~inside);  // positions increase: the first outside ends the row
-            n = e + taken;
-            const double ps[4] = {p0, p1, p2, p3};
-            position = ps[taken];  // the lanes from `taken` on are computed and not used
-          }
-          const __m256d offset = _mm256_sub_pd(point_x, p);
-          a = _mm256_mul_pd(offset, offset);
-          _mm256_storeu_pd(pw->squares + e, a);
-        } else {
-          a = _mm256_loadu_pd(t1 + e);
-        }
-        __m256d s;
-        if constexpr (Distance == DistanceRowThenPoint) s = _mm256_add_pd(_mm256_add_pd(a, row2), point2);
-        else if constexpr (Distance == DistanceRowLast) s = _mm256_add_pd(row2, _mm256_add_pd(a, point2));
-        else if constexpr (Distance == DistancePointThenRow) s = _mm256_add_pd(_mm256_add_pd(a, point2), row2);
-        else s = _mm256_add_pd(_mm256_add_pd(a, row2), _mm256_loadu_pd(c->t3 + e));  // DistanceElementThird
-        d = _mm256_sqrt_pd(s);
-      }
-      _mm256_storeu_pd(c->r + e, d);
-      const __m256d amplitude = Amplitude == AmplitudeShared ? shared_amplitude : _mm256_loadu_pd(c->amplitude + e);
-      _mm256_store_pd(quotient + e, _mm256_div_pd(amplitude, _mm256_mul_pd(two_pi_v, d)));
-    }
-    const int e = ahead - pass_lead;
-    if (e < 0) continue;
-    if (e >= n) break;
-    const __m256d d = _mm256_loadu_pd(c->r + e);
-    const __m256d q1 = _mm256_load_pd(quotient + e);
-    // Weight. The binade of |q2| is taken from the bits of |q2| less one,
-    // so that a power of two gets the half-sized binade below it: the
-    // nearer neighbour's spacing, which makes the test sound there too.
-    __m256d q2 = _mm256_mul_pd(q1, idt);
-    q2 = _mm256_fmadd_pd(_mm256_fnmadd_pd(q2, dt_v, q1), idt, q2);
-    const __m256d rho = _mm256_fnmadd_pd(q2, dt_v, q1);
-    const __m256d abs_q2 = _mm256_andnot_pd(sign, q2);
-    const __m256d power =
-        _mm256_and_pd(_mm256_castsi256_pd(_mm256_sub_epi64(_mm256_castpd_si256(abs_q2), one_bit)), binade);
-    const __m256d weight_ok =
-        _mm256_and_pd(_mm256_cmp_pd(_mm256_andnot_pd(sign, rho), _mm256_mul_pd(power, dt_bound), _CMP_LT_OQ),
-                      _mm256_cmp_pd(abs_q2, tiny, _CMP_GE_OQ));
-    _mm256_storeu_pd(c->weight + e, _mm256_mul_pd(q2, thousand));
-
-    // Position, its rounding and the window.
-    const __m256d p1 = _mm256_mul_pd(d, K);
-    __m256d p = _mm256_sub_pd(p1, D), limit = apart_limit;
-    if constexpr (Extra == ExtraShared) {
-      p = _mm256_add_pd(p, shared_extra);
-    } else if constexpr (Extra == ExtraPerElement) {
-      const __m256d x = _mm256_mul_pd(_mm256_loadu_pd(c->extra + e), idt);
-      p = _mm256_add_pd(p, x);
-      limit = _mm256_sub_pd(limit, _mm256_mul_pd(_mm256_mul_pd(_mm256_andnot_pd(sign, x), ulps), _mm256_set1_pd(2.0)));
-    }
-    const __m256d k = _mm256_sub_pd(_mm256_add_pd(p, shift), shift);
-    const __m256d position_ok =
-        _mm256_and_pd(_mm256_cmp_pd(_mm256_andnot_pd(sign, _mm256_sub_pd(p, k)), limit, _CMP_LE_OQ),
-                      _mm256_and_pd(_mm256_cmp_pd(k, zero, _CMP_GE_OQ), _mm256_cmp_pd(k, nt_v, _CMP_LT_OQ)));
-    const __m256d ok = _mm256_and_pd(weight_ok, position_ok);
-    const __m128i index = _mm256_cvttpd_epi32(_mm256_blendv_pd(minus_one, k, ok));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out->index + e), index);
-    const int lanes = n - e >= 4 ? 0xf : (1 << (n - e)) - 1;
-    literal |= ~_mm256_movemask_pd(ok) & lanes;
-  }
-  if constexpr (Walking) pw->walk->next = position;
-  out->any_literal = literal != 0;
-  return n;
-}
-
-template <int Distance, int Amplitude, int Extra>
-__attribute__((target("avx2,fma"))) void pass_fast(const double* t1, ElementChunk* c, int n, const ElementTerms& t,
-                                                   double dt, const FastConstants& f, PassOut* out) {
-  pass_fast_body<Distance, Amplitude, Extra, false>(t1, c, n, t, dt, f, out, nullptr);
-}
-
-// The flat pistons' form with its walk inside.
-__attribute__((target("avx2,fma"))) int pass_fast_walking(ElementChunk* c, const ElementTerms& t, double dt,
-                                                          const FastConstants& f, PassOut* out, const PassWalk* pw) {
-  return pass_fast_body<DistanceRowThenPoint, AmplitudeShared, ExtraNone, true>(nullptr, c, element_chunk, t, dt, f,
-                                                                                out, pw);
-}
-
-typedef void (*FastFunction)(const double*, ElementChunk*, int, const ElementTerms&, double, const FastConstants&,
-                             PassOut*);
 typedef void (*BaselineFunction)(const double*, ElementChunk*, int, const ElementTerms&, double, double, double,
                                  int, PassOut*);
 
-// Asked at load time; the processor model must be read first. A plain
-// branch rather than an ifunc resolver, which runs before the sanitizers'
-// runtimes are up.
-const bool have_fast = (__builtin_cpu_init(), __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"));
-
-// The pass of each form: fast where the processor has it, else baseline.
+// The baseline of each form, for the calls whose constants the fast road
+// cannot take.
 struct PassFunctions {
-  FastFunction fast;
   BaselineFunction baseline;
 };
 
 template <int Distance, int Amplitude, int Extra>
 PassFunctions pick() {
-  return PassFunctions{pass_fast<Distance, Amplitude, Extra>, pass_baseline<Distance, Amplitude, Extra>};
+  return PassFunctions{pass_baseline<Distance, Amplitude, Extra>};
 }
 
 template <int Distance, int Amplitude>
@@ -490,12 +271,11 @@ int scatter_and_record(ElementSink* sink, ElementChunk* chunk, int n, const Elem
 int pass_and_scatter(ElementSink* sink, ElementChunk* chunk, const double* t1, int n, const ElementTerms& terms) {
   if (n <= 0) return 0;
   PassOut out;
-  const PassFunctions functions = pass_functions(terms);
   const FastConstants fast = fast_constants(terms, sink->dt, sink->delay, sink->cp, sink->nt);
-  if (have_fast && fast.usable)
-    functions.fast(t1, chunk, n, terms, sink->dt, fast, &out);
+  if (fast.usable)
+    element_pass_fast(t1, chunk, n, terms, sink->dt, fast, &out);
   else
-    functions.baseline(t1, chunk, n, terms, sink->dt, sink->delay, sink->cp, sink->nt, &out);
+    pass_functions(terms).baseline(t1, chunk, n, terms, sink->dt, sink->delay, sink->cp, sink->nt, &out);
   return scatter_and_record(sink, chunk, n, terms, &out);
 }
 
@@ -507,13 +287,13 @@ int walk_pass_and_scatter(ElementSink* sink, ElementChunk* chunk, CarriedWalk* w
   const FastConstants fast = fast_constants(terms, sink->dt, sink->delay, sink->cp, sink->nt);
   const bool flat = terms.distance == DistanceRowThenPoint && terms.amplitude_of == AmplitudeShared &&
                     terms.extra_of == ExtraNone;
-  if (!(have_fast && fast.usable && flat)) {
+  if (!(fast.usable && flat)) {
     *taken = take_squares(walk, x, squares);
     return pass_and_scatter(sink, chunk, squares, *taken, terms);
   }
   PassOut out;
   const PassWalk pw{walk, x, squares};
-  *taken = pass_fast_walking(chunk, terms, sink->dt, fast, &out, &pw);
+  *taken = element_pass_fast_walking(chunk, terms, sink->dt, fast, &out, &pw);
   if (*taken == 0) return 0;
   return scatter_and_record(sink, chunk, *taken, terms, &out);
 }
@@ -540,38 +320,11 @@ int take_squared_offsets(CarriedWalk* w, double x, ElementChunk* chunk) {
   return n;
 }
 
-namespace {
-// The numbered walk four positions at a time: element numbers below 2^52
-// are exact in i + 0 .. 3 as in i += 1, and each position is the scalar
-// walk's expression. Returns the number taken; the rest of the capacity
-// (less than 4) is left to the scalar walk.
-__attribute__((target("avx2"))) int numbered_take_avx2(NumberedWalk* w, double* pos, int capacity) {
-  const __m256d start = _mm256_set1_pd(w->start), step = _mm256_set1_pd(w->step);
-  const __m256d offset = _mm256_set1_pd(w->offset), last = _mm256_set1_pd(w->last);
-  const __m256d lanes = _mm256_set_pd(3.0, 2.0, 1.0, 0.0);
-  double i = w->i;
-  int n = 0;
-  for (; n + 4 <= capacity; n += 4, i += 4.0) {
-    const __m256d p = _mm256_add_pd(_mm256_add_pd(start, _mm256_mul_pd(_mm256_add_pd(_mm256_set1_pd(i), lanes), step)), offset);
-    _mm256_storeu_pd(pos + n, p);
-    const int inside = _mm256_movemask_pd(_mm256_cmp_pd(p, last, _CMP_LE_OQ));
-    if (inside != 0xf) {
-      const int taken = __builtin_ctz(~inside);  // the first position past the last ends the walk
-      w->i = i + taken;
-      w->done = true;
-      return n + taken;
-    }
-  }
-  w->i = i;
-  return n;
-}
-}  // namespace
-
 int walk_take(NumberedWalk* w, double* pos, int capacity) {
   if (w->done) return 0;
   int n = 0;
-  if (have_fast && w->i >= 0 && w->i <= 0x1p52) {
-    n = numbered_take_avx2(w, pos, capacity);
+  if (w->i >= 0 && w->i <= 0x1p52) {  // a vector at a time (element_pass_hwy.cpp)
+    n = numbered_take_fast(w, pos, capacity);
     if (w->done || n == capacity) return n;
   }
   const double start = w->start, step = w->step, offset = w->offset, last = w->last;
@@ -588,7 +341,9 @@ int walk_take(NumberedWalk* w, double* pos, int capacity) {
   return n;
 }
 
-bool element_pass_avx2() { return __builtin_cpu_supports("avx2"); }  // the model was read at load (have_fast)
+// The target the pass runs on has AVX2 (AVX-512 includes it): tests that
+// restrict the targets restrict the fills with them.
+bool element_pass_avx2() { return (element_pass_target() & (HWY_AVX2 | HWY_AVX3 | HWY_AVX3_DL)) != 0; }
 
 int element_pass(ElementSink* sink, ElementChunk* chunk, int n, const ElementTerms& terms) {
   return pass_and_scatter(sink, chunk, chunk->t1, n, terms);

@@ -15,9 +15,24 @@
 #include "runtime/interrupt.h"
 #include "sir/disc_sir.h"
 #include "sir/plate_sir.h"
+#include "pass_targets.h"
 #include "test_host.h"
 
 namespace {
+
+// The pass's forms and the walks run on every vector target.
+class ElementPass : public OnEveryPassTarget {};
+VESK_ON_EVERY_PASS_TARGET(ElementPass);
+class Walkers : public OnEveryPassTarget {};
+VESK_ON_EVERY_PASS_TARGET(Walkers);
+
+// Without a restriction the dispatch takes the best target built that the
+// processor has.
+TEST(ElementPassDispatch, TakesTheBestTargetThisProcessorHas) {
+  const std::vector<int64_t> here = pass_targets_here();
+  ASSERT_FALSE(here.empty());
+  EXPECT_EQ(element_pass_target(), here.front()) << element_pass_target_name();
+}
 
 const double two_pi = 6.283185307179586;
 
@@ -36,7 +51,7 @@ double literal_r(const Form& f, const ElementTerms& t, const ElementChunk& c, in
   }
 }
 
-TEST(ElementPass, EveryFormLandsOnTheLiteralSampleWithTheLiteralWeight) {
+TEST_P(ElementPass, EveryFormLandsOnTheLiteralSampleWithTheLiteralWeight) {
   std::mt19937_64 random(7);
   std::uniform_real_distribution<double> square(0.0, 400.0), extra(-3.0, 3.0), amplitude(0.0, 2.0);
   const int distances[] = {DistanceRowThenPoint, DistanceRowLast, DistancePointThenRow, DistanceElementThird,
@@ -79,7 +94,7 @@ TEST(ElementPass, EveryFormLandsOnTheLiteralSampleWithTheLiteralWeight) {
 }
 
 // A tie: position exactly 2.5 goes to 2, 3.5 to 4, whatever the form.
-TEST(ElementPass, HalfwayPositionsGoToTheEvenSample) {
+TEST_P(ElementPass, HalfwayPositionsGoToTheEvenSample) {
   ElementChunk chunk;
   chunk.t1[0] = 2.5;  // r = 2.5 mm, cp = 1000: 2.5 us, dt = 1
   chunk.t1[1] = 3.5;
@@ -93,7 +108,7 @@ TEST(ElementPass, HalfwayPositionsGoToTheEvenSample) {
   EXPECT_EQ(column[3], 0.0);
 }
 
-TEST(Walkers, CarriedAndNumberedWalksGiveThePlainLoopsPositionsAcrossChunks) {
+TEST_P(Walkers, CarriedAndNumberedWalksGiveThePlainLoopsPositionsAcrossChunks) {
   struct Case {
     double first_or_start, step, offset, last;
   };

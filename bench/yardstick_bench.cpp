@@ -20,7 +20,7 @@
 #include <cmath>
 #include <vector>
 
-#include "arrays/focus_method.h"
+#include "sir/focus_method.h"
 #include "runtime/error_level.h"
 #include "sir/disc_chord.h"
 #include "sir/disc_sir.h"

@@ -36,6 +36,7 @@
 
 #include "disc_chord.h"
 #include "element_core.h"
+#include "walk_lanes.h"
 
 namespace {
 
@@ -160,9 +161,9 @@ int shell_take_baseline(const ShellRowTerms& t, CarriedWalk* walk, ElementChunk*
 }
 
 // AVX2: the roots dominate, and the wider vectors take twice as many at a
-// time. The carried walk runs inside the corners' loop, one sum after the
-// other exactly as walk_take forms them, so that its chain of additions
-// goes on beside the roots instead of before them.
+// time. The carried walk runs inside the corners' loop (carried_lanes: one
+// sum after the other exactly as walk_take forms them), so that its chain
+// of additions goes on beside the roots instead of before them.
 template <bool Convex>
 __attribute__((target("avx2"))) int shell_take_avx2(const ShellRowTerms& t, CarriedWalk* walk, ElementChunk* c) {
   ShellCorners s;
@@ -176,10 +177,8 @@ __attribute__((target("avx2"))) int shell_take_avx2(const ShellRowTerms& t, Carr
   // Whole vectors: the arrays hold element_chunk (a multiple of 4) values;
   // the lanes past n are computed and not used.
   for (int e = 0; e < element_chunk; e += 4) {
-    const double p0 = position, p1 = p0 + step, p2 = p1 + step, p3 = p2 + step;
-    position = p3 + step;
-    const __m256d X = _mm256_set_pd(p3, p2, p1, p0);
-    const int inside = _mm256_movemask_pd(_mm256_cmp_pd(X, last, _CMP_LE_OQ));
+    int taken;
+    const __m256d X = carried_lanes(&position, step, last, &taken);
     _mm256_storeu_pd(c->pos + e, X);
     const __m256d X2 = _mm256_mul_pd(X, X);
     __m256d low = _mm256_sub_pd(Rc, _mm256_sqrt_pd(_mm256_sub_pd(_mm256_sub_pd(Rc2, X2), y_low2)));
@@ -190,11 +189,8 @@ __attribute__((target("avx2"))) int shell_take_avx2(const ShellRowTerms& t, Carr
     _mm256_storeu_pd(s.low + e, low);
     _mm256_storeu_pd(s.high + e, high);
     _mm256_storeu_pd(s.edge_y + e, _mm256_sqrt_pd(_mm256_add_pd(dy2, _mm256_mul_pd(rise, rise))));
-    if (inside != 0xf) {
-      const int taken = __builtin_ctz(~inside);  // positions increase: the first outside ends the row
-      const double ps[4] = {p0, p1, p2, p3};
+    if (taken < 4) {  // the row ends in these lanes
       n = e + taken;
-      position = ps[taken];
       break;
     }
   }
@@ -204,6 +200,18 @@ __attribute__((target("avx2"))) int shell_take_avx2(const ShellRowTerms& t, Carr
   shell_areas<Convex>(t, s, c, n);
   return n;
 }
+
+// A row's walking fill (add_walking_row): the carried walk, corners,
+// areas and distances of its next chunk.
+template <bool Convex>
+struct ShellRow {
+  const ShellRowTerms* terms;
+  CarriedWalk* walk;
+  bool avx2;  // element_pass_avx2()
+  int operator()(ElementChunk* c) const {
+    return avx2 ? shell_take_avx2<Convex>(*terms, walk, c) : shell_take_baseline<Convex>(*terms, walk, c);
+  }
+};
 
 template <bool Convex>
 int shell_sir(double x, double y, double z, double R, double Rc, double dx, double dy, double dt, int nt, double delay,
@@ -225,12 +233,7 @@ int shell_sir(double x, double y, double z, double R, double Rc, double dx, doub
     disc_chord_limits(ys, R, 0.0, 0.0, &x_low, &x_high);
     row.ys = ys;
     CarriedWalk walk = carried_walk(x_low + dx / 2, dx, x_high);
-    for (;;) {  // the row chunk by chunk, as add_element_row takes it
-      const int n = avx2 ? shell_take_avx2<Convex>(row, &walk, &chunk) : shell_take_baseline<Convex>(row, &walk, &chunk);
-      if (n == 0) break;
-      element_pass(&sink, &chunk, n, terms);
-      if (sink.stopped || !element_sink_watch(&sink)) break;
-    }
+    add_walking_row(&sink, &chunk, terms, ShellRow<Convex>{&row, &walk, avx2});
     if (element_point_ends(&sink)) break;
   }
   return element_sink_end(&sink);

@@ -28,7 +28,7 @@ int disc_focus_sir(double x, double y, double z, double R, double dx, double dy,
     terms.row2 = ry * ry;
     CarriedWalk walk = carried_walk(x_low + dx / 2, dx, x_high);
     if (focused)
-      add_element_row(&sink, &chunk, &walk, terms, FocusedOffsets{x, yc, method, F, reference, cp});
+      add_walking_row(&sink, &chunk, terms, FocusedCarriedRow{&walk, FocusedOffsets{x, yc, method, F, reference, cp}});
     else
       add_element_row(&sink, &chunk, &walk, terms, SquaredOffsets{x});
     if (element_point_ends(&sink)) break;

@@ -40,7 +40,11 @@
 //   };
 //   ElementTerms terms{DistanceGiven, AmplitudePerElement, ExtraNone, 0, 0, 0, 0};
 //
-// and a focused piston keeps the flat distance and adds the delay:
+// A geometry whose walk runs inside its fill (the walk's carried chain
+// beside the fill's roots) writes a walking fill instead, and calls
+// add_walking_row (see "A row" below).
+//
+// A focused piston keeps the flat distance and adds the delay:
 // {DistanceRowThenPoint, AmplitudeShared, ExtraPerElement, row2, z2, v dA, 0}
 // with a fill that sets t1[e] = (x - pos[e])^2 and extra[e] = the element's
 // focusing delay.
@@ -63,7 +67,9 @@
 //    carried sums) and NumberedWalk (p = (start + i * step) + offset for
 //    i = 0, 1, ... while p <= last: positions from the element number).
 //  * add_element_row: walker -> fill -> vectorised pass -> scatter, chunk by
-//    chunk, watching for interrupts. A kernel with a layout of its own may
+//    chunk, watching for interrupts. add_walking_row: the same for a
+//    walking fill, a functor that walks the row and fills the chunk in one
+//    loop. A kernel with a layout of its own (the arrays' packed rows) may
 //    call element_pass directly on chunks it fills itself.
 //
 // Arrays: a point's sink may gather the surface elements of many array
@@ -78,6 +84,12 @@
 //
 // Nothing here allocates except the LossyColumn (lossy only), raises or
 // throws; a kernel owns its sink and chunk on its stack.
+//
+// The code: element_sink.cpp (the accumulation half), element_pass.cpp
+// (the baseline pass and the choice of form), element_fast_pass.cpp (the
+// AVX2 pass and its proof), element_scatter.cpp, element_walks.cpp and
+// element_row_cache.cpp (the flat rows); element_formulas.h holds the
+// literal formulas they all land on.
 #pragma once
 
 #include "attenuation/lossy_column.h"
@@ -253,21 +265,42 @@ struct SquaredOffsets {
   }
 };
 
-// Takes the walker's next chunk and fills its terms: walk, then fill.
-template <class Walk, class Fill>
-int take_and_fill(Walk* walk, ElementChunk* chunk, const Fill& fill) {
-  const int n = walk_take(walk, chunk->pos, element_chunk);
-  if (n > 0) fill(chunk, n);
-  return n;
-}
-// The flat pistons' walk and fill in one loop, the squares formed while the
-// carried chain runs (its add latency is the bound of the walk).
-int take_squared_offsets(CarriedWalk* w, double x, ElementChunk* chunk);
-inline int take_and_fill(CarriedWalk* walk, ElementChunk* chunk, const SquaredOffsets& fill) {
-  return take_squared_offsets(walk, fill.x, chunk);
+// ---- A row ---------------------------------------------------------------
+
+// A row whose walk fills its own chunk. A geometry may walk its row and
+// fill the terms in one loop, so that the carried chain of additions runs
+// beside the fill's roots instead of before them (the focused disc, the
+// shells). It hands the core a walking fill: any functor callable as
+//   int take(ElementChunk* chunk)
+// that walks the row's next elements (up to element_chunk) into
+// chunk->pos, sets what its ElementTerms form reads for each of them, and
+// returns how many it took: 0 once the row has ended. It carries its walk
+// itself. add_walking_row takes the row chunk by chunk: take, then
+// element_pass, ending early on Stop, ParallelStop or an interrupt.
+// Returns the row's result (0, or the level of its last report).
+template <class Take>
+int add_walking_row(ElementSink* sink, ElementChunk* chunk, const ElementTerms& terms, const Take& take) {
+  int status = 0;
+  for (;;) {
+    const int n = take(chunk);
+    if (n == 0) return status;
+    const int result = element_pass(sink, chunk, n, terms);
+    if (result != 0) status = result;
+    if (sink->stopped || !element_sink_watch(sink)) return status;
+  }
 }
 
-// ---- A row ---------------------------------------------------------------
+// The walking fill of a walker and a fill: walk_take, then fill(chunk, n).
+template <class Walk, class Fill>
+struct WalkThenFill {
+  Walk* walk;
+  const Fill* fill;
+  int operator()(ElementChunk* chunk) const {
+    const int n = walk_take(walk, chunk->pos, element_chunk);
+    if (n > 0) (*fill)(chunk, n);
+    return n;
+  }
+};
 
 // The flat rows of carried centres (rectangle, disc, line source): the
 // same as the template below, and rows that repeat the last row's walk
@@ -276,17 +309,9 @@ int add_element_row(ElementSink* sink, ElementChunk* chunk, CarriedWalk* walk, c
                     const SquaredOffsets& fill);
 
 // Takes the walker's elements chunk by chunk: fill(chunk, n) sets the
-// per-element terms from chunk->pos, element_pass adds them. Ends early on
-// Stop, ParallelStop or an interrupt. Returns the row's result (0, or the
-// level of its last report).
+// per-element terms from chunk->pos, element_pass adds them (a row of
+// add_walking_row).
 template <class Walk, class Fill>
 int add_element_row(ElementSink* sink, ElementChunk* chunk, Walk* walk, const ElementTerms& terms, const Fill& fill) {
-  int status = 0;
-  for (;;) {
-    const int n = take_and_fill(walk, chunk, fill);
-    if (n == 0) return status;
-    const int result = element_pass(sink, chunk, n, terms);
-    if (result != 0) status = result;
-    if (sink->stopped || !element_sink_watch(sink)) return status;
-  }
+  return add_walking_row(sink, chunk, terms, WalkThenFill<Walk, Fill>{walk, &fill});
 }

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "walk_lanes.h"
+
 namespace {
 __attribute__((always_inline)) inline void fill(const FocusedOffsets& f, ElementChunk* c, int n) {
   const double px = f.x;
@@ -84,16 +86,11 @@ __attribute__((target("avx2,fma"))) int fill_fast(const FocusedOffsets& f, Eleme
     __m256d xc;
     int lanes = n - e >= 4 ? 0xf : (1 << (n - e)) - 1;
     if constexpr (Walking) {
-      const double p0 = position, p1 = p0 + step, p2 = p1 + step, p3 = p2 + step;
-      position = p3 + step;
-      xc = _mm256_set_pd(p3, p2, p1, p0);
+      int taken;
+      xc = carried_lanes(&position, step, last, &taken);
       _mm256_storeu_pd(c->pos + e, xc);
-      lanes = _mm256_movemask_pd(_mm256_cmp_pd(xc, last, _CMP_LE_OQ));
-      if (lanes != 0xf) {
-        const int taken = __builtin_ctz(~lanes);  // positions increase: the first outside ends the row
-        const double ps[4] = {p0, p1, p2, p3};
+      if (taken < 4) {  // the row ends in these lanes
         n = e + taken;
-        position = ps[taken];
         lanes = (1 << taken) - 1;
       }
     } else {
@@ -129,7 +126,7 @@ const bool have_fast = (__builtin_cpu_init(), __builtin_cpu_supports("avx2") && 
 bool fast_fill(const FocusedOffsets& f) { return have_fast && quotient_usable(f.cp) && focus_applies(f.method); }
 }  // namespace
 
-int take_and_fill(CarriedWalk* walk, ElementChunk* chunk, const FocusedOffsets& fill) {
+int FocusedCarriedRow::operator()(ElementChunk* chunk) const {
   if (fast_fill(fill)) return fill_fast<true>(fill, chunk, element_chunk, walk);
   const int n = walk_take(walk, chunk->pos, element_chunk);
   if (n > 0) fill_baseline(fill, chunk, n);

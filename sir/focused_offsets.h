@@ -3,7 +3,7 @@
 // core adds to the travel time before dividing by dt.
 #pragma once
 
-#include "arrays/piston_focus_delay.h"
+#include "piston_focus_delay.h"
 #include "element_core.h"
 
 struct FocusedOffsets {
@@ -16,10 +16,15 @@ struct FocusedOffsets {
   void operator()(ElementChunk* c, int n) const;
 };
 
-// A carried row's walk and fill in one loop (the focused disc): the chain
-// of carried additions runs beside the delays' roots. The same positions
-// and terms as walk_take followed by the fill.
-int take_and_fill(CarriedWalk* walk, ElementChunk* chunk, const FocusedOffsets& fill);
+// A carried row's walking fill (the focused disc; see add_walking_row):
+// the walk and the fill in one loop, the chain of carried additions beside
+// the delays' roots. The same positions and terms as walk_take followed by
+// the fill.
+struct FocusedCarriedRow {
+  CarriedWalk* walk;     // the row's walk
+  FocusedOffsets fill;   // the row's fill
+  int operator()(ElementChunk* chunk) const;
+};
 
 // Off (and any code outside X .. XPlusY) leaves every delay at 0: the
 // flat piston's pass then gives the same samples, faster.

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "arrays/piston_focus_delay.h"
+#include "sir/piston_focus_delay.h"
 #include "attenuation/lossy_column.h"
 #include "attenuation/lossy_impulse.h"
 #include "runtime/error_level.h"

@@ -12,6 +12,7 @@
 //   build/bench/vesk_bench --benchmark_filter=Array
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <thread>
 #include <vector>
@@ -69,7 +70,13 @@ void run_probe(benchmark::State& state, double alpha) {
   const SirJob job{No, p.points.data(), nt, 1, p.delays.data(), H.data(), Ignore, probe_point, &run};
   run_flag.store(1);
   int failure;
-  for (auto _ : state) run_points_parallel(&job, static_cast<int>(state.range(0)), &failure);
+  for (auto _ : state) {
+    // The host hands a job its output zero-filled, and the kernels count on it.
+    state.PauseTiming();
+    std::fill(H.begin(), H.end(), 0.0);
+    state.ResumeTiming();
+    run_points_parallel(&job, static_cast<int>(state.range(0)), &failure);
+  }
   state.SetItemsProcessed(state.iterations() * No * surface_per_point);
   state.counters["threads"] = static_cast<double>(state.range(0));
   state.counters["cores"] = std::thread::hardware_concurrency();

@@ -4,6 +4,7 @@
 //   build/bench/vesk_bench --benchmark_filter=Parallel
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <thread>
 #include <vector>
 
@@ -42,7 +43,13 @@ void run_parallel(benchmark::State& state, int No, double alpha) {
   const SirJob job{No, points.data(), nt, 0, &delay, H.data(), Warn, plate_point, &args, release_lossy_scratch};
   run_flag.store(1);
   int failure;
-  for (auto _ : state) run_points_parallel(&job, static_cast<int>(state.range(0)), &failure);
+  for (auto _ : state) {
+    // The host hands a job its output zero-filled, and the kernels count on it.
+    state.PauseTiming();
+    std::fill(H.begin(), H.end(), 0.0);
+    state.ResumeTiming();
+    run_points_parallel(&job, static_cast<int>(state.range(0)), &failure);
+  }
   state.SetItemsProcessed(state.iterations() * No * 200 * 200);
   state.counters["threads"] = static_cast<double>(state.range(0));
   state.counters["cores"] = std::thread::hardware_concurrency();

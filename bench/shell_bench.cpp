@@ -12,6 +12,7 @@
 // Lossy: the same apertures at 0.1 mm, nt = 1024, dt = 0.02 us, alpha = 0.5.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <thread>
 #include <vector>
@@ -221,7 +222,13 @@ void BM_ShellBowlParallel(benchmark::State& state) {
   const SirJob job{No, points.data(), nt, 0, &delay, H.data(), Warn, bowl_point, nullptr};
   run_flag.store(1);
   int failure;
-  for (auto _ : state) run_points_parallel(&job, static_cast<int>(state.range(0)), &failure);
+  for (auto _ : state) {
+    // The host hands a job its output zero-filled, and the kernels count on it.
+    state.PauseTiming();
+    std::fill(H.begin(), H.end(), 0.0);
+    state.ResumeTiming();
+    run_points_parallel(&job, static_cast<int>(state.range(0)), &failure);
+  }
   state.SetItemsProcessed(state.iterations() * No * static_cast<long>(bowl_centres(step).size()));
   state.counters["threads"] = static_cast<double>(state.range(0));
   state.counters["cores"] = std::thread::hardware_concurrency();

@@ -7,6 +7,7 @@
 // Single thread; surface elements per second.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <thread>
 #include <vector>
@@ -184,7 +185,13 @@ void run_focused_parallel(benchmark::State& state, const FocusedArgs& args, doub
   const SirJob job{No, points.data(), args.nt, 0, &delay, H.data(), Ignore, focused_point, &args};
   run_flag.store(1);
   int failure;
-  for (auto _ : state) run_points_parallel(&job, static_cast<int>(state.range(0)), &failure);
+  for (auto _ : state) {
+    // The host hands a job its output zero-filled, and the kernels count on it.
+    state.PauseTiming();
+    std::fill(H.begin(), H.end(), 0.0);
+    state.ResumeTiming();
+    run_points_parallel(&job, static_cast<int>(state.range(0)), &failure);
+  }
   const double elements = 10 / args.step;
   state.SetItemsProcessed(state.iterations() * static_cast<long>(No * elements * elements));
   state.counters["threads"] = static_cast<double>(state.range(0));

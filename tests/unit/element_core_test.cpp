@@ -13,6 +13,7 @@
 
 #include "runtime/error_level.h"
 #include "runtime/interrupt.h"
+#include "runtime/sir_job.h"
 #include "sir/disc_sir.h"
 #include "sir/plate_sir.h"
 #include "pass_targets.h"
@@ -155,6 +156,39 @@ TEST(ElementSink, StopEndsThePointAndResumeLetsTheNextElementGoOn) {
   EXPECT_EQ(element_pass(&sink, &chunk, 1, terms), ParallelStop);
   EXPECT_EQ(take_console(), "SIR out of bounds (offset = 61 samples)\n");
   EXPECT_EQ(element_sink_end(&sink), ParallelStop);
+}
+
+// The column a job hands its running point comes zero-filled from the host:
+// the point's first sink leaves it as it is, a second sink on it clears it,
+// and so does any sink on another column or outside a job. (The job's H is
+// filled with 7 here, against the host's contract, to see what is cleared.)
+int two_sinks_point(const void* seen, double, double, double, double, double* column, int) {
+  double* out = static_cast<double*>(const_cast<void*>(seen));
+  ElementSink sink;
+  element_sink_begin(&sink, 1.0, 0.0, 1000.0, 0.0, 3, Warn, column);
+  out[0] = column[0];
+  std::vector<double> other(3, 7.0);
+  element_sink_begin(&sink, 1.0, 0.0, 1000.0, 0.0, 3, Warn, other.data());
+  out[1] = other[0];
+  element_sink_begin(&sink, 1.0, 0.0, 1000.0, 0.0, 3, Warn, column);
+  out[2] = column[0];
+  return 0;
+}
+
+TEST(ElementSink, ClearsAColumnUnlessItIsTheRunningPointsFreshOne) {
+  std::vector<double> H(6, 7.0), points(6, 1.0);
+  double seen[3];
+  const double delay = 0;
+  const SirJob job{2, points.data(), 3, 0, &delay, H.data(), Warn, two_sinks_point, seen};
+  ASSERT_EQ(run_point(&job, 1, Warn), 0);
+  EXPECT_EQ(seen[0], 7.0);  // the fresh column: not cleared again
+  EXPECT_EQ(seen[1], 0.0);
+  EXPECT_EQ(seen[2], 0.0);
+  EXPECT_EQ(H[0], 7.0);  // another point's column is not touched
+  std::vector<double> column(3, 7.0);
+  ElementSink sink;
+  element_sink_begin(&sink, 1.0, 0.0, 1000.0, 0.0, 3, Warn, column.data());  // no job: cleared
+  EXPECT_EQ(column, std::vector<double>(3, 0.0));
 }
 
 // While a call computes, a cleared run flag ends a point within a few rows,

@@ -262,6 +262,21 @@ HWY_EXPORT(Pass);
 HWY_EXPORT(PassWalking);
 HWY_EXPORT(NumberedTake);
 HWY_EXPORT(Target);
+
+// The calls through the dispatch, named from inside the namespace of the
+// exports (without run-time dispatch the macro names N_TARGET::Pass).
+void CallPass(const double* t1, ElementChunk* c, int n, const ElementTerms& t, double dt, const FastConstants& f,
+              PassOut* out) {
+  HWY_DYNAMIC_DISPATCH(Pass)(t1, c, n, t, dt, f, out);
+}
+int CallPassWalking(ElementChunk* c, const ElementTerms& t, double dt, const FastConstants& f, PassOut* out,
+                    const PassWalk* pw) {
+  return HWY_DYNAMIC_DISPATCH(PassWalking)(c, t, dt, f, out, pw);
+}
+int CallNumberedTake(NumberedWalk* w, double* pos, int capacity) {
+  return HWY_DYNAMIC_DISPATCH(NumberedTake)(w, pos, capacity);
+}
+int64_t CallTarget() { return HWY_DYNAMIC_DISPATCH(Target)(); }
 }  // namespace vesk_pass
 
 // The error bound of the fast position. Measured in units of 2^-53 times
@@ -294,19 +309,19 @@ FastConstants fast_constants(const ElementTerms& t, double dt, double delay, dou
 
 void element_pass_fast(const double* t1, ElementChunk* c, int n, const ElementTerms& t, double dt,
                        const FastConstants& f, PassOut* out) {
-  HWY_DYNAMIC_DISPATCH(vesk_pass::Pass)(t1, c, n, t, dt, f, out);
+  vesk_pass::CallPass(t1, c, n, t, dt, f, out);
 }
 
 int element_pass_fast_walking(ElementChunk* c, const ElementTerms& t, double dt, const FastConstants& f, PassOut* out,
                               const PassWalk* pw) {
-  return HWY_DYNAMIC_DISPATCH(vesk_pass::PassWalking)(c, t, dt, f, out, pw);
+  return vesk_pass::CallPassWalking(c, t, dt, f, out, pw);
 }
 
 int numbered_take_fast(NumberedWalk* w, double* pos, int capacity) {
-  return HWY_DYNAMIC_DISPATCH(vesk_pass::NumberedTake)(w, pos, capacity);
+  return vesk_pass::CallNumberedTake(w, pos, capacity);
 }
 
-int64_t element_pass_target() { return HWY_DYNAMIC_DISPATCH(vesk_pass::Target)(); }
+int64_t element_pass_target() { return vesk_pass::CallTarget(); }
 const char* element_pass_target_name() { return hwy::TargetName(element_pass_target()); }
 int64_t element_pass_compiled_targets() { return HWY_TARGETS; }
 #endif  // HWY_ONCE

@@ -9,8 +9,12 @@ bool plain_avx2_built() { return true; }
 #else
 namespace plain_avx2 {
 long flat(const PlainSurface&, double, double, double, const PlainWindow&, double*) { return 0; }
-long bowl(const PlainSurface&, double, double, double, double, double, double, const PlainWindow&, double*) { return 0; }
-long tube(const PlainSurface&, double, double, double, double, double, double, const PlainWindow&, double*) { return 0; }
+long bowl(const PlainSurface&, double, double, double, double, double, double, const PlainWindow&, double*) {
+  return 0;
+}
+long tube(const PlainSurface&, double, double, double, double, double, double, const PlainWindow&, double*) {
+  return 0;
+}
 }  // namespace plain_avx2
 bool plain_avx2_built() { return false; }
 #endif

@@ -25,27 +25,29 @@
 // A geometry with terms of its own writes a fill: any functor callable as
 // fill(ElementChunk* chunk, int n) that sets, for e = 0 .. n-1, what its
 // ElementTerms form reads, from chunk->pos[e] and whatever the functor
-// carries (the row's y, the point). For a shell, say, it forms r itself:
+// carries (the row's y, the point). For a bowl, say, it forms r itself:
 //
-//   struct ShellFill {                      // captures the row and the point
+//   struct BowlFill {                      // captures the row and the point
 //     double ys, x, y, z, v;                // ...
 //     void operator()(ElementChunk* c, int n) const {
 //       for (int e = 0; e < n; ++e) {       // the geometry's own order of terms
 //         double r, dA;
-//         shell_element(c->pos[e], ys, x, y, z, &r, &dA);
-//         c->t1[e] = r;                      // DistanceGiven
-//         c->amplitude[e] = v * dA;          // AmplitudePerElement
+//         bowl_element(c->pos[e], ys, x, y, z, &r, &dA);
+//         c->t1[e] = r;                      // ElementDistance::Given
+//         c->amplitude[e] = v * dA;          // ElementAmplitude::PerElement
 //       }
 //     }
 //   };
-//   ElementTerms terms{DistanceGiven, AmplitudePerElement, ExtraNone, 0, 0, 0, 0};
+//   ElementTerms terms{ElementDistance::Given, ElementAmplitude::PerElement,
+//                      ElementExtraDelay::None, 0, 0, 0, 0};
 //
 // A geometry whose walk runs inside its fill (the walk's carried chain
 // beside the fill's roots) writes a walking fill instead, and calls
 // add_walking_row (see "A row" below).
 //
 // A focused piston keeps the flat distance and adds the delay:
-// {DistanceRowThenPoint, AmplitudeShared, ExtraPerElement, row2, z2, v dA, 0}
+// {ElementDistance::RowThenPoint, ElementAmplitude::Shared,
+//  ElementExtraDelay::PerElement, row2, z2, v dA, 0}
 // with a fill that sets t1[e] = (x - pos[e])^2 and extra[e] = the element's
 // focusing delay.
 //
@@ -168,31 +170,31 @@ int element_sink_end_into(ElementSink* sink, double* column);
 
 // How r is formed from the terms of an element e (row2 per row, point2 per
 // point or per chunk, t1[e] and t3[e] per element):
-enum ElementDistance {
-  DistanceRowThenPoint,  // sqrt((t1[e] + row2) + point2)   flat pistons: ((x - xc)^2 + ry^2) + z^2
-  DistanceRowLast,       // sqrt(row2 + (t1[e] + point2))   (y - yc)^2 + ((x - xc)^2 + (z - zc)^2)
-  DistancePointThenRow,  // sqrt((t1[e] + point2) + row2)   (z^2 + (x - xc)^2) + (y - yc)^2
-  DistanceElementThird,  // sqrt((t1[e] + row2) + t3[e])    ((x - xs)^2 + (y - ys)^2) + (z - zs)^2
-  DistanceGiven,         // r = t1[e]: the geometry formed r itself
+enum class ElementDistance {
+  RowThenPoint,  // sqrt((t1[e] + row2) + point2)   flat pistons: ((x - xc)^2 + ry^2) + z^2
+  RowLast,       // sqrt(row2 + (t1[e] + point2))   (y - yc)^2 + ((x - xc)^2 + (z - zc)^2)
+  PointThenRow,  // sqrt((t1[e] + point2) + row2)   (z^2 + (x - xc)^2) + (y - yc)^2
+  ElementThird,  // sqrt((t1[e] + row2) + t3[e])    ((x - xs)^2 + (y - ys)^2) + (z - zs)^2
+  Given,         // r = t1[e]: the geometry formed r itself
 };
 
 // The weight's numerator: one per chunk (terms.amplitude) or per element.
-enum ElementAmplitude {
-  AmplitudeShared,      // amp = terms.amplitude
-  AmplitudePerElement,  // amp = chunk.amplitude[e]
+enum class ElementAmplitude {
+  Shared,      // amp = terms.amplitude
+  PerElement,  // amp = chunk.amplitude[e]
 };
 
 // What is added to the travel time less the window start, before / dt:
-enum ElementExtraDelay {
-  ExtraNone,        // (r * 1000 / cp - delay) / dt
-  ExtraShared,      // ((r * 1000 / cp - delay) + terms.extra) / dt
-  ExtraPerElement,  // ((r * 1000 / cp - delay) + chunk.extra[e]) / dt
+enum class ElementExtraDelay {
+  None,        // (r * 1000 / cp - delay) / dt
+  Shared,      // ((r * 1000 / cp - delay) + terms.extra) / dt
+  PerElement,  // ((r * 1000 / cp - delay) + chunk.extra[e]) / dt
 };
 
 struct ElementTerms {
-  int distance;      // ElementDistance
-  int amplitude_of;  // ElementAmplitude
-  int extra_of;      // ElementExtraDelay
+  ElementDistance distance;       // how r is formed
+  ElementAmplitude amplitude_of;  // where the weight's numerator comes from
+  ElementExtraDelay extra_of;     // what is added to the travel time
   double row2;       // per-row square term (mm^2)
   double point2;     // per-point (or per-chunk) square term (mm^2)
   double amplitude;  // shared numerator: v dA, or (w v) dA for an array element
@@ -201,15 +203,16 @@ struct ElementTerms {
 
 // The flat piston's terms: r = sqrt(((x - xc)^2 + row2) + z2), amplitude v dA.
 inline ElementTerms flat_terms(double v_dA, double z2) {
-  return ElementTerms{DistanceRowThenPoint, AmplitudeShared, ExtraNone, 0.0, z2, v_dA, 0.0};
+  return ElementTerms{
+      ElementDistance::RowThenPoint, ElementAmplitude::Shared, ElementExtraDelay::None, 0.0, z2, v_dA, 0.0};
 }
 
 struct ElementChunk {
   double pos[element_chunk];        // walker: element positions along the row (mm)
-  double t1[element_chunk];         // fill: first square term, or r (DistanceGiven)
-  double t3[element_chunk];         // fill: third square term (DistanceElementThird)
-  double amplitude[element_chunk];  // fill: per-element numerator (AmplitudePerElement)
-  double extra[element_chunk];      // fill: per-element extra delay, us (ExtraPerElement)
+  double t1[element_chunk];         // fill: first square term, or r (ElementDistance::Given)
+  double t3[element_chunk];         // fill: third square term (ElementDistance::ElementThird)
+  double amplitude[element_chunk];  // fill: per-element numerator (ElementAmplitude::PerElement)
+  double extra[element_chunk];      // fill: per-element extra delay, us (ElementExtraDelay::PerElement)
   double r[element_chunk];          // pass: distances (mm)
   double weight[element_chunk];     // pass: weights
   double position[element_chunk];   // pass: scratch of the sample positions (samples, before rounding)
@@ -225,7 +228,7 @@ struct ElementChunk {
 int element_pass(ElementSink* sink, ElementChunk* chunk, int n, const ElementTerms& terms);
 
 // True where the pass takes its AVX2 form. A fill with heavy arithmetic of
-// its own (a shell's heights and areas) may build an AVX2 form too and
+// its own (a bowl's heights and areas) may build an AVX2 form too and
 // take it when this holds. Ask at run time, not from a static initialiser.
 bool element_pass_avx2();
 
@@ -272,7 +275,7 @@ struct SquaredOffsets {
 // A row whose walk fills its own chunk. A geometry may walk its row and
 // fill the terms in one loop, so that the carried chain of additions runs
 // beside the fill's roots instead of before them (the focused disc, the
-// shells). It hands the core a walking fill: any functor callable as
+// bowls). It hands the core a walking fill: any functor callable as
 //   int take(ElementChunk* chunk)
 // that walks the row's next elements (up to element_chunk) into
 // chunk->pos, sets what its ElementTerms form reads for each of them, and

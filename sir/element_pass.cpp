@@ -13,7 +13,7 @@ namespace element_parts {
 namespace {
 // The baseline: the literal formulas for every element, branch free, so
 // that it vectorises. Every index comes from the literal position.
-template <int Distance, int Amplitude, int Extra>
+template <ElementDistance Distance, ElementAmplitude Amplitude, ElementExtraDelay Extra>
 void pass_baseline(const double* t1, ElementChunk* c, int n, const ElementTerms& t, double dt, double delay,
                    double cp, int nt, PassOut* out) {
   for (int e = 0; e < n; ++e) {
@@ -38,7 +38,7 @@ void pass_baseline(const double* t1, ElementChunk* c, int n, const ElementTerms&
 // The baseline form of each combination of term kinds.
 struct BaselineForm {
   typedef BaselineFunction Function;
-  template <int Distance, int Amplitude, int Extra>
+  template <ElementDistance Distance, ElementAmplitude Amplitude, ElementExtraDelay Extra>
   static Function of() {
     return pass_baseline<Distance, Amplitude, Extra>;
   }

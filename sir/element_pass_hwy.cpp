@@ -60,7 +60,7 @@ const double position_ulps_value = 0x1p-48;
 
 // Without a walk: elements 0 .. n-1 of t1. With one: up to n elements
 // walked (t1 unused); returns the number taken.
-template <int Distance, int Amplitude, int Extra, bool Walking>
+template <ElementDistance Distance, ElementAmplitude Amplitude, ElementExtraDelay Extra, bool Walking>
 HWY_INLINE int PassBody(const double* t1, ElementChunk* c, int n, const ElementTerms& t, double dt,
                         const FastConstants& f, PassOut* out, const PassWalk* pw) {
   const hn::ScalableTag<double> d;
@@ -101,7 +101,7 @@ HWY_INLINE int PassBody(const double* t1, ElementChunk* c, int n, const ElementT
     if (ahead < n) {
       const int e = ahead;
       V r;
-      if constexpr (Distance == DistanceGiven) {
+      if constexpr (Distance == ElementDistance::Given) {
         r = hn::LoadU(d, t1 + e);
       } else {
         V a;
@@ -126,14 +126,14 @@ HWY_INLINE int PassBody(const double* t1, ElementChunk* c, int n, const ElementT
           a = hn::LoadU(d, t1 + e);
         }
         V s;
-        if constexpr (Distance == DistanceRowThenPoint) s = hn::Add(hn::Add(a, row2), point2);
-        else if constexpr (Distance == DistanceRowLast) s = hn::Add(row2, hn::Add(a, point2));
-        else if constexpr (Distance == DistancePointThenRow) s = hn::Add(hn::Add(a, point2), row2);
-        else s = hn::Add(hn::Add(a, row2), hn::LoadU(d, c->t3 + e));  // DistanceElementThird
+        if constexpr (Distance == ElementDistance::RowThenPoint) s = hn::Add(hn::Add(a, row2), point2);
+        else if constexpr (Distance == ElementDistance::RowLast) s = hn::Add(row2, hn::Add(a, point2));
+        else if constexpr (Distance == ElementDistance::PointThenRow) s = hn::Add(hn::Add(a, point2), row2);
+        else s = hn::Add(hn::Add(a, row2), hn::LoadU(d, c->t3 + e));  // ElementDistance::ElementThird
         r = hn::Sqrt(s);
       }
       hn::StoreU(r, d, c->r + e);
-      const V amplitude = Amplitude == AmplitudeShared ? shared_amplitude : hn::LoadU(d, c->amplitude + e);
+      const V amplitude = Amplitude == ElementAmplitude::Shared ? shared_amplitude : hn::LoadU(d, c->amplitude + e);
       hn::Store(hn::Div(amplitude, hn::Mul(two_pi, r)), d, quotient + e);
     }
     const int e = ahead - lead;
@@ -164,9 +164,9 @@ HWY_INLINE int PassBody(const double* t1, ElementChunk* c, int n, const ElementT
     // Position, its rounding and the window.
     const V p1 = hn::Mul(r, K);
     V p = hn::Sub(p1, D), limit = apart_limit;
-    if constexpr (Extra == ExtraShared) {
+    if constexpr (Extra == ElementExtraDelay::Shared) {
       p = hn::Add(p, shared_extra);
-    } else if constexpr (Extra == ExtraPerElement) {
+    } else if constexpr (Extra == ElementExtraDelay::PerElement) {
       const V x = hn::Mul(hn::LoadU(d, c->extra + e), idt);
       p = hn::Add(p, x);
       limit = hn::Sub(limit, hn::Mul(hn::Abs(x), ulps2));
@@ -187,42 +187,44 @@ HWY_INLINE int PassBody(const double* t1, ElementChunk* c, int n, const ElementT
   return n;
 }
 
-template <int Distance, int Amplitude>
+template <ElementDistance Distance, ElementAmplitude Amplitude>
 void PassExtra(const double* t1, ElementChunk* c, int n, const ElementTerms& t, double dt, const FastConstants& f,
                PassOut* out) {
   switch (t.extra_of) {
-    case ExtraShared: PassBody<Distance, Amplitude, ExtraShared, false>(t1, c, n, t, dt, f, out, nullptr); break;
-    case ExtraPerElement:
-      PassBody<Distance, Amplitude, ExtraPerElement, false>(t1, c, n, t, dt, f, out, nullptr);
+    case ElementExtraDelay::Shared:
+      PassBody<Distance, Amplitude, ElementExtraDelay::Shared, false>(t1, c, n, t, dt, f, out, nullptr);
       break;
-    default: PassBody<Distance, Amplitude, ExtraNone, false>(t1, c, n, t, dt, f, out, nullptr); break;
+    case ElementExtraDelay::PerElement:
+      PassBody<Distance, Amplitude, ElementExtraDelay::PerElement, false>(t1, c, n, t, dt, f, out, nullptr);
+      break;
+    default: PassBody<Distance, Amplitude, ElementExtraDelay::None, false>(t1, c, n, t, dt, f, out, nullptr); break;
   }
 }
 
-template <int Distance>
+template <ElementDistance Distance>
 void PassAmplitude(const double* t1, ElementChunk* c, int n, const ElementTerms& t, double dt, const FastConstants& f,
                    PassOut* out) {
-  if (t.amplitude_of == AmplitudePerElement)
-    PassExtra<Distance, AmplitudePerElement>(t1, c, n, t, dt, f, out);
+  if (t.amplitude_of == ElementAmplitude::PerElement)
+    PassExtra<Distance, ElementAmplitude::PerElement>(t1, c, n, t, dt, f, out);
   else
-    PassExtra<Distance, AmplitudeShared>(t1, c, n, t, dt, f, out);
+    PassExtra<Distance, ElementAmplitude::Shared>(t1, c, n, t, dt, f, out);
 }
 
 void Pass(const double* t1, ElementChunk* c, int n, const ElementTerms& t, double dt, const FastConstants& f,
           PassOut* out) {
   switch (t.distance) {
-    case DistanceRowLast: PassAmplitude<DistanceRowLast>(t1, c, n, t, dt, f, out); break;
-    case DistancePointThenRow: PassAmplitude<DistancePointThenRow>(t1, c, n, t, dt, f, out); break;
-    case DistanceElementThird: PassAmplitude<DistanceElementThird>(t1, c, n, t, dt, f, out); break;
-    case DistanceGiven: PassAmplitude<DistanceGiven>(t1, c, n, t, dt, f, out); break;
-    default: PassAmplitude<DistanceRowThenPoint>(t1, c, n, t, dt, f, out); break;
+    case ElementDistance::RowLast: PassAmplitude<ElementDistance::RowLast>(t1, c, n, t, dt, f, out); break;
+    case ElementDistance::PointThenRow: PassAmplitude<ElementDistance::PointThenRow>(t1, c, n, t, dt, f, out); break;
+    case ElementDistance::ElementThird: PassAmplitude<ElementDistance::ElementThird>(t1, c, n, t, dt, f, out); break;
+    case ElementDistance::Given: PassAmplitude<ElementDistance::Given>(t1, c, n, t, dt, f, out); break;
+    default: PassAmplitude<ElementDistance::RowThenPoint>(t1, c, n, t, dt, f, out); break;
   }
 }
 
 int PassWalking(ElementChunk* c, const ElementTerms& t, double dt, const FastConstants& f, PassOut* out,
                 const PassWalk* pw) {
-  return PassBody<DistanceRowThenPoint, AmplitudeShared, ExtraNone, true>(nullptr, c, element_chunk, t, dt, f, out,
-                                                                          pw);
+  return PassBody<ElementDistance::RowThenPoint, ElementAmplitude::Shared, ElementExtraDelay::None, true>(
+      nullptr, c, element_chunk, t, dt, f, out, pw);
 }
 
 // Element numbers below 2^52 are exact in i + lane as in i += 1, and each
@@ -298,7 +300,7 @@ FastConstants fast_constants(const ElementTerms& t, double dt, double delay, dou
   f.idt = 1.0 / dt;
   f.dt_bound = std::fabs(dt) * 0x1p-53;
   f.nt = nt;
-  f.extra = t.extra_of == ExtraShared ? t.extra * f.idt : 0.0;
+  f.extra = t.extra_of == ElementExtraDelay::Shared ? t.extra * f.idt : 0.0;
   const double size = (f.nt + 1.0) + 2.0 * std::fabs(f.D) + 2.0 * std::fabs(f.extra);
   f.apart = (0.5 - position_margin) - size * position_ulps;
   const double adt = std::fabs(dt);

@@ -26,29 +26,31 @@ BaselineFunction baseline_pass_for(const ElementTerms& t);
 
 // Form::of<Distance, Amplitude, Extra>() for the kinds of the terms: each
 // form is one template instance per combination of kinds.
-template <class Form, int Distance, int Amplitude>
-typename Form::Function pick_extra(int extra) {
+template <class Form, ElementDistance Distance, ElementAmplitude Amplitude>
+typename Form::Function pick_extra(ElementExtraDelay extra) {
   switch (extra) {
-    case ExtraShared: return Form::template of<Distance, Amplitude, ExtraShared>();
-    case ExtraPerElement: return Form::template of<Distance, Amplitude, ExtraPerElement>();
-    default: return Form::template of<Distance, Amplitude, ExtraNone>();
+    case ElementExtraDelay::Shared: return Form::template of<Distance, Amplitude, ElementExtraDelay::Shared>();
+    case ElementExtraDelay::PerElement: return Form::template of<Distance, Amplitude, ElementExtraDelay::PerElement>();
+    default: return Form::template of<Distance, Amplitude, ElementExtraDelay::None>();
   }
 }
 
-template <class Form, int Distance>
-typename Form::Function pick_amplitude(int amplitude, int extra) {
-  return amplitude == AmplitudePerElement ? pick_extra<Form, Distance, AmplitudePerElement>(extra)
-                                          : pick_extra<Form, Distance, AmplitudeShared>(extra);
+template <class Form, ElementDistance Distance>
+typename Form::Function pick_amplitude(ElementAmplitude amplitude, ElementExtraDelay extra) {
+  return amplitude == ElementAmplitude::PerElement ? pick_extra<Form, Distance, ElementAmplitude::PerElement>(extra)
+                                          : pick_extra<Form, Distance, ElementAmplitude::Shared>(extra);
 }
 
 template <class Form>
 typename Form::Function pick_form(const ElementTerms& t) {
   switch (t.distance) {
-    case DistanceRowLast: return pick_amplitude<Form, DistanceRowLast>(t.amplitude_of, t.extra_of);
-    case DistancePointThenRow: return pick_amplitude<Form, DistancePointThenRow>(t.amplitude_of, t.extra_of);
-    case DistanceElementThird: return pick_amplitude<Form, DistanceElementThird>(t.amplitude_of, t.extra_of);
-    case DistanceGiven: return pick_amplitude<Form, DistanceGiven>(t.amplitude_of, t.extra_of);
-    default: return pick_amplitude<Form, DistanceRowThenPoint>(t.amplitude_of, t.extra_of);
+    case ElementDistance::RowLast: return pick_amplitude<Form, ElementDistance::RowLast>(t.amplitude_of, t.extra_of);
+    case ElementDistance::PointThenRow:
+      return pick_amplitude<Form, ElementDistance::PointThenRow>(t.amplitude_of, t.extra_of);
+    case ElementDistance::ElementThird:
+      return pick_amplitude<Form, ElementDistance::ElementThird>(t.amplitude_of, t.extra_of);
+    case ElementDistance::Given: return pick_amplitude<Form, ElementDistance::Given>(t.amplitude_of, t.extra_of);
+    default: return pick_amplitude<Form, ElementDistance::RowThenPoint>(t.amplitude_of, t.extra_of);
   }
 }
 

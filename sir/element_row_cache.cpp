@@ -25,8 +25,8 @@ int take_squares(CarriedWalk* w, double x, double* t1) {
 int walk_pass_and_scatter(ElementSink* sink, ElementChunk* chunk, CarriedWalk* walk, double x, double* squares,
                           const ElementTerms& terms, int* taken) {
   const FastConstants fast = fast_constants(terms, sink->dt, sink->delay, sink->cp, sink->nt);
-  const bool flat = terms.distance == DistanceRowThenPoint && terms.amplitude_of == AmplitudeShared &&
-                    terms.extra_of == ExtraNone;
+  const bool flat = terms.distance == ElementDistance::RowThenPoint && terms.amplitude_of == ElementAmplitude::Shared &&
+                    terms.extra_of == ElementExtraDelay::None;
   if (!(fast.usable && flat)) {
     *taken = take_squares(walk, x, squares);
     return pass_and_scatter(sink, chunk, squares, *taken, terms);

@@ -9,7 +9,7 @@ namespace element_parts {
 namespace {
 // The literal road of element e: literal weight and position, then the
 // window: add, or report. Returns the report's status, 0 when added.
-template <int Amplitude, int Extra>
+template <ElementAmplitude Amplitude, ElementExtraDelay Extra>
 int literal_element(ElementSink* sink, ElementChunk* c, int e, const ElementTerms& t) {
   const double d = c->r[e];
   const double w = literal_weight<Amplitude>(d, c, e, t, sink->dt);
@@ -29,12 +29,17 @@ int literal_element(ElementSink* sink, ElementChunk* c, int e, const ElementTerm
 typedef int (*LiteralFunction)(ElementSink*, ElementChunk*, int, const ElementTerms&);
 
 LiteralFunction literal_function(const ElementTerms& t) {
-  const bool shared = t.amplitude_of != AmplitudePerElement;
+  const bool shared = t.amplitude_of != ElementAmplitude::PerElement;
   switch (t.extra_of) {
-    case ExtraShared: return shared ? literal_element<AmplitudeShared, ExtraShared> : literal_element<AmplitudePerElement, ExtraShared>;
-    case ExtraPerElement:
-      return shared ? literal_element<AmplitudeShared, ExtraPerElement> : literal_element<AmplitudePerElement, ExtraPerElement>;
-    default: return shared ? literal_element<AmplitudeShared, ExtraNone> : literal_element<AmplitudePerElement, ExtraNone>;
+    case ElementExtraDelay::Shared:
+      return shared ? literal_element<ElementAmplitude::Shared, ElementExtraDelay::Shared>
+                    : literal_element<ElementAmplitude::PerElement, ElementExtraDelay::Shared>;
+    case ElementExtraDelay::PerElement:
+      return shared ? literal_element<ElementAmplitude::Shared, ElementExtraDelay::PerElement>
+                    : literal_element<ElementAmplitude::PerElement, ElementExtraDelay::PerElement>;
+    default:
+      return shared ? literal_element<ElementAmplitude::Shared, ElementExtraDelay::None>
+                    : literal_element<ElementAmplitude::PerElement, ElementExtraDelay::None>;
   }
 }
 

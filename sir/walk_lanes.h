@@ -1,5 +1,5 @@
 // Four positions of a row's walk at a time, for the AVX2 loops that walk
-// inside themselves (the flat pass, the focused fill, the shells' corners,
+// inside themselves (the flat pass, the focused fill, the bowls' corners,
 // the numbered walk): the one place that tells where in four lanes a row
 // ends. Positions increase along a row, so the first lane past the last
 // position ends it; a lane that is not a number ends it too.

@@ -14,7 +14,9 @@
 // dt = 0.01 us, window start 18 us, cp 1500 m/s. Disc R 5.6 (about the
 // piston's area); focused pistons "xy" at 40 mm; bowl R 5.6, Rc 40; strip
 // 10 x 10, R 40; set_plate 64 elements 0.3 x 5 mm at a 0.35 mm pitch,
-// focused "x" at 30 mm. The level is "ignore": a focused or curved surface
+// focused "x" at 30 mm. The curved kernels are set beside two loops: the
+// shell's formulas per element as written (/BowlIn, /TubeIn) and the
+// surface built once per call (/...SurfaceOnce). The level is "ignore": a focused or curved surface
 // sends a few elements past the window, and their reports would be timed.
 #include <benchmark/benchmark.h>
 #include <hwy/targets.h>
@@ -46,9 +48,11 @@ const int grid = 20;
 
 struct Surface {
   std::vector<double> xs, ys, amplitude, extra;
+  std::vector<double> zs, nx, ny, nz;  // curved surfaces built once
   PlainSurface plain(double v_dA) const {
-    return PlainSurface{xs.data(), ys.data(), amplitude.empty() ? nullptr : amplitude.data(),
-                        extra.empty() ? nullptr : extra.data(), xs.size(), v_dA};
+    auto data = [](const std::vector<double>& v) { return v.empty() ? nullptr : v.data(); };
+    return PlainSurface{xs.data(), ys.data(), data(amplitude), data(extra), data(zs), data(nx), data(ny), data(nz),
+                        xs.size(), v_dA};
   }
 };
 
@@ -95,6 +99,42 @@ Surface tube_surface(double* h, double* dA) {
       s.xs.push_back(x);
       s.ys.push_back(tube_R * std::sin(phi));
     }
+  return s;
+}
+
+// The bowl built once: each element's height, facing normal and area (the
+// two triangles of its corners), as a plain programmer would keep them.
+Surface bowl_built_once() {
+  Surface s = disc_surface(bowl_R);
+  const double d = step, Rc = bowl_Rc;
+  for (size_t e = 0; e < s.xs.size(); ++e) {
+    const double X = s.xs[e], Y = s.ys[e];
+    const double Z0 = Rc - std::sqrt(Rc * Rc - X * X - Y * Y), Z1 = Rc - std::sqrt(Rc * Rc - (X + d) * (X + d) - Y * Y);
+    const double Z2 = Rc - std::sqrt(Rc * Rc - X * X - (Y + d) * (Y + d));
+    const double Z3 = Rc - std::sqrt(Rc * Rc - (X + d) * (X + d) - (Y + d) * (Y + d));
+    const double d2 = d * d, d4 = d2 * d2;
+    s.amplitude.push_back(0.5 * std::sqrt((d4 + d2 * ((Z1 - Z0) * (Z1 - Z0))) + d2 * ((Z2 - Z0) * (Z2 - Z0))) +
+                          0.5 * std::sqrt((d4 + d2 * ((Z3 - Z2) * (Z3 - Z2))) + d2 * ((Z3 - Z1) * (Z3 - Z1))));
+    s.zs.push_back(Z0);
+    s.nx.push_back(-X);
+    s.ny.push_back(-Y);
+    s.nz.push_back(Rc - Z0);
+  }
+  return s;
+}
+
+// The strip built once: heights, facing normals, the shared area.
+Surface tube_built_once() {
+  double h, dA;
+  Surface s = tube_surface(&h, &dA);
+  for (size_t e = 0; e < s.xs.size(); ++e) {
+    const double Y = s.ys[e], zs = tube_R - std::sqrt(tube_R * tube_R - Y * Y);
+    s.amplitude.push_back(dA);
+    s.zs.push_back(zs);
+    s.nx.push_back(0.0);
+    s.ny.push_back(-Y);
+    s.nz.push_back(tube_R - zs);
+  }
   return s;
 }
 
@@ -265,6 +305,35 @@ void BM_FamilyTubeIn(benchmark::State& state) {
       });
 }
 
+// The curved kernels beside the plain loop over their surface built once
+// per call (the loop then forms per element and point only distance,
+// facing, weight and sample).
+void BM_FamilyBowlInSurfaceOnce(benchmark::State& state) {
+  static const Surface s = bowl_built_once();
+  const PlainSurface p = s.plain(1.0);
+  side_by_side(
+      state, s.xs.size(),
+      [&](double x, double y, double z, double* c) {
+        bowl_in_sir(x, y, z, bowl_R, bowl_Rc, step, step, window.dt, window.nt, window.delay, 1, window.cp, 0, c,
+                    Ignore);
+      },
+      [&](double x, double y, double z, double* c) { return plain_avx2::shell(p, x, y, z, window, c); },
+      [&](double x, double y, double z, double* c) { return plain_native::shell(p, x, y, z, window, c); });
+}
+
+void BM_FamilyTubeInSurfaceOnce(benchmark::State& state) {
+  static const Surface s = tube_built_once();
+  const PlainSurface p = s.plain(1.0);
+  side_by_side(
+      state, s.xs.size(),
+      [&](double x, double y, double z, double* c) {
+        tube_in_sir(x, y, z, side, side, tube_R, step, step, window.dt, window.nt, window.delay, 1, window.cp, 0, c,
+                    Ignore);
+      },
+      [&](double x, double y, double z, double* c) { return plain_avx2::shell(p, x, y, z, window, c); },
+      [&](double x, double y, double z, double* c) { return plain_native::shell(p, x, y, z, window, c); });
+}
+
 void BM_FamilySetPlate(benchmark::State& state) {
   static const std::vector<double> centres = probe_centres();
   static const Surface s = probe_surface(centres);
@@ -289,6 +358,8 @@ VESK_FAMILY(BM_FamilyFocusedPlate);
 VESK_FAMILY(BM_FamilyFocusedDisc);
 VESK_FAMILY(BM_FamilyBowlIn);
 VESK_FAMILY(BM_FamilyTubeIn);
+VESK_FAMILY(BM_FamilyBowlInSurfaceOnce);
+VESK_FAMILY(BM_FamilyTubeInSurfaceOnce);
 VESK_FAMILY(BM_FamilySetPlate);
 
 }  // namespace

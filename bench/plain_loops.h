@@ -17,6 +17,10 @@ struct PlainSurface {
   const double* ys;
   const double* amplitude;  // per-element numerator (w v dA), or null: v_dA for all
   const double* extra;      // per-element extra delay (us), or null
+  const double* zs;         // curved surfaces built once: heights and facing normals (shell), else null
+  const double* nx;
+  const double* ny;
+  const double* nz;
   size_t count;
   double v_dA;              // the shared numerator
 };
@@ -26,17 +30,22 @@ struct PlainWindow {
   int nt;
 };
 
-// The flat pistons, focused or not, and the flat arrays:
-// r = sqrt(((x - xs)^2 + (y - ys)^2) + z^2).
-#define VESK_PLAIN_LOOPS(ns)                                                                                     \
-  namespace ns {                                                                                                 \
-  long flat(const PlainSurface& s, double x, double y, double z, const PlainWindow& w, double* column);         \
-  /* The concave bowl of radius R and curvature Rc, step d: heights, area and facing per element. */           \
-  long bowl(const PlainSurface& s, double R, double Rc, double d, double x, double y, double z,                 \
-            const PlainWindow& w, double* column);                                                               \
-  /* The concave strip of radius R (axis along x): height and facing per element, area dA. */                  \
-  long tube(const PlainSurface& s, double R, double h, double dA, double x, double y, double z,                 \
-            const PlainWindow& w, double* column);                                                               \
+// flat: the flat pistons, focused or not, and the flat arrays,
+//   r = sqrt(((x - xs)^2 + (y - ys)^2) + z^2).
+// bowl: the concave bowl of radius R and curvature Rc, step d: heights,
+//   area and facing per element, as the shell's formulas read.
+// tube: the concave strip of radius R (axis along x): height and facing
+//   per element, area dA.
+// shell: a curved surface built once (zs, normals, areas in amplitude):
+//   distance, facing, weight and sample per element.
+#define VESK_PLAIN_LOOPS(ns)                                                                                   \
+  namespace ns {                                                                                               \
+  long flat(const PlainSurface& s, double x, double y, double z, const PlainWindow& w, double* column);       \
+  long bowl(const PlainSurface& s, double R, double Rc, double d, double x, double y, double z,               \
+            const PlainWindow& w, double* column);                                                             \
+  long tube(const PlainSurface& s, double R, double h, double dA, double x, double y, double z,               \
+            const PlainWindow& w, double* column);                                                             \
+  long shell(const PlainSurface& s, double x, double y, double z, const PlainWindow& w, double* column);      \
   }
 VESK_PLAIN_LOOPS(plain_avx2)
 VESK_PLAIN_LOOPS(plain_native)

@@ -15,6 +15,7 @@ long bowl(const PlainSurface&, double, double, double, double, double, double, c
 long tube(const PlainSurface&, double, double, double, double, double, double, const PlainWindow&, double*) {
   return 0;
 }
+long shell(const PlainSurface&, double, double, double, const PlainWindow&, double*) { return 0; }
 }  // namespace plain_avx2
 bool plain_avx2_built() { return false; }
 #endif

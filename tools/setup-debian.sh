@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config      # build
   libfftw3-dev                          # FFT library of the toolbox
+  libhwy-dev                            # Highway: the element pass on every processor's vectors
   libgtest-dev libbenchmark-dev         # tests and benchmarks
   octave liboctave-dev                  # GNU Octave host: interpreter and mex.h
   make                                  # pkg install of the Octave package runs it

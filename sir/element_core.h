@@ -113,6 +113,27 @@ struct ElementRowCache {
   double t1[element_chunk];     // (x - xc)^2 of those elements (mm^2)
 };
 
+// Interleaved sub-columns of a lossless point: consecutive elements of a
+// chunk add into different sub-columns (element e into e mod
+// element_sub_columns), so that a run of elements on one sample is not one
+// chain of dependent adds through memory, and the scatter needs no branch
+// per run. They hold a window of element_sub_width samples and are summed
+// into the column, in a fixed order, when the point ends or the window
+// moves: the order of adds is the toolbox's own, the same on every run and
+// thread (it depends on the point's elements alone). Kept by the element
+// core alone.
+enum { element_sub_columns = 8, element_sub_width = 512 };
+struct ElementSubColumns {
+  double* column;  // the column they are summed into
+  int base;        // the sample of entry 0
+  int lo, hi;      // the samples they hold, lo .. hi (none when lo > hi); the other entries are not set
+  // Each sub-column one cache line longer than the window: sub-columns
+  // exactly 4 KiB apart would make the processor take the adds to one
+  // sample in different sub-columns for the same address (its early test
+  // looks at the low 12 bits) and wait on them.
+  double sum[element_sub_columns][element_sub_width + 8];
+};
+
 struct ElementSink {
   double dt;          // time step (us)
   double delay;       // window start of the point (us)
@@ -128,6 +149,7 @@ struct ElementSink {
   int countdown;      // watch calls left before the run flag is read again
   LossyColumn pulses; // the lossy contributions of the point
   ElementRowCache rows; // the flat rows' squares, reused from row to row
+  ElementSubColumns subs; // lossless sums not yet in the column
 };
 
 // Clears column[0 .. nt-1] (unless it is the running point's column of a
@@ -158,6 +180,11 @@ inline bool element_point_ends(const ElementSink* sink) { return sink->stopped |
 
 // An array element stopped at its first report; the next one goes on.
 inline void element_sink_resume(ElementSink* sink) { sink->stopped = false; }
+
+// Adds what the sub-columns hold into the column they were gathered for.
+// element_sink_end does; a kernel that reads its column before the end, or
+// points sink.column elsewhere, calls it first.
+void element_sink_flush(ElementSink* sink);
 
 // Adds the gathered lossy pulses into the column given at the start and
 // returns the point's status. A point that stopped or was interrupted

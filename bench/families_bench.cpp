@@ -16,8 +16,10 @@
 // 10 x 10, R 40; set_plate 64 elements 0.3 x 5 mm at a 0.35 mm pitch,
 // focused "x" at 30 mm. The curved kernels are set beside two loops: the
 // shell's formulas per element as written (/BowlIn, /TubeIn) and the
-// surface built once per call (/...SurfaceOnce). The level is "ignore": a focused or curved surface
-// sends a few elements past the window, and their reports would be timed.
+// surface built once per call (/...SurfaceOnce); the bowl kernel runs on
+// its surface built once per call as its plug-ins do, the build timed with
+// it. The level is "ignore": a focused or curved surface sends a few
+// elements past the window, and their reports would be timed.
 #include <benchmark/benchmark.h>
 #include <hwy/targets.h>
 
@@ -170,11 +172,17 @@ double seconds_since(std::chrono::steady_clock::time_point t0) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
+struct NoSetup {
+  void operator()() const {}
+};
+
 // Times the kernel and the two loops alternately over the grid's points.
-// kernel(x, y, z, column) and loop(ns, x, y, z, column) compute one point.
-template <class Kernel, class AvxLoop, class NativeLoop>
+// kernel(x, y, z, column) and loop(ns, x, y, z, column) compute one point;
+// setup() is what the plug-in does once per call before its points (a
+// surface built once), timed with the kernel.
+template <class Kernel, class AvxLoop, class NativeLoop, class Setup = NoSetup>
 void side_by_side(benchmark::State& state, size_t elements, const Kernel& kernel, const AvxLoop& avx2_loop,
-                  const NativeLoop& native_loop) {
+                  const NativeLoop& native_loop, const Setup& setup = Setup()) {
   const bool avx2_pass = state.range(0) != 0;
   if (avx2_pass) {
     if ((hwy::SupportedTargets() & HWY_AVX2) == 0) {
@@ -189,6 +197,7 @@ void side_by_side(benchmark::State& state, size_t elements, const Kernel& kernel
   const bool have_avx2 = plain_avx2_built() && (hwy::SupportedTargets() & HWY_AVX2) != 0;
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
+    setup();
     for (int i = 0; i < grid; ++i)
       for (int j = 0; j < grid; ++j) kernel(-9.5 + i, -9.5 + j, 30.0, column.data());
     benchmark::DoNotOptimize(column.data());
@@ -272,21 +281,31 @@ void BM_FamilyFocusedDisc(benchmark::State& state) {
       [&](double x, double y, double z, double* c) { return plain_native::flat(p, x, y, z, window, c); });
 }
 
+// The bowl's surface as the plug-in builds it once per call: its memory
+// taken once, the surface built again for every call (setup).
+struct BowlCall {
+  std::vector<double> memory;
+  const BowlSurface* surface = nullptr;
+  BowlCall() : memory(bowl_surface_bytes(bowl_R, bowl_Rc, step, step, size_t(256) << 20) / sizeof(double) + 1) {}
+  void build() { surface = bowl_surface_build(memory.data(), bowl_R, bowl_Rc, step, step); }
+};
+
 void BM_FamilyBowlIn(benchmark::State& state) {
   static const Surface s = disc_surface(bowl_R);  // the bowl's centres are the disc's (its projection)
   const PlainSurface p = s.plain(1.0);
+  BowlCall call;
   side_by_side(
       state, s.xs.size(),
       [&](double x, double y, double z, double* c) {
-        bowl_in_sir(x, y, z, bowl_R, bowl_Rc, step, step, window.dt, window.nt, window.delay, 1, window.cp, 0, c,
-                    Ignore);
+        bowl_in_sir_on(call.surface, x, y, z, window.dt, window.nt, window.delay, 1, window.cp, 0, c, Ignore);
       },
       [&](double x, double y, double z, double* c) {
         return plain_avx2::bowl(p, bowl_R, bowl_Rc, step, x, y, z, window, c);
       },
       [&](double x, double y, double z, double* c) {
         return plain_native::bowl(p, bowl_R, bowl_Rc, step, x, y, z, window, c);
-      });
+      },
+      [&] { call.build(); });
 }
 
 void BM_FamilyTubeIn(benchmark::State& state) {
@@ -311,14 +330,15 @@ void BM_FamilyTubeIn(benchmark::State& state) {
 void BM_FamilyBowlInSurfaceOnce(benchmark::State& state) {
   static const Surface s = bowl_built_once();
   const PlainSurface p = s.plain(1.0);
+  BowlCall call;
   side_by_side(
       state, s.xs.size(),
       [&](double x, double y, double z, double* c) {
-        bowl_in_sir(x, y, z, bowl_R, bowl_Rc, step, step, window.dt, window.nt, window.delay, 1, window.cp, 0, c,
-                    Ignore);
+        bowl_in_sir_on(call.surface, x, y, z, window.dt, window.nt, window.delay, 1, window.cp, 0, c, Ignore);
       },
       [&](double x, double y, double z, double* c) { return plain_avx2::shell(p, x, y, z, window, c); },
-      [&](double x, double y, double z, double* c) { return plain_native::shell(p, x, y, z, window, c); });
+      [&](double x, double y, double z, double* c) { return plain_native::shell(p, x, y, z, window, c); },
+      [&] { call.build(); });
 }
 
 void BM_FamilyTubeInSurfaceOnce(benchmark::State& state) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdlib>
 
 #include "mex.h"
 #include "gateway/args.h"
@@ -14,7 +15,29 @@ struct BowlInputs {
   double R;   // radius of the projected disc (mm)
   double Rc;  // radius of curvature (mm)
   SirShared in;
+  const BowlSurface* surface = nullptr;  // built once for the call, or null: formed point by point
 };
+
+// The memory of a call's surface, given back when the call ends.
+struct BowlSurfaceMemory {
+  void* memory = nullptr;
+  BowlSurfaceMemory() = default;
+  BowlSurfaceMemory(const BowlSurfaceMemory&) = delete;
+  BowlSurfaceMemory& operator=(const BowlSurfaceMemory&) = delete;
+  ~BowlSurfaceMemory() { std::free(memory); }
+};
+
+// A call of more than one point builds the surface once, up to 256 MB;
+// past that, or without the memory, its points form it one by one (the
+// same values either way).
+inline void build_bowl_surface(BowlInputs* b, BowlSurfaceMemory* m) {
+  const size_t cap = size_t(256) << 20;
+  if (b->points.No < 2) return;
+  const size_t bytes = bowl_surface_bytes(b->R, b->Rc, b->in.s.dx, b->in.s.dy, cap);
+  if (bytes == 0) return;
+  m->memory = std::malloc(bytes);
+  if (m->memory != nullptr) b->surface = bowl_surface_build(m->memory, b->R, b->Rc, b->in.s.dx, b->in.s.dy);
+}
 
 inline BowlInputs bowl_inputs(const mxArray* prhs[]) {
   BowlInputs b;
@@ -33,11 +56,17 @@ inline BowlInputs bowl_inputs(const mxArray* prhs[]) {
 }
 
 inline int bowl_in_point(const BowlInputs& b, double x, double y, double z, double delay, double* column, int level) {
+  if (b.surface != nullptr)
+    return bowl_in_sir_on(b.surface, x, y, z, b.in.s.dt, b.in.s.nt, delay, b.in.m.v, b.in.m.cp, b.in.m.alpha, column,
+                          level);
   return bowl_in_sir(x, y, z, b.R, b.Rc, b.in.s.dx, b.in.s.dy, b.in.s.dt, b.in.s.nt, delay, b.in.m.v, b.in.m.cp,
                      b.in.m.alpha, column, level);
 }
 
 inline int bowl_out_point(const BowlInputs& b, double x, double y, double z, double delay, double* column, int level) {
+  if (b.surface != nullptr)
+    return bowl_out_sir_on(b.surface, x, y, z, b.in.s.dt, b.in.s.nt, delay, b.in.m.v, b.in.m.cp, b.in.m.alpha, column,
+                           level);
   return bowl_out_sir(x, y, z, b.R, b.Rc, b.in.s.dx, b.in.s.dy, b.in.s.dt, b.in.s.nt, delay, b.in.m.v, b.in.m.cp,
                       b.in.m.alpha, column, level);
 }

@@ -7,8 +7,10 @@
 extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   require(nrhs == 5 || nrhs == 6, "vesk_bowl_out requires 5 or 6 input arguments!");
   require(nlhs <= 2, "Too many output arguments for vesk_bowl_out!");
-  const BowlInputs g = bowl_inputs(prhs);
+  BowlInputs g = bowl_inputs(prhs);
   const SirRun run = sir_run_inputs(nrhs, prhs, {0, nullptr, nullptr, 6, "Argument 6 must be a string",
                                                  "Unknown error level!"});
+  BowlSurfaceMemory surface;
+  build_bowl_surface(&g, &surface);
   sir_call<bowl_out_point>(&handler_messages_two_blank, g, run, nlhs, plhs);
 }

@@ -248,7 +248,190 @@ int bowl_sir(double x, double y, double z, double R, double Rc, double dx, doubl
   return element_sink_end(&sink);
 }
 
+// ---- The surface built once per call ---------------------------------------
+
+// The rows of the bowl in the kernels' order, each with its carried walk.
+template <class Row>
+void for_each_bowl_row(double R, double dx, double dy, const Row& row) {
+  for (double ys = -R + dy / 2; ys <= R; ys += dy) {
+    double x_low, x_high;
+    disc_chord_limits(ys, R, 0.0, 0.0, &x_low, &x_high);
+    if (!row(ys, carried_walk(x_low + dx / 2, dx, x_high))) return;
+  }
+}
+
+// The chunk's r and v dA from the surface's elements f .. f + n - 1: the
+// loop of bowl_areas with the area read instead of formed.
+template <bool Convex>
+__attribute__((always_inline)) inline void bowl_areas_on(const BowlSurface& b, long f, const BowlRowTerms& t,
+                                                          ElementChunk* c, int n) {
+  const double* xs_of = b.xs + f;
+  const double* z_of = b.zs + f;
+  const double* dA_of = b.dA + f;
+  const double px = t.x, py = t.y, pz = t.z, ys = t.ys, Rc = t.Rc;
+  const double ry2 = (py - ys) * (py - ys);
+  const double v = t.depth_hidden ? 0.0 : t.v;
+  int plain = 1;
+  for (int e = 0; e < n; ++e) {
+    const double xs = xs_of[e];
+    const double dA = dA_of[e];
+    const double zs = Convex ? -z_of[e] : z_of[e];
+    const double r = std::sqrt(((px - xs) * (px - xs) + ry2) + (pz - zs) * (pz - zs));
+    const double numerator = facing_numerator<Convex>(xs, ys, zs, Rc, px, py, pz), size = std::fabs(numerator);
+    const double denominator = Rc * r;
+    plain &= (denominator >= 0x1p-500) & (denominator <= 0x1p500) & !((size < 0x1p-500) & (size > 0.0));
+    c->pos[e] = xs;
+    c->t1[e] = r;
+    c->amplitude[e] = v * (numerator < 0 ? 0.0 : dA);
+  }
+  if (plain) return;
+  for (int e = 0; e < n; ++e) {
+    const double xs = xs_of[e], r = c->t1[e], zs = Convex ? -z_of[e] : z_of[e];
+    const double facing = facing_numerator<Convex>(xs, ys, zs, Rc, px, py, pz) / (Rc * r);
+    c->amplitude[e] = v * (facing < 0 ? 0.0 : dA_of[e]);
+  }
+}
+
+template <bool Convex>
+void bowl_areas_on_baseline(const BowlSurface& b, long f, const BowlRowTerms& t, ElementChunk* c, int n) {
+  bowl_areas_on<Convex>(b, f, t, c, n);
+}
+
+template <bool Convex>
+__attribute__((target("avx2"))) void bowl_areas_on_avx2(const BowlSurface& b, long f, const BowlRowTerms& t,
+                                                         ElementChunk* c, int n) {
+  bowl_areas_on<Convex>(b, f, t, c, n);
+}
+
+// A row's walking fill over the surface: its elements in chunks of
+// element_chunk, as the walk takes them.
+template <bool Convex>
+struct BowlRowOn {
+  const BowlSurface* surface;
+  const BowlRowTerms* terms;
+  long* next;  // the row's next element
+  long end;    // one past its last
+  bool avx2;
+  int operator()(ElementChunk* c) const {
+    const long left = end - *next;
+    const int n = left < element_chunk ? static_cast<int>(left) : static_cast<int>(element_chunk);
+    if (n <= 0) return 0;
+    if (avx2)
+      bowl_areas_on_avx2<Convex>(*surface, *next, *terms, c, n);
+    else
+      bowl_areas_on_baseline<Convex>(*surface, *next, *terms, c, n);
+    *next += n;
+    return n;
+  }
+};
+
+template <bool Convex>
+int bowl_sir_on(const BowlSurface* b, double x, double y, double z, double dt, int nt, double delay, double v,
+                double cp, double alpha, double* column, int level) {
+  ElementSink sink;
+  element_sink_begin(&sink, dt, delay, cp, alpha, nt, level, column);
+  ElementChunk chunk;
+  const ElementTerms terms{
+      ElementDistance::Given, ElementAmplitude::PerElement, ElementExtraDelay::None, 0.0, 0.0, 0.0, 0.0};
+  const double R = b->R, Rc = b->Rc;
+  const double h = Rc - std::sqrt(Rc * Rc - R * R);
+  const bool depth_hidden = !Convex && z <= h && std::sqrt(x * x + y * y) > std::sqrt(z * (2 * Rc - z));
+  BowlRowTerms row{0.0, b->dx, b->dy, Rc, h, x, y, z, v, depth_hidden};
+  const bool avx2 = element_pass_avx2();
+  for (long j = 0; j < b->rows; ++j) {
+    if (!element_sink_watch(&sink)) break;  // empty rows too
+    row.ys = b->ys[j];
+    long next = b->first[j];
+    add_walking_row(&sink, &chunk, terms, BowlRowOn<Convex>{b, &row, &next, b->first[j + 1], avx2});
+    if (element_point_ends(&sink)) break;
+  }
+  return element_sink_end(&sink);
+}
+
+size_t round_up(size_t bytes) { return (bytes + 63) / 64 * 64; }
+
 }  // namespace
+
+size_t bowl_surface_bytes(double R, double Rc, double dx, double dy, size_t cap) {
+  (void)Rc;
+  size_t rows = 0, elements = 0;
+  bool over = false;
+  for_each_bowl_row(R, dx, dy, [&](double, CarriedWalk walk) {
+    ++rows;
+    for (double p = walk.next; p <= walk.last; p += walk.step) ++elements;
+    over = (rows + elements) * 3 * sizeof(double) > cap;  // a bound on what the layout below takes
+    return !over;
+  });
+  if (over) return 0;
+  const size_t bytes = round_up(sizeof(BowlSurface)) + round_up(rows * sizeof(double)) +
+                       round_up((rows + 1) * sizeof(long)) + 3 * round_up(elements * sizeof(double));
+  return bytes <= cap ? bytes : 0;
+}
+
+const BowlSurface* bowl_surface_build(void* memory, double R, double Rc, double dx, double dy) {
+  size_t rows = 0, elements = 0;
+  for_each_bowl_row(R, dx, dy, [&](double, CarriedWalk walk) {
+    ++rows;
+    for (double p = walk.next; p <= walk.last; p += walk.step) ++elements;
+    return true;
+  });
+  char* at = static_cast<char*>(memory);
+  BowlSurface* b = reinterpret_cast<BowlSurface*>(at);
+  at += round_up(sizeof(BowlSurface));
+  b->R = R;
+  b->Rc = Rc;
+  b->dx = dx;
+  b->dy = dy;
+  b->rows = static_cast<long>(rows);
+  b->elements = static_cast<long>(elements);
+  b->ys = reinterpret_cast<double*>(at);
+  at += round_up(rows * sizeof(double));
+  b->first = reinterpret_cast<long*>(at);
+  at += round_up((rows + 1) * sizeof(long));
+  b->xs = reinterpret_cast<double*>(at);
+  at += round_up(elements * sizeof(double));
+  b->zs = reinterpret_cast<double*>(at);
+  at += round_up(elements * sizeof(double));
+  b->dA = reinterpret_cast<double*>(at);
+  // Row by row, chunk by chunk, with the per-point kernels' corners and
+  // areas (bowl_corners, patch_area): the same values.
+  const double h = Rc - std::sqrt(Rc * Rc - R * R);
+  BowlRowTerms t{0.0, dx, dy, Rc, h, 0.0, 0.0, 0.0, 0.0, false};
+  const double dy2 = dy * dy, dxdy2 = (dx * dx) * dy2;
+  long j = 0, f = 0;
+  ElementChunk chunk;
+  BowlCorners corners;
+  for_each_bowl_row(R, dx, dy, [&](double ys, CarriedWalk walk) {
+    b->ys[j] = ys;
+    b->first[j] = f;
+    t.ys = ys;
+    for (;;) {
+      const int n = walk_take(&walk, chunk.pos, element_chunk);
+      if (n == 0) break;
+      bowl_corners(t, &chunk, n, &corners);
+      for (int e = 0; e < n; ++e) {
+        b->xs[f + e] = chunk.pos[e];
+        b->zs[f + e] = corners.low[e];
+        b->dA[f + e] = patch_area(corners.low, corners.high, corners.across, dxdy2, dy2, e);
+      }
+      f += n;
+    }
+    ++j;
+    return true;
+  });
+  b->first[j] = f;
+  return b;
+}
+
+int bowl_in_sir_on(const BowlSurface* s, double x, double y, double z, double dt, int nt, double delay, double v,
+                   double cp, double alpha, double* column, int level) {
+  return bowl_sir_on<false>(s, x, y, z, dt, nt, delay, v, cp, alpha, column, level);
+}
+
+int bowl_out_sir_on(const BowlSurface* s, double x, double y, double z, double dt, int nt, double delay, double v,
+                    double cp, double alpha, double* column, int level) {
+  return bowl_sir_on<true>(s, x, y, z, dt, nt, delay, v, cp, alpha, column, level);
+}
 
 int bowl_in_sir(double x, double y, double z, double R, double Rc, double dx, double dy, double dt, int nt,
                 double delay, double v, double cp, double alpha, double* column, int level) {

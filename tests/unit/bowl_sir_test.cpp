@@ -259,4 +259,50 @@ TEST(BowlSir, HugeStepsGiveOneRowOrNone) {
   EXPECT_NE(one.column, std::vector<double>(400, 0.0));
 }
 
+// The surface built once per call gives every point what the per-point
+// kernels give, bit for bit, lossless and lossy, with the same reports:
+// the bowls and points above, rows longer than a chunk, one row, none.
+TEST(BowlSir, TheSurfaceBuiltOnceIsThePerPointKernelsBitForBit) {
+  struct Grid {
+    double R, Rc, dx, dy;
+  };
+  std::vector<Grid> grids;
+  for (const Bowl& g : bowls) grids.push_back({g.R, g.Rc, 0.21, 0.17});
+  grids.push_back({20, 50, 0.029, 2.3});  // rows of several chunks
+  grids.push_back({1, 3, 0.1, 3});        // one row
+  grids.push_back({1, 3, 0.1, 4.5});      // none
+  for (const Grid& g : grids) {
+    const size_t bytes = bowl_surface_bytes(g.R, g.Rc, g.dx, g.dy, size_t(1) << 28);
+    ASSERT_GT(bytes, 0u);
+    std::vector<double> memory(bytes / sizeof(double) + 1);
+    const BowlSurface* surface = bowl_surface_build(memory.data(), g.R, g.Rc, g.dx, g.dy);
+    for (bool convex : {false, true})
+      for (double alpha : {0.0, 0.6})
+        for (int level : {Ignore, Warn, Stop})
+          for (const Point& p : bowl_points) {
+            const int nt = 1500;
+            const Outcome per_point = run(
+                [&](double* c) {
+                  return (convex ? bowl_out_sir : bowl_in_sir)(p.x, p.y, p.z, g.R, g.Rc, g.dx, g.dy, 0.02, nt,
+                                                               p.delay, 1.3, 1500, alpha, c, level);
+                },
+                nt);
+            const Outcome once = run(
+                [&](double* c) {
+                  return (convex ? bowl_out_sir_on : bowl_in_sir_on)(surface, p.x, p.y, p.z, 0.02, nt, p.delay, 1.3,
+                                                                     1500, alpha, c, level);
+                },
+                nt);
+            const std::string what = std::to_string(convex) + " R " + std::to_string(g.R) + " alpha " +
+                                     std::to_string(alpha) + " level " + std::to_string(level) + " z " +
+                                     std::to_string(p.z);
+            EXPECT_EQ(once.status, per_point.status) << what;
+            EXPECT_EQ(once.console, per_point.console) << what;
+            if (level != Stop || per_point.status != Stop) EXPECT_EQ(once.column, per_point.column) << what;
+          }
+  }
+  // Past the cap nothing is built: the kernels form the surface point by point.
+  EXPECT_EQ(bowl_surface_bytes(20, 50, 0.029, 2.3, 1000), 0u);
+}
+
 }  // namespace

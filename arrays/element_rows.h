@@ -48,3 +48,24 @@ inline bool push_flat_row(PackedRows* p, double px, double x_first, double dx, d
   }
   return true;
 }
+
+// A row whose squares (px - x)^2 were formed before, m of them (the rows of
+// a rectangular element walk the same centres): the same elements as
+// push_flat_row, packed into the same chunks, without the walk. False when
+// the point ends.
+inline bool push_row_squares(PackedRows* p, const double* squares, int m, double ry2) {
+  ElementChunk* c = p->chunk;
+  for (int i = 0; i < m;) {
+    const int room = element_chunk - p->n, take = m - i < room ? m - i : room;
+    double* t1 = c->t1 + p->n;
+    double* t3 = c->t3 + p->n;
+    for (int k = 0; k < take; ++k) {
+      t1[k] = squares[i + k];
+      t3[k] = ry2;
+    }
+    i += take;
+    p->n += take;
+    if (p->n == element_chunk && !(flush_rows(p) && element_sink_watch(p->sink))) return false;
+  }
+  return true;
+}

@@ -25,11 +25,24 @@ void plate_element(const void* geometry, const Point3& p, const ArrayElement& e,
       (e.weight * g.v) * (g.dx * g.dy), element_delay(e)};
   PackedRows rows = packed_rows(sink, chunk, &terms);
   const double px = p.x, x_first = (c.x - g.a / 2) + g.dx / 2, x_last = c.x + g.a / 2;
+  // Every row walks the same centres: a row of at most a chunk has its
+  // squares formed once for all rows (the same values).
+  double squares[element_chunk];
+  int m = 0;
+  bool short_rows = true;
+  for (double x = x_first; x <= x_last; x += g.dx) {
+    if (m == element_chunk) {
+      short_rows = false;
+      break;
+    }
+    squares[m++] = (px - x) * (px - x);
+  }
   for (double y = (c.y - g.b / 2) + g.dy / 2; y <= c.y + g.b / 2; y += g.dy) {
     if (!element_sink_watch(sink)) return;
     const double ry = p.y - y;
     const double ry2 = ry * ry;
-    if (!push_flat_row(&rows, px, x_first, g.dx, x_last, ry2)) return;
+    if (short_rows ? !push_row_squares(&rows, squares, m, ry2) : !push_flat_row(&rows, px, x_first, g.dx, x_last, ry2))
+      return;
   }
   flush_rows(&rows);
 }

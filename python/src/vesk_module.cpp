@@ -65,6 +65,23 @@ struct CallScope {
 
 bool aligned(const void* p) { return reinterpret_cast<std::uintptr_t>(p) % alignof(double) == 0; }
 
+// The owner of the doubles of every output array (a named capsule, its base).
+const char* const output_owner = "vesk output";
+
+// Whether other arrays may hold the memory of a lent array, as far as numpy
+// can tell: a view (a slice, a reshape, a transpose, an ndarray subclass
+// seen as an array) has a base, and memory that the array does not own
+// (np.frombuffer, a memory map) is someone else's. Our own outputs own their
+// doubles through the capsule: nothing else holds them. numpy keeps no
+// record of the views taken of an array, so an array that views were taken
+// from reads as its own: its views see an in-place write, as they see any
+// write into it.
+bool shared_as_numpy_tells(const py::array& d) {
+  PyObject* base = d.base().ptr();  // null when there is none
+  if (base == nullptr || base == Py_None) return !d.owndata();
+  return !(PyCapsule_CheckExact(base) && PyCapsule_IsValid(base, output_owner));
+}
+
 // The host shape of an array: 0-D is 1 x 1, 1-D a 1 x n row (as [a b c] is),
 // 2-D as it is, more dimensions kept, without trailing ones (as the host
 // drops them).
@@ -126,6 +143,8 @@ Value to_input(py::handle obj, size_t position, std::vector<py::object>* keep) {
   const size_t n = static_cast<size_t>(d.size());
   if (n > 0 && aligned(d.data())) {
     v.storage = const_cast<double*>(d.data());
+    // An in-place plug-in refuses a target that this flag marks.
+    v.storage_shared = shared_as_numpy_tells(d);
     keep->push_back(d);
   } else {
     v.re.assign(d.data(), d.data() + n);
@@ -151,7 +170,9 @@ py::object to_output(Value& v) {
     step *= static_cast<py::ssize_t>(shape[d]);
   }
   auto* owner = new std::vector<double>(std::move(v.re));
-  py::capsule free_owner(owner, [](void* p) { delete static_cast<std::vector<double>*>(p); });
+  py::capsule free_owner(owner, output_owner, [](PyObject* c) {
+    delete static_cast<std::vector<double>*>(PyCapsule_GetPointer(c, output_owner));
+  });
   return py::array(py::dtype::of<double>(), shape, strides, owner->data(), free_owner);
 }
 

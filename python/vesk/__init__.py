@@ -236,7 +236,8 @@ def call(name, *args, nargout=None):
     For the plug-ins that write into an argument (colfilt_mt, specfilt_mt,
     specfilt_sum_mt, blockput_mt) that argument must be a writable,
     Fortran-ordered float64 numpy array, which the call changes; nargout
-    defaults to 0 for these forms and the call gives None.
+    defaults to 0 for these forms and the call gives None. A view (a slice,
+    a reshape...) or memory the array does not own is refused there.
     """
     return _finish(name, _run(plugin_file(name), name, args, nargout), stacklevel=2)
 

@@ -7,8 +7,11 @@
 Arguments are numpy arrays (any memory order and numeric type), numbers or
 texts. A 1-D array is a row, as [a b c] is; pass a column as shape (n, 1).
 Arrays that are already column-major float64 reach the plug-in without a
-copy. Outputs are column-major float64 numpy arrays (an nt x No SIR matrix
-has one column per observation point), texts are str.
+copy. A dict (text keys) is a 1 x 1 struct, a list or tuple that numpy does
+not read as numbers (texts, dicts, ragged items) a 1 x n cell; vesk.Cell is a
+cell whatever it holds. Outputs are column-major float64 numpy arrays (an
+nt x No SIR matrix has one column per observation point), texts are str,
+structs dicts and cells vesk.Cell.
 
 A plug-in error raises VeskError (a ValueError) with the plug-in's exact
 message and its identifier ("vesk:NAME:reason", in e.identifier); a call
@@ -35,11 +38,14 @@ try:
 except ImportError:  # a source tree without the build's help texts
     HELP = {}
 
-__all__ = ["call", "VeskError", "VeskWarning", "path", "add_plugin", "plugin_file"]
+__all__ = ["call", "Cell", "VeskError", "VeskWarning", "path", "add_plugin", "plugin_file"]
 
 # Folders searched for NAME.so, in order. The build tree and an installed
 # prefix both keep the plug-ins in toolbox/embedded beside python/.
+# A pip-installed package keeps them in vesk/embedded.
 path = [os.path.normpath(os.path.join(os.path.dirname(__file__), "..", "..", "toolbox", "embedded"))]
+if os.path.isdir(os.path.join(os.path.dirname(__file__), "embedded")):
+    path.insert(0, os.path.join(os.path.dirname(__file__), "embedded"))
 
 
 class VeskError(ValueError):
@@ -61,6 +67,16 @@ class VeskError(ValueError):
 
     def __reduce__(self):  # travels back from Dask workers whole
         return (type(self), (self.message, self.console, self.identifier))
+
+
+class Cell(list):
+    """A host cell array: host cells come back as Cell, and a Cell is handed
+    to a plug-in as a 1 x n cell even when its items are numbers (a plain
+    list or tuple is a cell only when numpy does not read it as numbers).
+    A dict with text keys is a 1 x 1 struct and comes back as a dict."""
+
+
+_vesk.set_cell_type(Cell)
 
 
 class VeskWarning(UserWarning):
@@ -306,3 +322,15 @@ def built(name):
 for _entry in PLUGINS:
     add_plugin(*_entry)
 del _entry
+
+# The Pythonic layer: apertures as objects, keyword functions, layouts.
+try:
+    from ._version import __version__  # written by the build from the project's version
+except ImportError:  # a source tree that no build has seen
+    __version__ = "0+unknown"
+from . import layout  # noqa: E402
+from .apertures import *  # noqa: E402,F401,F403
+from .api import *  # noqa: E402,F401,F403
+from . import apertures as _apertures, api as _api  # noqa: E402
+
+__all__ += ["__version__", "layout"] + _apertures.__all__ + _api.__all__

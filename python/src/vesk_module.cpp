@@ -249,13 +249,30 @@ std::uintptr_t load(const std::string& path) {
   return reinterpret_cast<std::uintptr_t>(p);
 }
 
+// Whether the lent doubles of v lie within the memory of the array owner.
+bool within(const Value& v, const py::array& owner) {
+  const char* start = static_cast<const char*>(owner.data());
+  const char* p = reinterpret_cast<const char*>(v.storage);
+  return p >= start && p < start + owner.nbytes();
+}
+
 // (ok, message, outputs, console, identifier): the plug-in's own result,
-// untouched.
-py::tuple call(std::uintptr_t plugin, int nargout, const py::sequence& args) {
+// untouched. owners: {position: array} for an input that the front end
+// itself made as a view of the caller's array (the transpose of a row-major
+// target): its sharing is that array's.
+py::tuple call(std::uintptr_t plugin, int nargout, const py::sequence& args, const py::dict& owners) {
   std::vector<py::object> keep;
   std::vector<Value> inputs;
   inputs.reserve(args.size());
-  for (size_t i = 0; i < args.size(); ++i) inputs.push_back(to_input(args[i], i + 1, &keep));
+  for (size_t i = 0; i < args.size(); ++i) {
+    inputs.push_back(to_input(args[i], i + 1, &keep));
+    const py::int_ position(i);
+    if (inputs.back().storage == nullptr || !owners.contains(position)) continue;
+    const py::object owner = owners[position];
+    inputs.back().storage_shared = !py::isinstance<py::array>(owner) ||
+                                   !within(inputs.back(), py::reinterpret_borrow<py::array>(owner)) ||
+                                   shared_as_numpy_tells(py::reinterpret_borrow<py::array>(owner));
+  }
   vesk_host::CallResult result;
   std::string console;
   {
@@ -275,7 +292,7 @@ py::tuple call(std::uintptr_t plugin, int nargout, const py::sequence& args) {
 PYBIND11_MODULE(_vesk, m) {
   m.doc() = "The embedded host of vesk: plug-in loading and calls (used by the vesk package).";
   m.def("load", &load, py::arg("path"), "Loads a plug-in once; gives its handle.");
-  m.def("call", &call, py::arg("plugin"), py::arg("nargout"), py::arg("args"),
+  m.def("call", &call, py::arg("plugin"), py::arg("nargout"), py::arg("args"), py::arg("owners") = py::dict(),
         "Calls a plug-in: (ok, message, outputs, console, identifier).");
   m.def("set_cell_type", [](py::object type) { cell_type() = type; }, py::arg("type"),
         "The list class that host cells come back as (vesk.Cell).");

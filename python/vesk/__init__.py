@@ -168,9 +168,10 @@ def _apart_from_target(args, position):
             for k, a in enumerate(args)]
 
 
-def _run(file, name, args, nargout):
+def _run(file, name, args, nargout, target_owner=None):
     """One call, as the plug-in ended it: (ok, message, outputs, console,
-    nargout, identifier)."""
+    nargout, identifier). target_owner: the caller's array when the in-place
+    target is the front end's own view of it; its sharing is the target's."""
     _check_arguments(name, args)
     plugin = _TABLE.get(name)
     target = False
@@ -185,7 +186,8 @@ def _run(file, name, args, nargout):
         nargout = 0 if target else 1
     if not isinstance(nargout, int) or nargout < 0:
         raise ValueError(f"vesk: nargout must be a whole number from 0 up, not {nargout!r}")
-    ok, message, outputs, console, identifier = _vesk.call(_handle(file), nargout, args)
+    owners = {plugin.inplace: target_owner} if target and target_owner is not None else {}
+    ok, message, outputs, console, identifier = _vesk.call(_handle(file), nargout, args, owners)
     return ok, message, outputs, console, nargout, identifier
 
 

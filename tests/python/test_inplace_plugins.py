@@ -233,3 +233,23 @@ def test_specfilt_sum_row_of_scales_and_blockput_from_itself():
     vesk.blockput_mt(A, [2.9, 4.2], [1, 5], A, 4)
     before[1:4, :] = before[0:3, :]
     assert np.array_equal(A, before)
+
+
+@pytest.mark.parametrize("method, name", [("direct", "colfilt_mt"), ("fft", "specfilt_mt")])
+def test_keyword_out_is_judged_by_the_callers_array(method, name):
+    # vesk.convolve hands the plug-in the transpose of its row-major out: the
+    # sharing is out's own. A fresh out is written in place; a row block of a
+    # larger array is refused, and the larger array keeps its values.
+    need(name)
+    x = rng.standard_normal((3, 40))
+    taps = rng.standard_normal(6)
+    out = np.zeros((3, 45))
+    address = out.ctypes.data
+    assert vesk.convolve(x, taps, method=method, out=out) is None
+    assert out.ctypes.data == address
+    np.testing.assert_allclose(out, convolved(x.T, taps.reshape(-1, 1)).T, rtol=1e-10, atol=1e-12)
+    big = np.full((5, 45), 7.0)
+    with pytest.raises(vesk.VeskError, match="shares its storage with other values") as e:
+        vesk.convolve(x, taps, method=method, out=big[1:4])
+    assert e.value.identifier == f"vesk:{name}:sharedTarget"
+    assert np.all(big == 7.0)

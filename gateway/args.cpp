@@ -10,7 +10,23 @@
 #include "runtime/error_level.h"
 #include "runtime/host.h"
 
-void raise_error(const char* message) { host_raise(message); }
+namespace {
+thread_local const char* message_prefix = nullptr;
+}  // namespace
+
+MessagePrefix::MessagePrefix(const char* text) { message_prefix = text; }
+MessagePrefix::~MessagePrefix() { message_prefix = nullptr; }
+
+void raise_error(const char* message) {
+  if (message_prefix && message && *message) {
+    // Kept past the raise: a host may read the text after unwinding.
+    static thread_local std::string prefixed;
+    prefixed = std::string(message_prefix) + message;
+    message_prefix = nullptr;
+    host_raise(prefixed.c_str());
+  }
+  host_raise(message);
+}
 
 void require(bool ok, const char* message) {
   if (!ok) raise_error(message);

@@ -12,6 +12,16 @@
 // Ends the call with the message through the host; does not return.
 [[noreturn]] void raise_error(const char* message);
 
+// While one lives, every message raised on this thread is prefixed with
+// text (the field plug-ins hand an aperture to an SIR plug-in's own reader
+// and prefix its refusals "aperture (vesk_KIND): "). Not nested.
+struct MessagePrefix {
+  explicit MessagePrefix(const char* text);
+  ~MessagePrefix();
+  MessagePrefix(const MessagePrefix&) = delete;
+  MessagePrefix& operator=(const MessagePrefix&) = delete;
+};
+
 // Raises the message unless ok holds.
 void require(bool ok, const char* message);
 

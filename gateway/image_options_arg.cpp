@@ -9,10 +9,9 @@
 #include "args.h"
 #include "runtime/name_table.h"
 
-// The embedded host has no structs and no logicals yet: there the options
-// come as name/value pairs, and envelope as 0 or 1.
-#if defined(VESK_HOST_OCTAVE) || defined(VESK_HOST_MATLAB) || defined(VESK_HOST_STRUCTS)
-#define VESK_OPTION_STRUCTS 1
+// The embedded host has no logicals: there envelope is 0 or 1.
+#if defined(VESK_HOST_OCTAVE) || defined(VESK_HOST_MATLAB)
+#define VESK_OPTION_LOGICALS 1
 #endif
 
 namespace {
@@ -35,7 +34,7 @@ bool is_empty(const mxArray* v) { return mxGetM(v) * mxGetN(v) == 0; }
 // A real double scalar (or, where the host has them, a logical scalar).
 bool scalar_value(const mxArray* v, double* value) {
   if (mxGetM(v) * mxGetN(v) != 1) return false;
-#ifdef VESK_OPTION_STRUCTS
+#ifdef VESK_OPTION_LOGICALS
   if (mxIsLogical(v)) {
     *value = mxGetLogicals(v)[0] ? 1.0 : 0.0;
     return true;
@@ -54,7 +53,7 @@ struct Reading {
 void read_option(const std::string& name, const mxArray* v, Reading* r) {
   const int which = code_of_name(option_names, name.c_str(), OptionUnknown);
   if (which == OptionUnknown) refuse_named("Unknown option %s!", name);
-  if (v == nullptr || is_empty(v)) return;
+  if (v == nullptr || is_empty(v)) return;  // an empty field keeps the default
   double x = 0.0;
   switch (which) {
     case OptionFnumber:
@@ -97,31 +96,18 @@ ImageOptions image_options_arg(int nrhs, const mxArray* prhs[], int position) {
   r.options.cpus = online_processors();
   r.options.envelope = 0;
   r.ratio_given = false;
-  const int first = position - 1;
-  if (nrhs > first) {
-    const mxArray* a = prhs[first];
+  if (nrhs >= position) {
+    const mxArray* a = prhs[position - 1];
     char message[96];
-#ifdef VESK_OPTION_STRUCTS
     if (mxIsStruct(a)) {
       std::snprintf(message, sizeof message, "Argument %d (options) must be a 1 x 1 struct!", position);
-      require(nrhs == position && mxGetNumberOfElements(a) == 1, message);
+      require(mxGetNumberOfElements(a) == 1, message);
       const int fields = mxGetNumberOfFields(a);
       for (int k = 0; k < fields; ++k) read_option(mxGetFieldNameByNumber(a, k), mxGetFieldByNumber(a, 0, k), &r);
-    } else
-#endif
-        if (nrhs == position && !mxIsChar(a)) {
-      std::snprintf(message, sizeof message, "Argument %d (options) must be a struct or name/value pairs!", position);
-      require(is_double_matrix(a) && is_empty(a), message);
     } else {
-      for (int k = first; k < nrhs; k += 2) {
-        std::snprintf(message, sizeof message, "Argument %d must be an option name (a string)!", k + 1);
-        require(mxIsChar(prhs[k]), message);
-        const std::string name = whole_text(prhs[k]);
-        if (code_of_name(option_names, name.c_str(), OptionUnknown) == OptionUnknown)
-          refuse_named("Unknown option %s!", name);
-        if (k + 1 >= nrhs) refuse_named("Option %s has no value!", name);
-        read_option(name, prhs[k + 1], &r);
-      }
+      // [] stands for no options.
+      std::snprintf(message, sizeof message, "Argument %d (options) must be a struct!", position);
+      require(is_double_matrix(a) && is_empty(a), message);
     }
   }
   require(!r.ratio_given || r.options.rule.window == WindowTukey, "Option ratio needs the 'tukey' window!");

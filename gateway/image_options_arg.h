@@ -1,14 +1,13 @@
 // The options of the array imaging plug-ins (vesk_tfm, vesk_das_pw), the
-// last input: a 1 x 1 struct whose fields are all optional, or the same
-// options as name/value pairs ('fnumber', 2, 'window', 'hann', ...), or
-// nothing. Names are case-sensitive:
+// optional last input: a 1 x 1 struct whose fields are all optional, or [].
+// Field names are case-sensitive:
 //   fnumber   aperture of a point at depth z: |x - x_e| <= z / (2 fnumber);
 //             positive and finite; default: the whole array
 //   window    'none' (default), 'hann' or 'tukey', over that aperture
 //   ratio     the taper ratio of 'tukey', 0 .. 1 (default 0.5)
 //   cpus      worker threads, at least 1; default: the online processors
 //   envelope  true: the envelope along the depth lines; default false
-// An empty value ([]) leaves an option at its default.
+// An empty field ([]) leaves its option at the default.
 #pragma once
 
 #include "imaging/aperture_weight.h"
@@ -20,6 +19,6 @@ struct ImageOptions {
   int envelope;       // 0 or 1
 };
 
-// The options from input position (1-based) to the last input; the
-// defaults when the call has fewer inputs.
+// The options at input position (1-based); the defaults when the call has
+// fewer inputs.
 ImageOptions image_options_arg(int nrhs, const mxArray* prhs[], int position);

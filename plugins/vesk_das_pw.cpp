@@ -1,6 +1,5 @@
 // vesk_das_pw: delay-and-sum of plane-wave transmits, coherently compounded.
 //   I = vesk_das_pw(D, E, angles, dt, t0, cp, Ri, opts)
-//   I = vesk_das_pw(D, E, angles, dt, t0, cp, Ri, 'name', value, ...)
 #include <cmath>
 
 #include "gateway/image_inputs.h"
@@ -10,7 +9,7 @@
 #include "runtime/interrupt.h"
 
 extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-  require(nrhs >= 7, "vesk_das_pw requires at least 7 input arguments!");
+  require(nrhs == 7 || nrhs == 8, "vesk_das_pw requires 7 or 8 input arguments!");
   require(nlhs <= 1, "Too many output arguments for vesk_das_pw!");
   const DataCube D = data_cube_arg(prhs[0]);
   const DoubleMatrix E = finite_rows_arg(prhs[1], 2, "Argument 2 (elements) must be a matrix with 3 columns (x, y, z)!",

@@ -2,7 +2,6 @@
 %
 %   I = vesk_das_pw(D, E, angles, dt, t0, cp, Ri)
 %   I = vesk_das_pw(D, E, angles, dt, t0, cp, Ri, opts)
-%   I = vesk_das_pw(D, E, angles, dt, t0, cp, Ri, 'name', value, ...)
 %
 %   Page a of D holds the A-scans of every element after a plane wave
 %   steered at angles(a) (degrees, in the x-z plane) left the array: the

@@ -1,6 +1,5 @@
 // vesk_tfm: the total focusing method, delay-and-sum of full-matrix capture.
 //   I = vesk_tfm(D, Etx, Erx, dt, t0, cp, Ri, opts)
-//   I = vesk_tfm(D, Etx, Erx, dt, t0, cp, Ri, 'name', value, ...)
 #include "gateway/image_inputs.h"
 #include "gateway/image_options_arg.h"
 #include "imaging/pulse_echo_image.h"
@@ -8,7 +7,7 @@
 #include "runtime/interrupt.h"
 
 extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-  require(nrhs >= 7, "vesk_tfm requires at least 7 input arguments!");
+  require(nrhs == 7 || nrhs == 8, "vesk_tfm requires 7 or 8 input arguments!");
   require(nlhs <= 1, "Too many output arguments for vesk_tfm!");
   const DataCube D = data_cube_arg(prhs[0]);
   const DoubleMatrix tx = finite_rows_arg(prhs[1], 2,

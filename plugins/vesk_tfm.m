@@ -2,7 +2,6 @@
 %
 %   I = vesk_tfm(D, Etx, Erx, dt, t0, cp, Ri)
 %   I = vesk_tfm(D, Etx, Erx, dt, t0, cp, Ri, opts)
-%   I = vesk_tfm(D, Etx, Erx, dt, t0, cp, Ri, 'name', value, ...)
 %
 %   For every image point R_i and every transmit element t and receive
 %   element r, the A-scan D(:, r, t) adds its sample at the two-way travel
@@ -24,8 +23,8 @@
 %     t0     Time of the first sample (us).
 %     cp     Sound speed (m/s), positive.
 %     Ri     Ni x 3 image points [x y z] (mm), finite.
-%     opts   Options, a struct whose fields are all optional (or the same
-%            options as name/value pairs after Ri, or []):
+%     opts   Options, a struct whose fields are all optional (an empty
+%            field, or [] for opts, keeps the defaults):
 %              fnumber   the aperture of a point at depth z holds the
 %                        elements with |x - x_e| <= z / (2 fnumber);
 %                        positive; default: every element.

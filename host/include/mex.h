@@ -36,6 +36,26 @@ VESK_HOST_API mwSize mxGetNumberOfDimensions_700(const mxArray* a);
 VESK_HOST_API const mwSize* mxGetDimensions_700(const mxArray* a);
 VESK_HOST_API void mxDestroyArray(mxArray* a);
 
+/* Structs and cells. A struct or cell owns the values set into it: they go
+   with it when it is destroyed, and a value got from one is not destroyed by
+   itself. Element indices are column-major, from 0. */
+VESK_HOST_API bool mxIsStruct(const mxArray* a);
+VESK_HOST_API bool mxIsCell(const mxArray* a);
+VESK_HOST_API size_t mxGetNumberOfElements(const mxArray* a);
+VESK_HOST_API int mxGetNumberOfFields(const mxArray* a);
+VESK_HOST_API const char* mxGetFieldNameByNumber(const mxArray* a, int field);
+VESK_HOST_API int mxGetFieldNumber(const mxArray* a, const char* name);
+VESK_HOST_API mxArray* mxGetField(const mxArray* a, mwSize index, const char* name);
+VESK_HOST_API mxArray* mxGetFieldByNumber(const mxArray* a, mwSize index, int field);
+VESK_HOST_API void mxSetField(mxArray* a, mwSize index, const char* name, mxArray* value);
+VESK_HOST_API void mxSetFieldByNumber(mxArray* a, mwSize index, int field, mxArray* value);
+VESK_HOST_API mxArray* mxCreateStructMatrix_700(mwSize m, mwSize n, int nfields, const char** names);
+VESK_HOST_API mxArray* mxGetCell(const mxArray* a, mwSize index);
+VESK_HOST_API void mxSetCell(mxArray* a, mwSize index, mxArray* value);
+VESK_HOST_API mxArray* mxCreateCellMatrix_700(mwSize m, mwSize n);
+/* A deep copy: its own storage, and copies of what a struct or cell holds. */
+VESK_HOST_API mxArray* mxDuplicateArray(const mxArray* a);
+
 VESK_HOST_API int mexPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 VESK_HOST_API void mexErrMsgTxt(const char* message) __attribute__((noreturn));
 VESK_HOST_API int mexCallMATLAB(int nlhs, mxArray* plhs[], int nrhs, mxArray* prhs[], const char* name);
@@ -48,6 +68,8 @@ VESK_HOST_API bool vesk_host_storage_shared(const mxArray* a);
 #define mxCreateDoubleMatrix mxCreateDoubleMatrix_700
 #define mxGetNumberOfDimensions mxGetNumberOfDimensions_700
 #define mxGetDimensions mxGetDimensions_700
+#define mxCreateStructMatrix mxCreateStructMatrix_700
+#define mxCreateCellMatrix mxCreateCellMatrix_700
 
 /* The entry point every plug-in defines. */
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vesk_host {
@@ -39,6 +40,13 @@ struct Value {
   // Set when the lent storage is also held by other values of the caller
   // (a view, a slice): an in-place plug-in then refuses to write into it.
   bool storage_shared = false;
+  // Kind::Struct: the field names, and rows * cols * field_names.size()
+  // values, element i's field f at elements[i * field_names.size() + f].
+  // Kind::Cell: rows * cols values (column-major). Fewer values than that
+  // leave the rest unset (an empty matrix in the plug-in's eyes for a
+  // struct field, a null cell for a cell).
+  std::vector<std::string> field_names;
+  std::vector<Value> elements;
 
   double operator()(size_t i, size_t j) const { return re[i + j * rows]; }
 };
@@ -47,6 +55,12 @@ Value matrix(size_t rows, size_t cols, std::vector<double> values = {});
 Value row(std::vector<double> values);
 Value scalar(double value);
 Value text(const std::string& value);
+// A 1 x n cell of the items, and a 1 x 1 struct of the named fields in order.
+Value cell(std::vector<Value> items);
+Value structure(std::vector<std::pair<std::string, Value>> fields);
+// The field of a 1 x 1 struct by name; nullptr when it has none.
+const Value* field(const Value& s, const std::string& name);
+
 // A rows x cols value of the given kind, its elements taken from values
 // (converted to the kind; zeros when missing; ignored for the kinds without
 // numeric data).

@@ -64,6 +64,28 @@ Value of_kind(Kind kind, size_t rows, size_t cols, std::vector<double> values) {
   return v;
 }
 
+Value cell(std::vector<Value> items) {
+  Value v = of_kind(Kind::Cell, 1, items.size());
+  v.elements = std::move(items);
+  return v;
+}
+
+Value structure(std::vector<std::pair<std::string, Value>> fields) {
+  Value v = of_kind(Kind::Struct, 1, 1);
+  for (auto& f : fields) {
+    v.field_names.push_back(f.first);
+    v.elements.push_back(std::move(f.second));
+  }
+  return v;
+}
+
+const Value* field(const Value& s, const std::string& name) {
+  if (s.kind != Kind::Struct || s.is_text || s.rows * s.cols != 1) return nullptr;
+  for (size_t f = 0; f < s.field_names.size() && f < s.elements.size(); ++f)
+    if (s.field_names[f] == name) return &s.elements[f];
+  return nullptr;
+}
+
 Plugin* load_plugin(const std::string& path, std::string* error) {
   std::lock_guard<std::mutex> lock(plugins_mutex);
   auto found = plugins.find(path);

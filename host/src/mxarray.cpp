@@ -58,6 +58,10 @@ struct mxArray_tag {
   Doubles im;  // empty unless complex
   std::string text;        // for text: rows * cols characters, column-major
   bool storage_shared = false;  // re is lent storage that others hold too
+  // Struct: its field names; Struct and Cell: the values they own, a
+  // struct's element i field f at i * field_names.size() + f (null: unset).
+  std::vector<std::string> field_names;
+  std::vector<mxArray*> elements;
 };
 
 namespace vesk_host {
@@ -78,6 +82,17 @@ size_t element_count(const mxArray* a) {
   size_t n = 1;
   for (mwSize d : a->dims) n *= d;
   return n;
+}
+
+// A value set into a struct or cell is owned by it from then on: it is no
+// longer the call's to release. One taken out of its slot is again.
+void owned_by_container(mxArray* a) {
+  std::lock_guard<std::mutex> lock(registry_mutex);
+  if (call_made) call_made->erase(a);
+}
+void back_to_call(mxArray* a) {
+  std::lock_guard<std::mutex> lock(registry_mutex);
+  if (call_made && live.count(a)) call_made->insert(a);
 }
 }  // namespace
 
@@ -124,7 +139,16 @@ mxArray* new_array(const Value& v) {
         for (size_t i = 0; i < n; ++i) a->bytes[i] = value_at(i) != 0.0;
         return track(a);
       case Kind::Cell:
-      case Kind::Struct:
+      case Kind::Struct: {
+        if (v.kind == Kind::Struct) a->field_names = v.field_names;
+        const size_t slots = v.kind == Kind::Struct ? n * v.field_names.size() : n;
+        a->elements.assign(slots, nullptr);
+        for (size_t i = 0; i < std::min(slots, v.elements.size()); ++i) {
+          a->elements[i] = new_array(v.elements[i]);
+          owned_by_container(a->elements[i]);
+        }
+        return track(a);
+      }
       case Kind::FunctionHandle:
         return track(a);
     }
@@ -151,6 +175,12 @@ Value to_value(const mxArray* a) {
   if (a->dims.size() > 2) v.dims.assign(a->dims.begin(), a->dims.end());
   v.is_text = a->is_text;
   v.text = a->text;
+  if (!a->is_text && (a->kind == Kind::Struct || a->kind == Kind::Cell)) {
+    v.kind = a->kind;
+    v.field_names = a->field_names;
+    for (const mxArray* e : a->elements) v.elements.push_back(e ? to_value(e) : matrix(0, 0));
+    return v;
+  }
   v.re.assign(a->re.data(), a->re.data() + a->re.n);
   v.im.assign(a->im.data(), a->im.data() + a->im.n);
   return v;
@@ -177,7 +207,10 @@ void release(mxArray* a) {
     if (live.erase(a) == 0) return;  // not ours, or released already
     if (call_made) call_made->erase(a);
   }
+  const std::vector<mxArray*> owned = a->elements;
   delete a;
+  for (mxArray* e : owned)
+    if (e) release(e);
 }
 
 size_t live_arrays() {
@@ -295,6 +328,126 @@ const mwSize* mxGetDimensions_700(const mxArray* a) { return a->dims.data(); }
 
 void mxDestroyArray(mxArray* a) {
   if (a) vesk_host::release(a);
+}
+
+bool mxIsStruct(const mxArray* a) { return !a->is_text && a->kind == vesk_host::Kind::Struct; }
+
+bool mxIsCell(const mxArray* a) { return !a->is_text && a->kind == vesk_host::Kind::Cell; }
+
+size_t mxGetNumberOfElements(const mxArray* a) { return vesk_host::element_count(a); }
+
+int mxGetNumberOfFields(const mxArray* a) {
+  return mxIsStruct(a) ? static_cast<int>(a->field_names.size()) : 0;
+}
+
+const char* mxGetFieldNameByNumber(const mxArray* a, int field) {
+  if (!mxIsStruct(a) || field < 0 || static_cast<size_t>(field) >= a->field_names.size()) return nullptr;
+  return a->field_names[static_cast<size_t>(field)].c_str();
+}
+
+int mxGetFieldNumber(const mxArray* a, const char* name) {
+  if (!mxIsStruct(a) || !name) return -1;
+  for (size_t f = 0; f < a->field_names.size(); ++f)
+    if (a->field_names[f] == name) return static_cast<int>(f);
+  return -1;
+}
+
+namespace {
+// The slot of element index's field, or nullptr when there is none.
+mxArray** field_slot(const mxArray* a, mwSize index, int field) {
+  if (!mxIsStruct(a) || field < 0 || static_cast<size_t>(field) >= a->field_names.size() ||
+      index >= vesk_host::element_count(a))
+    return nullptr;
+  const size_t at = index * a->field_names.size() + static_cast<size_t>(field);
+  return const_cast<mxArray**>(&a->elements[at]);
+}
+
+mxArray** cell_slot(const mxArray* a, mwSize index) {
+  if (!mxIsCell(a) || index >= a->elements.size()) return nullptr;
+  return const_cast<mxArray**>(&a->elements[index]);
+}
+
+// A value replaced in its slot is no longer the container's: it goes back to
+// the call, which releases it unless it is set somewhere again.
+void set_slot(mxArray** slot, mxArray* value) {
+  if (*slot && *slot != value) vesk_host::back_to_call(*slot);
+  *slot = value;
+  if (value) vesk_host::owned_by_container(value);
+}
+}  // namespace
+
+mxArray* mxGetFieldByNumber(const mxArray* a, mwSize index, int field) {
+  mxArray** slot = field_slot(a, index, field);
+  return slot ? *slot : nullptr;
+}
+
+mxArray* mxGetField(const mxArray* a, mwSize index, const char* name) {
+  return mxGetFieldByNumber(a, index, mxGetFieldNumber(a, name));
+}
+
+void mxSetFieldByNumber(mxArray* a, mwSize index, int field, mxArray* value) {
+  mxArray** slot = field_slot(a, index, field);
+  if (!slot) mexErrMsgTxt("mxSetFieldByNumber: no such field or element");
+  set_slot(slot, value);
+}
+
+void mxSetField(mxArray* a, mwSize index, const char* name, mxArray* value) {
+  mxArray** slot = field_slot(a, index, mxGetFieldNumber(a, name));
+  if (!slot) mexErrMsgTxt("mxSetField: no such field or element");
+  set_slot(slot, value);
+}
+
+mxArray* mxCreateStructMatrix_700(mwSize m, mwSize n, int nfields, const char** names) {
+  mxArray* a = new mxArray_tag;
+  a->kind = vesk_host::Kind::Struct;
+  a->dims = {m, n};
+  for (int f = 0; f < nfields; ++f) a->field_names.push_back(names[f] ? names[f] : "");
+  a->elements.assign(m * n * a->field_names.size(), nullptr);
+  return track(a);
+}
+
+mxArray* mxGetCell(const mxArray* a, mwSize index) {
+  mxArray** slot = cell_slot(a, index);
+  return slot ? *slot : nullptr;
+}
+
+void mxSetCell(mxArray* a, mwSize index, mxArray* value) {
+  mxArray** slot = cell_slot(a, index);
+  if (!slot) mexErrMsgTxt("mxSetCell: no such element");
+  set_slot(slot, value);
+}
+
+mxArray* mxCreateCellMatrix_700(mwSize m, mwSize n) {
+  mxArray* a = new mxArray_tag;
+  a->kind = vesk_host::Kind::Cell;
+  a->dims = {m, n};
+  a->elements.assign(m * n, nullptr);
+  return track(a);
+}
+
+mxArray* mxDuplicateArray(const mxArray* a) {
+  if (!a) return nullptr;
+  mxArray* d = new mxArray_tag;
+  d->is_text = a->is_text;
+  d->kind = a->kind;
+  d->bytes = a->bytes;
+  d->nonzero_at = a->nonzero_at;
+  d->dims = a->dims;
+  d->text = a->text;
+  d->field_names = a->field_names;
+  if ((!a->re.empty() && !d->re.allocate(a->re.n)) || (!a->im.empty() && !d->im.allocate(a->im.n))) {
+    delete d;
+    return nullptr;
+  }
+  if (!a->re.empty()) std::copy(a->re.data(), a->re.data() + a->re.n, d->re.data());
+  if (!a->im.empty()) std::copy(a->im.data(), a->im.data() + a->im.n, d->im.data());
+  track(d);
+  for (const mxArray* e : a->elements) {
+    mxArray* c = e ? mxDuplicateArray(e) : nullptr;
+    if (c) vesk_host::owned_by_container(c);
+    d->elements.push_back(c);
+  }
+  return d;
 }
 
 int mexPrintf(const char* format, ...) {

@@ -79,7 +79,54 @@ void set_shape(const py::array& a, Value* v) {
   if (shape.size() > 2) v->dims = shape;
 }
 
-// An input: a text, or anything numpy reads as numbers. Arrays that are
+// The Python class of a cell (vesk.Cell, a list): what a host cell comes
+// back as, and a list that is a cell even when numpy could read it as numbers.
+py::object& cell_type() {
+  static py::object* type = new py::object(py::reinterpret_borrow<py::object>(reinterpret_cast<PyObject*>(&PyList_Type)));
+  return *type;
+}
+
+Value to_input(py::handle obj, size_t position, std::vector<py::object>* keep);
+
+// A list or tuple as a 1 x n cell, a dict (text keys) as a 1 x 1 struct.
+Value cell_input(py::handle obj, size_t position, std::vector<py::object>* keep) {
+  std::vector<Value> items;
+  for (py::handle item : obj) items.push_back(to_input(item, position, keep));
+  return vesk_host::cell(std::move(items));
+}
+
+Value struct_input(const py::dict& d, size_t position, std::vector<py::object>* keep) {
+  std::vector<std::pair<std::string, Value>> fields;
+  for (auto item : d) {
+    if (!py::isinstance<py::str>(item.first))
+      throw py::type_error("argument " + std::to_string(position) + ": the keys of a dict must be texts");
+    fields.emplace_back(item.first.cast<std::string>(), to_input(item.second, position, keep));
+  }
+  return vesk_host::structure(std::move(fields));
+}
+
+// Whether a list or tuple is a cell: a vesk.Cell always, any other only when
+// numpy does not read it as numbers (texts, dicts, ragged items).
+bool is_cell(py::handle obj) {
+  if (!py::isinstance<py::list>(obj) && !py::isinstance<py::tuple>(obj)) return false;
+  if (!cell_type().is(py::reinterpret_borrow<py::object>(reinterpret_cast<PyObject*>(&PyList_Type))) &&
+      py::isinstance(obj, cell_type()))
+    return true;
+  try {
+    py::array a = py::array::ensure(obj);
+    if (!a) {
+      PyErr_Clear();
+      return true;
+    }
+    const char kind = a.dtype().kind();
+    return kind != 'b' && kind != 'i' && kind != 'u' && kind != 'f' && kind != 'c';
+  } catch (const py::error_already_set&) {
+    return true;
+  }
+}
+
+// An input: a text, a dict (struct), a list or tuple of mixed items (cell),
+// or anything numpy reads as numbers. Arrays that are
 // already column-major float64 (and aligned) are lent, not copied; *keep
 // holds every array whose doubles the call uses.
 Value to_input(py::handle obj, size_t position, std::vector<py::object>* keep) {
@@ -88,6 +135,8 @@ Value to_input(py::handle obj, size_t position, std::vector<py::object>* keep) {
     v = vesk_host::text(obj.cast<std::string>());
     return v;
   }
+  if (py::isinstance<py::dict>(obj)) return struct_input(obj.cast<py::dict>(), position, keep);
+  if (is_cell(obj)) return cell_input(obj, position, keep);
   py::array a = py::array::ensure(obj);
   if (!a) throw py::type_error("argument " + std::to_string(position) + " is neither numbers nor a text");
   const char kind = a.dtype().kind();
@@ -124,6 +173,23 @@ Value to_input(py::handle obj, size_t position, std::vector<py::object>* keep) {
 // takes over the host's doubles without another copy.
 py::object to_output(Value& v) {
   if (v.is_text) return py::str(py::bytes(v.text).attr("decode")("utf-8", "replace"));
+  if (v.kind == vesk_host::Kind::Cell) {
+    py::list items;
+    for (Value& e : v.elements) items.append(to_output(e));
+    return cell_type()(items);
+  }
+  if (v.kind == vesk_host::Kind::Struct) {
+    // A 1 x 1 struct is a dict; a struct array a list of dicts (column-major).
+    const size_t nf = v.field_names.size();
+    py::list structs;
+    for (size_t i = 0; i < v.rows * v.cols; ++i) {
+      py::dict d;
+      for (size_t f = 0; f < nf; ++f) d[py::str(v.field_names[f])] = to_output(v.elements[i * nf + f]);
+      structs.append(d);
+    }
+    if (v.rows * v.cols == 1) return structs[0];
+    return std::move(structs);
+  }
   std::vector<size_t> shape = v.dims.empty() ? std::vector<size_t>{v.rows, v.cols} : v.dims;
   std::vector<py::ssize_t> strides(shape.size());
   if (!v.im.empty()) {
@@ -176,5 +242,7 @@ PYBIND11_MODULE(_vesk, m) {
   m.def("load", &load, py::arg("path"), "Loads a plug-in once; gives its handle.");
   m.def("call", &call, py::arg("plugin"), py::arg("nargout"), py::arg("args"),
         "Calls a plug-in: (ok, message, outputs, console).");
+  m.def("set_cell_type", [](py::object type) { cell_type() = type; }, py::arg("type"),
+        "The list class that host cells come back as (vesk.Cell).");
   m.def("live_arrays", &vesk_host::live_arrays, "Host matrices alive now (for tests).");
 }

@@ -7,8 +7,11 @@
 Arguments are numpy arrays (any memory order and numeric type), numbers or
 texts. A 1-D array is a row, as [a b c] is; pass a column as shape (n, 1).
 Arrays that are already column-major float64 reach the plug-in without a
-copy. Outputs are column-major float64 numpy arrays (an nt x No SIR matrix
-has one column per observation point), texts are str.
+copy. A dict (text keys) is a 1 x 1 struct, a list or tuple that numpy does
+not read as numbers (texts, dicts, ragged items) a 1 x n cell; vesk.Cell is a
+cell whatever it holds. Outputs are column-major float64 numpy arrays (an
+nt x No SIR matrix has one column per observation point), texts are str,
+structs dicts and cells vesk.Cell.
 
 A plug-in error raises VeskError (a ValueError) with the plug-in's exact
 message; the out-of-bounds lines of the 'warn' level become one VeskWarning
@@ -33,7 +36,7 @@ try:
 except ImportError:  # a source tree without the build's help texts
     HELP = {}
 
-__all__ = ["call", "VeskError", "VeskWarning", "path", "add_plugin", "plugin_file"]
+__all__ = ["call", "Cell", "VeskError", "VeskWarning", "path", "add_plugin", "plugin_file"]
 
 # Folders searched for NAME.so, in order. The build tree and an installed
 # prefix both keep the plug-ins in toolbox/embedded beside python/.
@@ -54,6 +57,16 @@ class VeskError(ValueError):
 
     def __reduce__(self):  # travels back from Dask workers whole
         return (type(self), (self.message, self.console))
+
+
+class Cell(list):
+    """A host cell array: host cells come back as Cell, and a Cell is handed
+    to a plug-in as a 1 x n cell even when its items are numbers (a plain
+    list or tuple is a cell only when numpy does not read it as numbers).
+    A dict with text keys is a 1 x 1 struct and comes back as a dict."""
+
+
+_vesk.set_cell_type(Cell)
 
 
 class VeskWarning(UserWarning):

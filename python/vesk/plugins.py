@@ -47,6 +47,11 @@ PLUGINS = (
     ("vesk_set_tube_out_mt", "points, geometry, " + _ARRAY + ", cpus, level='stop'"),
     ("vesk_taper",         "method, n, param"),
     ("vesk_loss",          "points, sampling, delay, material"),
+    ("vesk_aperture",      "kind, step, arg1=None, arg2=None, arg3=None, arg4=None, arg5=None, arg6=None, "
+                           "arg7=None, arg8=None, arg9=None"),
+    ("vesk_layout_linear", "n, pitch"),
+    ("vesk_layout_matrix", "nx, ny, px, py"),
+    ("vesk_pressure",      "points, aperture, v, dt, material, cpus=None, window=None"),
     ("plate_exact",        "points, size, sampling, delay, material"),
     ("disc_exact",         "points, radius, sampling, delay, material"),
     ("disc_exact_avg",     "points, radius, sampling, delay, material, steps"),

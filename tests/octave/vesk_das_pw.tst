@@ -1,6 +1,5 @@
 %% vesk_das_pw in GNU Octave:
 %%   I = vesk_das_pw(D, E, angles, dt, t0, cp, Ri, opts)
-%%   I = vesk_das_pw(D, E, angles, dt, t0, cp, Ri, 'name', value, ...)
 
 %!function v = sample_at (a, s)
 %!  nt = numel (a);
@@ -54,8 +53,8 @@
 %!endfunction
 
 %!test
-%! ## The plain loop for every aperture and window, struct and pairs alike,
-%! ## on any number of threads.
+%! ## The plain loop for every aperture and window, on any number of threads,
+%! ## the angles a row or a column.
 %! D = reshape (sin (1.1 + 0.731 * (0:260*6*3-1)), 260, 6, 3);
 %! E = [((0:5)' - 2.5) * 0.8, zeros(6, 2)];
 %! angles = [-12 0 7.5];
@@ -69,8 +68,8 @@
 %!   assert (max (abs (want)) > 0.5);
 %!   got = vesk_das_pw (D, E, angles, 0.04, 1.5, 1540, P, o);
 %!   assert (got, want, 1e-12 * max (abs (want)));
-%!   pairs = [fieldnames(o) struct2cell(o)]';
-%!   assert (vesk_das_pw (D, E, angles', 0.04, 1.5, 1540, P, pairs{:}, 'cpus', 1), got);
+%!   o.cpus = 1;
+%!   assert (vesk_das_pw (D, E, angles', 0.04, 1.5, 1540, P, o), got);
 %! end
 
 %!test
@@ -107,14 +106,14 @@
 %! D = ones (100, 64, 64);
 %! system (sprintf ('(sleep 1; kill -INT %d) &', getpid ()));
 %! msg = '';
-%! out = evalc ('try, vesk_das_pw (D, E, -31.5:31.5, 0.01, 0, 1500, P, ''cpus'', 2); catch err, msg = err.message; end');
+%! out = evalc ('try, vesk_das_pw (D, E, -31.5:31.5, 0.01, 0, 1500, P, struct (''cpus'', 2)); catch err, msg = err.message; end');
 %! assert (regexp (msg, '^vesk_das_pw: CTRL-C pressed!\n?$'), 1);
 %! assert (! isempty (strfind (out, 'Thread for observation points 1 -> 1000000 bailing out!')), out);
 %! assert (! isempty (strfind (out, 'Thread for observation points 1000001 -> 2000000 bailing out!')), out);
 
 %!shared D, E, P
 %! D = ones (20, 3, 2); E = [0 0 0; 1 0 0; 2 0 0]; P = [0 0 5];
-%!error <^vesk_das_pw: vesk_das_pw requires at least 7 input arguments!$> vesk_das_pw (D, E, [0 5], 1, 0, 1500)
+%!error <^vesk_das_pw: vesk_das_pw requires 7 or 8 input arguments!$> vesk_das_pw (D, E, [0 5], 1, 0, 1500)
 %!error <^vesk_das_pw: Too many output arguments for vesk_das_pw!$> [a, b] = vesk_das_pw (D, E, [0 5], 1, 0, 1500, P)
 %!error <^vesk_das_pw: Argument 1 must be a double matrix!$> vesk_das_pw (true (20, 3, 2), E, [0 5], 1, 0, 1500, P)
 %!error <^vesk_das_pw: Argument 2 \(elements\) must be a matrix with 3 columns \(x, y, z\)!$> vesk_das_pw (D, E(:, 1:2), [0 5], 1, 0, 1500, P)
@@ -129,5 +128,5 @@
 %!error <^vesk_das_pw: Argument 6 \(cp\) must be positive and finite!$> vesk_das_pw (D, E, [0 5], 1, 0, 0, P)
 %!error <^vesk_das_pw: Argument 7 \(image points\) must be finite!$> vesk_das_pw (D, E, [0 5], 1, 0, 1500, [Inf 0 1])
 %!error <^vesk_das_pw: Option fnumber must be a positive finite scalar!$> vesk_das_pw (D, E, [0 5], 1, 0, 1500, P, struct ('fnumber', 0))
-%!error <^vesk_das_pw: Option window must be 'none', 'hann' or 'tukey'!$> vesk_das_pw (D, E, [0 5], 1, 0, 1500, P, 'window', 'blackman')
+%!error <^vesk_das_pw: Option window must be 'none', 'hann' or 'tukey'!$> vesk_das_pw (D, E, [0 5], 1, 0, 1500, P, struct ('window', 'blackman'))
 %!error <^vesk_das_pw: Unknown option angles!$> vesk_das_pw (D, E, [0 5], 1, 0, 1500, P, struct ('angles', 1))

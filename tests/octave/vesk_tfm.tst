@@ -1,6 +1,5 @@
 %% vesk_tfm in GNU Octave:
 %%   I = vesk_tfm(D, Etx, Erx, dt, t0, cp, Ri, opts)
-%%   I = vesk_tfm(D, Etx, Erx, dt, t0, cp, Ri, 'name', value, ...)
 
 %!function v = sample_at (a, s)
 %!  nt = numel (a);
@@ -61,8 +60,7 @@
 %!endfunction
 
 %!test
-%! ## The plain loop for every aperture and window, struct and pairs alike,
-%! ## on any number of threads.
+%! ## The plain loop for every aperture and window, on any number of threads.
 %! [D, tx, rx, P] = small_case ();
 %! cases = {struct(), struct('fnumber', 1.5), struct('fnumber', 1, 'window', 'hann'), ...
 %!          struct('fnumber', 2, 'window', 'tukey', 'ratio', 0.3), struct('window', 'hann'), ...
@@ -75,8 +73,8 @@
 %!   got = vesk_tfm (D, tx, rx, 0.05, 2.5, 1480, P, o);
 %!   assert (size (got), [rows(P) 1]);
 %!   assert (got, want, 1e-12 * max (abs (want)));
-%!   pairs = [fieldnames(o) struct2cell(o)]';
-%!   assert (vesk_tfm (D, tx, rx, 0.05, 2.5, 1480, P, pairs{:}, 'cpus', 3), got);
+%!   o.cpus = 3;
+%!   assert (vesk_tfm (D, tx, rx, 0.05, 2.5, 1480, P, o), got);
 %!   o.cpus = 1;
 %!   assert (vesk_tfm (D, tx, rx, 0.05, 2.5, 1480, P, o), got);
 %! end
@@ -109,7 +107,8 @@
 %! o.envelope = true;
 %! got = vesk_tfm (D, tx, rx, 0.05, 2.5, 1480, P, o);
 %! assert (got, want(:), 1e-12 * max (want(:)));
-%! assert (vesk_tfm (D, tx, rx, 0.05, 2.5, 1480, P, 'fnumber', 1.2, 'window', 'hann', 'envelope', 1), got);
+%! o.envelope = 1;
+%! assert (vesk_tfm (D, tx, rx, 0.05, 2.5, 1480, P, o), got);
 
 %!test
 %! ## A point scatterer: pulses at the two-way times through it; the image
@@ -151,7 +150,7 @@
 
 %!shared D, E, P
 %! D = ones (20, 2, 3); E = [0 0 0; 1 0 0; 2 0 0]; P = [0 0 5];
-%!error <^vesk_tfm: vesk_tfm requires at least 7 input arguments!$> vesk_tfm (D, E, E(1:2,:), 1, 0, 1500)
+%!error <^vesk_tfm: vesk_tfm requires 7 or 8 input arguments!$> vesk_tfm (D, E, E(1:2,:), 1, 0, 1500)
 %!error <^vesk_tfm: Too many output arguments for vesk_tfm!$> [a, b] = vesk_tfm (D, E, E(1:2,:), 1, 0, 1500, P)
 %!error <^vesk_tfm: Argument 1 must be a double matrix!$> vesk_tfm (single (D), E, E(1:2,:), 1, 0, 1500, P)
 %!error <^vesk_tfm: Argument 1 \(data\) must be an nt x Nrx x Ntx array!$> vesk_tfm (ones (2, 2, 3, 2), E, E(1:2,:), 1, 0, 1500, P)
@@ -174,17 +173,16 @@
 %!error <^vesk_tfm: Argument 7 \(image points\) must be finite!$> vesk_tfm (D, E, E(1:2,:), 1, 0, 1500, [0 NaN 1])
 %!error <^vesk_tfm: Argument 7 must be a double matrix!$> vesk_tfm (D, E, E(1:2,:), 1, 0, 1500, int32 (P))
 %!error <^vesk_tfm: Argument 8 \(options\) must be a 1 x 1 struct!$> vesk_tfm (D, E, E(1:2,:), 1, 0, 1500, P, struct ('fnumber', {1, 2}))
-%!error <^vesk_tfm: Argument 8 \(options\) must be a 1 x 1 struct!$> vesk_tfm (D, E, E(1:2,:), 1, 0, 1500, P, struct ('fnumber', 1), 'cpus', 2)
-%!error <^vesk_tfm: Argument 8 \(options\) must be a struct or name/value pairs!$> vesk_tfm (D, E, E(1:2,:), 1, 0, 1500, P, 2)
-%!error <^vesk_tfm: Argument 8 \(options\) must be a struct or name/value pairs!$> vesk_tfm (D, E, E(1:2,:), 1, 0, 1500, P, {})
+%!error <^vesk_tfm: vesk_tfm requires 7 or 8 input arguments!$> vesk_tfm (D, E, E(1:2,:), 1, 0, 1500, P, struct ('fnumber', 1), [])
+%!error <^vesk_tfm: Argument 8 \(options\) must be a struct!$> vesk_tfm (D, E, E(1:2,:), 1, 0, 1500, P, 2)
+%!error <^vesk_tfm: Argument 8 \(options\) must be a struct!$> vesk_tfm (D, E, E(1:2,:), 1, 0, 1500, P, {})
+%!error <^vesk_tfm: Argument 8 \(options\) must be a struct!$> vesk_tfm (D, E, E(1:2,:), 1, 0, 1500, P, 'window')
 %!error <^vesk_tfm: Unknown option fnum!$> vesk_tfm (D, E, E(1:2,:), 1, 0, 1500, P, struct ('fnum', 1))
-%!error <^vesk_tfm: Unknown option Window!$> vesk_tfm (D, E, E(1:2,:), 1, 0, 1500, P, 'Window', 'hann')
-%!error <^vesk_tfm: Option window has no value!$> vesk_tfm (D, E, E(1:2,:), 1, 0, 1500, P, 'window')
-%!error <^vesk_tfm: Argument 10 must be an option name \(a string\)!$> vesk_tfm (D, E, E(1:2,:), 1, 0, 1500, P, 'cpus', 1, 2, 3)
+%!error <^vesk_tfm: Unknown option Window!$> vesk_tfm (D, E, E(1:2,:), 1, 0, 1500, P, struct ('Window', 'hann'))
 %!error <^vesk_tfm: Option fnumber must be a positive finite scalar!$> vesk_tfm (D, E, E(1:2,:), 1, 0, 1500, P, struct ('fnumber', 0))
 %!error <^vesk_tfm: Option fnumber must be a positive finite scalar!$> vesk_tfm (D, E, E(1:2,:), 1, 0, 1500, P, struct ('fnumber', -1))
 %!error <^vesk_tfm: Option fnumber must be a positive finite scalar!$> vesk_tfm (D, E, E(1:2,:), 1, 0, 1500, P, struct ('fnumber', Inf))
-%!error <^vesk_tfm: Option fnumber must be a positive finite scalar!$> vesk_tfm (D, E, E(1:2,:), 1, 0, 1500, P, 'fnumber', [1 2])
+%!error <^vesk_tfm: Option fnumber must be a positive finite scalar!$> vesk_tfm (D, E, E(1:2,:), 1, 0, 1500, P, struct ('fnumber', {{1, 2}}))
 %!error <^vesk_tfm: Option window must be 'none', 'hann' or 'tukey'!$> vesk_tfm (D, E, E(1:2,:), 1, 0, 1500, P, struct ('window', 'hamming'))
 %!error <^vesk_tfm: Option window must be 'none', 'hann' or 'tukey'!$> vesk_tfm (D, E, E(1:2,:), 1, 0, 1500, P, struct ('window', 1))
 %!error <^vesk_tfm: Option ratio must be a scalar from 0 to 1!$> vesk_tfm (D, E, E(1:2,:), 1, 0, 1500, P, struct ('window', 'tukey', 'ratio', 1.5))

@@ -1,12 +1,11 @@
 // vesk_tfm and vesk_das_pw through the embedded host:
-//   I = vesk_tfm(D, Etx, Erx, dt, t0, cp, Ri, 'name', value, ...)
-//   I = vesk_das_pw(D, E, angles, dt, t0, cp, Ri, 'name', value, ...)
+//   I = vesk_tfm(D, Etx, Erx, dt, t0, cp, Ri, opts)
+//   I = vesk_das_pw(D, E, angles, dt, t0, cp, Ri, opts)
 // against a plain loop over transmits and receives written here, the
 // interpolation at and past the ends of the record, f-number apertures and
 // windows, the envelope along depth lines, a point scatterer imaged at its
 // place, every refusal with its exact message, empty inputs, thread counts
-// and an interrupt of a long call. (This host has no structs yet, so the
-// options come as name/value pairs here; tests/octave covers the struct.)
+// and an interrupt of a long call.
 #include <signal.h>
 #include <unistd.h>
 
@@ -153,15 +152,19 @@ std::vector<double> range(double from, double step, int n) {
   return v;
 }
 
+// The options as one struct.
 std::vector<Value> option_values(const Options& o, int cpus) {
-  std::vector<Value> v;
-  if (o.fnumber > 0) v.insert(v.end(), {text("fnumber"), scalar(o.fnumber)});
-  if (o.window != "none" || cpus % 2) v.insert(v.end(), {text("window"), text(o.window)});
-  if (o.window == "tukey") v.insert(v.end(), {text("ratio"), scalar(o.ratio)});
-  if (o.envelope) v.insert(v.end(), {text("envelope"), scalar(1)});
-  v.insert(v.end(), {text("cpus"), scalar(cpus)});
-  return v;
+  std::vector<std::pair<std::string, Value>> f;
+  if (o.fnumber > 0) f.push_back({"fnumber", scalar(o.fnumber)});
+  if (o.window != "none" || cpus % 2) f.push_back({"window", text(o.window)});
+  if (o.window == "tukey") f.push_back({"ratio", scalar(o.ratio)});
+  if (o.envelope) f.push_back({"envelope", scalar(1)});
+  f.push_back({"cpus", scalar(cpus)});
+  return {structure(f)};
 }
+
+// One struct of the named options.
+Value opts(std::vector<std::pair<std::string, Value>> fields) { return structure(std::move(fields)); }
 
 std::vector<Value> joined(std::vector<Value> a, const std::vector<Value>& b) {
   a.insert(a.end(), b.begin(), b.end());
@@ -224,7 +227,7 @@ TEST(ArrayImaging, TfmEqualsThePlainLoopForEveryAperture) {
   for (const Options& o : option_cases) {
     const std::vector<double> want = reference_tfm(s.D, s.tx, s.rx, s.dt, s.t0, s.cp, s.P, o);
     ASSERT_GT(max_abs(want), 0.5) << describe(o);
-    for (int cpus : {1, 3}) {
+    for (int cpus : {1, 2, 3}) {
       const CallResult r = call(plugin("vesk_tfm"), 1, joined(s.in(), option_values(o, cpus)));
       ASSERT_TRUE(r.ok) << r.error;
       expect_close(r.outputs[0], want, 1e-12, "vesk_tfm " + describe(o));
@@ -237,7 +240,7 @@ TEST(ArrayImaging, DasPwEqualsThePlainLoopForEveryAperture) {
   for (const Options& o : option_cases) {
     const std::vector<double> want = reference_das_pw(s.D, s.E, s.angles, s.dt, s.t0, s.cp, s.P, o);
     ASSERT_GT(max_abs(want), 0.5) << describe(o);
-    for (int cpus : {1, 3}) {
+    for (int cpus : {1, 2, 3}) {
       const CallResult r = call(plugin("vesk_das_pw"), 1, joined(s.in(), option_values(o, cpus)));
       ASSERT_TRUE(r.ok) << r.error;
       expect_close(r.outputs[0], want, 1e-12, "vesk_das_pw " + describe(o));
@@ -286,14 +289,14 @@ TEST(ArrayImaging, FnumberAdmitsTheElementsWithinTheAperture) {
   } cases[] = {{0, 4, 1, 5}, {0, 4, 2, 3}, {0, 3.999, 2, 1}, {2, 8, 1, 7}, {0, 40, 10, 5}, {4, 4, 1, 3}};
   for (const Case& c : cases) {
     const Value P = points({{c.x, 0, c.z}});
-    const CallResult r = call(plugin("vesk_tfm"), 1, {D, E, E, scalar(0.2), scalar(0), scalar(1500), P, text("fnumber"), scalar(c.F)});
+    const CallResult r = call(plugin("vesk_tfm"), 1, {D, E, E, scalar(0.2), scalar(0), scalar(1500), P, opts({{"fnumber", scalar(c.F)}})});
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(r.outputs[0].re[0], c.count * c.count) << "x " << c.x << " z " << c.z << " F " << c.F;
     Value Dp = D;
     Dp.dims = {400, 9, 1};
     Dp.re.resize(400 * 9);
     Dp.cols = 9;
-    const CallResult pw = call(plugin("vesk_das_pw"), 1, {Dp, E, scalar(0), scalar(0.2), scalar(0), scalar(1500), P, text("fnumber"), scalar(c.F)});
+    const CallResult pw = call(plugin("vesk_das_pw"), 1, {Dp, E, scalar(0), scalar(0.2), scalar(0), scalar(1500), P, opts({{"fnumber", scalar(c.F)}})});
     ASSERT_TRUE(pw.ok) << pw.error;
     EXPECT_EQ(pw.outputs[0].re[0], c.count) << "x " << c.x << " z " << c.z << " F " << c.F;
   }
@@ -321,7 +324,7 @@ TEST(ArrayImaging, EnvelopeIsTheHilbertMagnitudeAlongEachDepthLine) {
   in[6] = P;
   const std::vector<double> raw = reference_tfm(s.D, s.tx, s.rx, s.dt, s.t0, s.cp, P, Options());
   const std::vector<double> a = reference_envelope({raw[0], raw[1], raw[2]}), b = reference_envelope({raw[4], raw[5]});
-  const CallResult e = call(plugin("vesk_tfm"), 1, joined(in, {text("envelope"), scalar(1)}));
+  const CallResult e = call(plugin("vesk_tfm"), 1, joined(in, {opts({{"envelope", scalar(1)}})}));
   ASSERT_TRUE(e.ok) << e.error;
   expect_close(e.outputs[0], {a[0], a[1], a[2], std::fabs(raw[3]), b[0], b[1]}, 1e-12, "short lines");
 }
@@ -355,9 +358,9 @@ TEST(ArrayImaging, PointScattererIsImagedAtItsPlace) {
   const std::vector<double> xs = range(-1, step, 51), zs = range(15, step, 51);
   const Value P = grid(xs, zs);
   for (const bool envelope : {false, true}) {
-    const std::vector<Value> opts = {text("envelope"), scalar(envelope), text("fnumber"), scalar(1)};
-    const CallResult tfm = call(plugin("vesk_tfm"), 1, joined({D, E, E, scalar(dt), scalar(t0), scalar(cp), P}, opts));
-    const CallResult pw = call(plugin("vesk_das_pw"), 1, joined({Dpw, E, row(angles), scalar(dt), scalar(t0), scalar(cp), P}, opts));
+    const std::vector<Value> options = {opts({{"envelope", scalar(envelope)}, {"fnumber", scalar(1)}})};
+    const CallResult tfm = call(plugin("vesk_tfm"), 1, joined({D, E, E, scalar(dt), scalar(t0), scalar(cp), P}, options));
+    const CallResult pw = call(plugin("vesk_das_pw"), 1, joined({Dpw, E, row(angles), scalar(dt), scalar(t0), scalar(cp), P}, options));
     for (const CallResult* r : {&tfm, &pw}) {
       ASSERT_TRUE(r->ok) << r->error;
       const std::vector<double>& I = r->outputs[0].re;
@@ -377,7 +380,7 @@ TEST(ArrayImaging, EmptyInputsGiveEmptyOrZeroImages) {
   EXPECT_EQ(r.outputs[0].rows, 0u);
   EXPECT_EQ(r.outputs[0].cols, 1u);
   in[6] = matrix(0, 0);
-  r = call(plugin("vesk_tfm"), 1, joined(in, {text("envelope"), scalar(1)}));
+  r = call(plugin("vesk_tfm"), 1, joined(in, {opts({{"envelope", scalar(1)}})}));
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_EQ(r.outputs[0].rows, 0u);
   // No samples, or no elements at all: zeros.
@@ -462,57 +465,62 @@ TEST(ArrayImaging, RefusesMalformedInputsWithMessagesThatNameTheArgument) {
     std::vector<Value> options;
     std::string message;
   };
-  Value a_struct = of_kind(Kind::Struct, 1, 1);
+  Value two_structs = opts({{"fnumber", scalar(1)}});
+  two_structs.rows = 2;
+  two_structs.elements.push_back(scalar(2));
   const std::vector<OptionCase> option_cases_bad = {
-      {{text("fnumber"), scalar(0)}, "Option fnumber must be a positive finite scalar!"},
-      {{text("fnumber"), scalar(-2)}, "Option fnumber must be a positive finite scalar!"},
-      {{text("fnumber"), scalar(inf)}, "Option fnumber must be a positive finite scalar!"},
-      {{text("fnumber"), scalar(nan)}, "Option fnumber must be a positive finite scalar!"},
-      {{text("fnumber"), row({1, 2})}, "Option fnumber must be a positive finite scalar!"},
-      {{text("fnumber"), text("2")}, "Option fnumber must be a positive finite scalar!"},
-      {{text("window"), text("hamming")}, "Option window must be 'none', 'hann' or 'tukey'!"},
-      {{text("window"), text("Hann")}, "Option window must be 'none', 'hann' or 'tukey'!"},
-      {{text("window"), scalar(1)}, "Option window must be 'none', 'hann' or 'tukey'!"},
-      {{text("window"), text("tukey"), text("ratio"), scalar(1.5)}, "Option ratio must be a scalar from 0 to 1!"},
-      {{text("window"), text("tukey"), text("ratio"), scalar(nan)}, "Option ratio must be a scalar from 0 to 1!"},
-      {{text("ratio"), scalar(0.5)}, "Option ratio needs the 'tukey' window!"},
-      {{text("window"), text("hann"), text("ratio"), scalar(0.5)}, "Option ratio needs the 'tukey' window!"},
-      {{text("cpus"), row({1, 2})}, "Option cpus must be a scalar!"},
-      {{text("cpus"), scalar(0.5)}, "Option cpus must be larger or equal to 1 (min number of CPUs)!"},
-      {{text("cpus"), scalar(nan)}, "Option cpus must be larger or equal to 1 (min number of CPUs)!"},
-      {{text("envelope"), scalar(2)}, "Option envelope must be true or false!"},
-      {{text("envelope"), text("yes")}, "Option envelope must be true or false!"},
-      {{text("aperture"), scalar(1)}, "Unknown option aperture!"},
-      {{text("FNumber"), scalar(1)}, "Unknown option FNumber!"},
-      {{text("window")}, "Option window has no value!"},
-      {{text("cpus"), scalar(2), scalar(3), scalar(4)}, "Argument 10 must be an option name (a string)!"},
-      {{scalar(2)}, "Argument 8 (options) must be a struct or name/value pairs!"},
-      {{a_struct}, "Argument 8 (options) must be a struct or name/value pairs!"},
-      {{text(std::string(300, 'q')), scalar(1)}, "Unknown option " + std::string(40, 'q') + "!"},
+      {{opts({{"fnumber", scalar(0)}})}, "Option fnumber must be a positive finite scalar!"},
+      {{opts({{"fnumber", scalar(-2)}})}, "Option fnumber must be a positive finite scalar!"},
+      {{opts({{"fnumber", scalar(inf)}})}, "Option fnumber must be a positive finite scalar!"},
+      {{opts({{"fnumber", scalar(nan)}})}, "Option fnumber must be a positive finite scalar!"},
+      {{opts({{"fnumber", row({1, 2})}})}, "Option fnumber must be a positive finite scalar!"},
+      {{opts({{"fnumber", text("2")}})}, "Option fnumber must be a positive finite scalar!"},
+      {{opts({{"window", text("hamming")}})}, "Option window must be 'none', 'hann' or 'tukey'!"},
+      {{opts({{"window", text("Hann")}})}, "Option window must be 'none', 'hann' or 'tukey'!"},
+      {{opts({{"window", scalar(1)}})}, "Option window must be 'none', 'hann' or 'tukey'!"},
+      {{opts({{"window", text("tukey")}, {"ratio", scalar(1.5)}})}, "Option ratio must be a scalar from 0 to 1!"},
+      {{opts({{"window", text("tukey")}, {"ratio", scalar(nan)}})}, "Option ratio must be a scalar from 0 to 1!"},
+      {{opts({{"ratio", scalar(0.5)}})}, "Option ratio needs the 'tukey' window!"},
+      {{opts({{"window", text("hann")}, {"ratio", scalar(0.5)}})}, "Option ratio needs the 'tukey' window!"},
+      {{opts({{"cpus", row({1, 2})}})}, "Option cpus must be a scalar!"},
+      {{opts({{"cpus", scalar(0.5)}})}, "Option cpus must be larger or equal to 1 (min number of CPUs)!"},
+      {{opts({{"cpus", scalar(nan)}})}, "Option cpus must be larger or equal to 1 (min number of CPUs)!"},
+      {{opts({{"envelope", scalar(2)}})}, "Option envelope must be true or false!"},
+      {{opts({{"envelope", text("yes")}})}, "Option envelope must be true or false!"},
+      {{opts({{"fnumber", scalar(2)}, {"apodization", text("hann")}})}, "Unknown option apodization!"},
+      {{opts({{"FNumber", scalar(1)}})}, "Unknown option FNumber!"},
+      {{opts({{std::string(300, 'q'), scalar(1)}})}, "Unknown option " + std::string(40, 'q') + "!"},
+      {{scalar(2)}, "Argument 8 (options) must be a struct!"},
+      {{text("fnumber")}, "Argument 8 (options) must be a struct!"},
+      {{of_kind(Kind::Cell, 1, 1)}, "Argument 8 (options) must be a struct!"},
+      {{two_structs}, "Argument 8 (options) must be a 1 x 1 struct!"},
   };
   for (const char* name : {"vesk_tfm", "vesk_das_pw"})
     for (const OptionCase& c : option_cases_bad)
       expect_error(name, 1, joined(std::string(name) == "vesk_tfm" ? s.in() : w.in(), c.options), c.message);
   // Counts.
-  expect_error("vesk_tfm", 1, {s.D, s.tx, s.rx, scalar(1), scalar(0), scalar(1500)}, "vesk_tfm requires at least 7 input arguments!");
-  expect_error("vesk_das_pw", 1, {}, "vesk_das_pw requires at least 7 input arguments!");
+  expect_error("vesk_tfm", 1, {s.D, s.tx, s.rx, scalar(1), scalar(0), scalar(1500)}, "vesk_tfm requires 7 or 8 input arguments!");
+  expect_error("vesk_tfm", 1, joined(s.in(), {matrix(0, 0), matrix(0, 0)}), "vesk_tfm requires 7 or 8 input arguments!");
+  expect_error("vesk_das_pw", 1, {}, "vesk_das_pw requires 7 or 8 input arguments!");
   expect_error("vesk_tfm", 2, s.in(), "Too many output arguments for vesk_tfm!");
   expect_error("vesk_das_pw", 2, w.in(), "Too many output arguments for vesk_das_pw!");
   // [] as the options, and empty option values, are the defaults.
   const CallResult plain = call(plugin("vesk_tfm"), 1, s.in());
   const CallResult empty = call(plugin("vesk_tfm"), 1, joined(s.in(), {matrix(0, 0)}));
-  const CallResult blank = call(plugin("vesk_tfm"), 1, joined(s.in(), {text("fnumber"), matrix(0, 0), text("window"), matrix(0, 0)}));
-  ASSERT_TRUE(plain.ok && empty.ok && blank.ok) << plain.error << empty.error << blank.error;
+  const CallResult blank = call(plugin("vesk_tfm"), 1, joined(s.in(), {opts({{"fnumber", matrix(0, 0)}, {"window", matrix(0, 0)}})}));
+  const CallResult none = call(plugin("vesk_tfm"), 1, joined(s.in(), {opts({})}));
+  ASSERT_TRUE(plain.ok && empty.ok && blank.ok && none.ok) << plain.error << empty.error << blank.error << none.error;
   EXPECT_EQ(plain.outputs[0].re, empty.outputs[0].re);
   EXPECT_EQ(plain.outputs[0].re, blank.outputs[0].re);
+  EXPECT_EQ(plain.outputs[0].re, none.outputs[0].re);
 }
 
 TEST(ArrayImaging, TheImageDoesNotDependOnTheThreadCount) {
   const Small s;
-  const CallResult one = call(plugin("vesk_tfm"), 1, joined(s.in(), {text("cpus"), scalar(1)}));
+  const CallResult one = call(plugin("vesk_tfm"), 1, joined(s.in(), {opts({{"cpus", scalar(1)}})}));
   ASSERT_TRUE(one.ok) << one.error;
   for (double cpus : {2.0, 7.0, 1000.0, inf}) {
-    const CallResult r = call(plugin("vesk_tfm"), 1, joined(s.in(), {text("cpus"), scalar(cpus)}));
+    const CallResult r = call(plugin("vesk_tfm"), 1, joined(s.in(), {opts({{"cpus", scalar(cpus)}})}));
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(r.outputs[0].re, one.outputs[0].re) << "cpus " << cpus;
   }
@@ -535,7 +543,7 @@ TEST(ArrayImaging, InterruptEndsALongCallPromptly) {
   const Value D = cube(100, 64, 64, 0), E = line_array(64, 0.3);
   for (const char* name : {"vesk_tfm", "vesk_das_pw"}) {
     ours = 0;
-    std::vector<Value> in = {D, E, E, scalar(0.01), scalar(0), scalar(1500), P, text("cpus"), scalar(2)};
+    std::vector<Value> in = {D, E, E, scalar(0.01), scalar(0), scalar(1500), P, opts({{"cpus", scalar(2)}})};
     if (std::string(name) == "vesk_das_pw") in[2] = row(range(-31.5, 1, 64));
     Interrupter interrupter(handler);
     capture_console();

@@ -1,6 +1,6 @@
 """vesk_tfm and vesk_das_pw through their thin functions: a plain numpy
-loop over transmits and receives on a small case, the options as name/value
-pairs (vesk.call), a point scatterer imaged at its place, and the messages
+loop over transmits and receives on a small case, the options as a dict,
+a point scatterer imaged at its place, and the messages
 that name a bad argument."""
 import numpy as np
 import pytest
@@ -73,8 +73,9 @@ def test_tfm_equals_the_plain_loop(small):
     assert got.shape == (len(P), 1)
     np.testing.assert_allclose(got[:, 0], want, rtol=0, atol=1e-12 * np.abs(want).max())
     want = tfm_numpy(D, tx, rx, dt, t0, cp, P, fnumber=1.5)
-    got = vesk.call("vesk_tfm", D, tx, rx, dt, t0, cp, P, "fnumber", 1.5, "cpus", 3)
+    got = vesk.vesk_tfm(D, tx, rx, dt, t0, cp, P, {"fnumber": 1.5, "cpus": 3})
     np.testing.assert_allclose(got[:, 0], want, rtol=0, atol=1e-12 * np.abs(want).max())
+    assert np.array_equal(vesk.vesk_tfm(D, tx, rx, dt, t0, cp, P, {"fnumber": 1.5, "cpus": 1}), got)
 
 
 def test_das_pw_equals_the_plain_loop(small):
@@ -84,8 +85,7 @@ def test_das_pw_equals_the_plain_loop(small):
     angles = np.array([-12.0, 0.0, 7.5])
     for fnumber in (None, 1.2):
         want = das_pw_numpy(D, E, angles, dt, t0, cp, P, fnumber)
-        extra = () if fnumber is None else ("fnumber", fnumber)
-        got = vesk.call("vesk_das_pw", D, E, angles, dt, t0, cp, P, *extra)
+        got = vesk.vesk_das_pw(D, E, angles, dt, t0, cp, P, None if fnumber is None else {"fnumber": fnumber})
         np.testing.assert_allclose(got[:, 0], want, rtol=0, atol=1e-12 * np.abs(want).max())
 
 
@@ -99,7 +99,7 @@ def test_point_scatterer_is_imaged_at_its_place():
     D = pulse(t[:, None, None] - r[None, :, None] - r[None, None, :])
     xs, zs = np.arange(-1, 4.01, 0.1), np.arange(15, 20.01, 0.1)
     P = depth_grid(xs, zs)
-    I = vesk.call("vesk_tfm", D, E, E, dt, t0, cp, P, "envelope", 1)
+    I = vesk.vesk_tfm(D, E, E, dt, t0, cp, P, {"envelope": True})
     at = np.argmax(I[:, 0])
     assert abs(P[at, 0] - S[0]) <= 0.1 and abs(P[at, 2] - S[2]) <= 0.1
 
@@ -109,7 +109,8 @@ def test_point_scatterer_is_imaged_at_its_place():
     (lambda s: (*s[:3], -1.0, *s[4:]), "Argument 4 (dt) must be positive and finite!"),
     (lambda s: (*s[:5], np.nan, s[6]), "Argument 6 (cp) must be positive and finite!"),
     (lambda s: (*s[:6], np.array([[0, 0, np.inf]])), "Argument 7 (image points) must be finite!"),
-    (lambda s: (*s, "fnumber", 0), "Option fnumber must be a positive finite scalar!"),
+    (lambda s: (*s, {"fnumber": 0}), "Option fnumber must be a positive finite scalar!"),
+    (lambda s: (*s, {"fnumber": 2, "windw": "hann"}), "Unknown option windw!"),
 ])
 def test_refusals_name_the_argument(small, args, message):
     need("vesk_tfm")

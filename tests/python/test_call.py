@@ -127,6 +127,9 @@ def test_unknown_plugin_and_unreadable_argument():
             vesk.call(name, 1)
     need("vesk_plate")
     with pytest.raises(TypeError, match="argument 2"):
+        vesk.call("vesk_plate", piston_points(1), object(), *ARGS[1:])
+    # A dict is a struct: it reaches the plug-in, which refuses it.
+    with pytest.raises(vesk.VeskError, match="^Argument 2 must be a vector of length 2!$"):
         vesk.call("vesk_plate", piston_points(1), {"a": 1}, *ARGS[1:])
 
 

@@ -22,7 +22,7 @@
 // is the value that an off law would leave in place.
 #pragma once
 
-#include "focus_method.h"
+#include "sir/focus_method.h"
 
 // A point or an element centre, mm.
 struct Point3 {
@@ -95,7 +95,7 @@ void add_samples(const double* src, double* dst, int n);
 
 // The method texts as {text, code} tables, for the gateways' name reader
 // (runtime/name_arg.h). The focusing table is focus_method_names
-// (focus_method.h). In the apodization table "off" carries
+// (sir/focus_method.h). In the apodization table "off" carries
 // apod_switch_stays_off: it names no method and leaves the switch off.
 extern const NamedCode steer_method_names[4];  // off x y xy
 const int apod_switch_stays_off = -1;

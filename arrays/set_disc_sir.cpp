@@ -16,8 +16,9 @@ void disc_element(const void* geometry, const Point3& p, const ArrayElement& e, 
                   ElementChunk* chunk) {
   const DiscArray& g = *static_cast<const DiscArray*>(geometry);
   const Point3& c = e.centre;
-  const ElementTerms terms{DistanceElementThird, AmplitudeShared, ExtraShared, p.z * p.z, 0.0,
-                           (e.weight * g.v) * (g.dx * g.dy), element_delay(e)};
+  const ElementTerms terms{
+      ElementDistance::ElementThird,    ElementAmplitude::Shared, ElementExtraDelay::Shared, p.z * p.z, 0.0,
+      (e.weight * g.v) * (g.dx * g.dy), element_delay(e)};
   PackedRows rows = packed_rows(sink, chunk, &terms);
   const double px = p.x;
   for (double y = (c.y - g.R) + g.dy / 2; y <= c.y + g.R; y += g.dy) {

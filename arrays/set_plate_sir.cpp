@@ -20,8 +20,9 @@ void plate_element(const void* geometry, const Point3& p, const ArrayElement& e,
   const PlateArray& g = *static_cast<const PlateArray*>(geometry);
   const Point3& c = e.centre;
   const double dz = p.z - c.z;
-  const ElementTerms terms{DistanceElementThird, AmplitudeShared, ExtraShared, dz * dz, 0.0,
-                           (e.weight * g.v) * (g.dx * g.dy), element_delay(e)};
+  const ElementTerms terms{
+      ElementDistance::ElementThird,    ElementAmplitude::Shared, ElementExtraDelay::Shared, dz * dz, 0.0,
+      (e.weight * g.v) * (g.dx * g.dy), element_delay(e)};
   PackedRows rows = packed_rows(sink, chunk, &terms);
   const double px = p.x, x_first = (c.x - g.a / 2) + g.dx / 2, x_last = c.x + g.a / 2;
   for (double y = (c.y - g.b / 2) + g.dy / 2; y <= c.y + g.b / 2; y += g.dy) {

@@ -17,7 +17,13 @@ int ring_disc_sir(double x, double y, double z, double R, double dx, double dy, 
   ElementChunk chunk;
   // ((px - x)^2 + z^2) + (py - y)^2: the sum z^2 + (px - x)^2 + (py - y)^2
   // with its first two terms swapped (the same double); rows packed.
-  const ElementTerms terms{DistanceElementThird, AmplitudeShared, ExtraNone, z * z, 0.0, (w * v) * (dx * dy), 0.0};
+  const ElementTerms terms{ElementDistance::ElementThird,
+                           ElementAmplitude::Shared,
+                           ElementExtraDelay::None,
+                           z * z,
+                           0.0,
+                           (w * v) * (dx * dy),
+                           0.0};
   PackedRows rows = packed_rows(&sink, &chunk, &terms);
   bool going = true;
   for (double yr = dy / 2 - R; going && yr <= R; yr += dy) {

@@ -20,12 +20,13 @@ TubeArray tube_array(int curvature, double a, double b, double R, double dx, dou
 }
 
 // Distances and visibilities element by element: r straight into t1
-// (DistanceGiven), (w v dA) s into amplitude; rows packed into full chunks.
+// (ElementDistance::Given), (w v dA) s into amplitude; rows packed into full chunks.
 void tube_element(const void* geometry, const Point3& p, const ArrayElement& e, ElementSink* sink,
                   ElementChunk* chunk) {
   const TubeArray& g = *static_cast<const TubeArray*>(geometry);
   const Point3& c = e.centre;
-  const ElementTerms terms{DistanceGiven, AmplitudePerElement, ExtraShared, 0.0, 0.0, 0.0, element_delay(e)};
+  const ElementTerms terms{
+      ElementDistance::Given, ElementAmplitude::PerElement, ElementExtraDelay::Shared, 0.0, 0.0, 0.0, element_delay(e)};
   const double wvdA = (e.weight * g.v) * (g.R * g.dx * g.dphi);
   PackedRows rows = packed_rows(sink, chunk, &terms);
   const double x_first = (c.x - g.a / 2) + g.dx / 2, x_last = c.x + g.a / 2;

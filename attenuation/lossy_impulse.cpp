@@ -4,12 +4,21 @@
 #include <new>
 #include <vector>
 
-#include "fft.h"
+#include "runtime/fftw_gate.h"
+#include "runtime/interrupt.h"
 
 namespace {
 const double pi = 3.141592653589793;
 const double two_pi = 6.283185307179586;
 const double pi_squared = 9.869604401089358;
+
+// Bins between looks at the run flag: a long column's spectrum takes
+// seconds (2^25 bins), and Ctrl-C must not wait for all of it.
+const int bins_per_look = 1 << 16;
+
+// Whether a plug-in call that computes has been interrupted; outside a
+// call (computing 0) the filter runs to its end.
+bool interrupted() { return computing.load(std::memory_order_relaxed) != 0 && !keep_running(); }
 
 // The spectrum of one impulse, bins 0 .. nt-1 (Hermitian), then the real
 // part of its inverse transform into x.
@@ -24,6 +33,7 @@ void lossy_pulse(double alpha, double r, int k, double dt, double cp, int nt, do
   re[0] = 1.0;
   im[0] = 0.0;
   for (int i = 1; i <= nt / 2; ++i) {
+    if (i % bins_per_look == 0 && interrupted()) return;  // the call ends with the interrupt
     const double omega = (two_pi / nt) * i / dt_s;
     const double f = omega / two_pi;
     const double magnitude = std::exp(-a * r_m * f);
@@ -33,6 +43,7 @@ void lossy_pulse(double alpha, double r, int k, double dt, double cp, int nt, do
     im[static_cast<size_t>(i)] = magnitude * std::sin(phase);
     im[static_cast<size_t>(nt - i)] = -magnitude * std::sin(phase);
   }
+  if (interrupted()) return;
   host_ifft_real_part(re.data(), im.data(), x, nt);
 }
 }  // namespace

@@ -13,7 +13,7 @@
 #include <cmath>
 #include <vector>
 
-#include "attenuation/fft.h"
+#include "runtime/fftw_gate.h"
 #include "attenuation/lossy_impulse.h"
 #include "runtime/out_of_bounds.h"
 #include "sir/plate_sir.h"

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "attenuation/fft.h"
+#include "runtime/fftw_gate.h"
 #include "runtime/column_driver.h"
 #include "runtime/interrupt.h"
 #include "signal/colfilt_column.h"

@@ -3,7 +3,7 @@
 // beside a plain loop of the same work that vectorises, built with the same
 // flags; and the lossy cost of focusing against the unfocused piston of
 // the same size, with the literal filter per element as the far yardstick.
-//   build/bench/vesk_bench --benchmark_filter='Strip|Focused'
+//   build/bench/vesk_bench --benchmark_filter='Strip|PlateFocus'
 // Single thread; surface elements per second.
 #include <benchmark/benchmark.h>
 
@@ -62,7 +62,7 @@ BENCHMARK(BM_StripPlainLoop);
 // 10 x 10 mm at 0.05 mm, "xy" focused at 40 mm: 40000 elements per point.
 const double side = 10, step = 0.05, F = 40;
 
-void BM_FocusedPlateSir(benchmark::State& state) {
+void BM_PlateFocusSir(benchmark::State& state) {
   std::vector<double> column(nt);
   for (auto _ : state) {
     plate_focus_sir(2, 1, 30, side, side, step, step, dt, nt, 18, 1, cp, 0, 4, F, column.data(), Warn);
@@ -70,11 +70,11 @@ void BM_FocusedPlateSir(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * 200 * 200);
 }
-BENCHMARK(BM_FocusedPlateSir);
+BENCHMARK(BM_PlateFocusSir);
 
 // The yardstick: numbered centres and the "xy" delay in flat arrays, then a
 // plain loop of distance, delay, weight, rounding and scatter.
-void BM_FocusedPlainLoop(benchmark::State& state) {
+void BM_PlateFocusPlainLoop(benchmark::State& state) {
   std::vector<double> xc, yc;
   for (int j = 0; j < 200; ++j)
     for (int i = 0; i < 200; ++i) {
@@ -96,7 +96,7 @@ void BM_FocusedPlainLoop(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * static_cast<long>(xc.size()));
 }
-BENCHMARK(BM_FocusedPlainLoop);
+BENCHMARK(BM_PlateFocusPlainLoop);
 
 // ---- Lossy: focusing against the unfocused piston ------------------------------------
 // 10 x 10 mm at 0.1 mm (10000 elements), nt = 1024, dt = 0.02 us,
@@ -122,7 +122,7 @@ void BM_LossyPlateSir(benchmark::State& state) {
 }
 BENCHMARK(BM_LossyPlateSir)->Arg(0)->Arg(1);
 
-void BM_LossyFocusedPlateSir(benchmark::State& state) {
+void BM_LossyPlateFocusSir(benchmark::State& state) {
   const Point p = lossy_points[state.range(0)];
   std::vector<double> column(lossy_nt);
   for (auto _ : state) {
@@ -132,11 +132,11 @@ void BM_LossyFocusedPlateSir(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * 100 * 100);
 }
-BENCHMARK(BM_LossyFocusedPlateSir)->Arg(0)->Arg(1);
+BENCHMARK(BM_LossyPlateFocusSir)->Arg(0)->Arg(1);
 
 // The focused piston with the literal filter, one spectrum and inverse
 // transform per element.
-void BM_LossyFocusedPerElementFilter(benchmark::State& state) {
+void BM_LossyPlateFocusPerElementFilter(benchmark::State& state) {
   const Point p = lossy_points[state.range(0)];
   std::vector<double> column(lossy_nt);
   const double reference = std::sqrt(F * F + 2 * side * side);
@@ -158,7 +158,7 @@ void BM_LossyFocusedPerElementFilter(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * 100 * 100);
 }
-BENCHMARK(BM_LossyFocusedPerElementFilter)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LossyPlateFocusPerElementFilter)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // ---- The twin: the focused rectangle on 1 to 8 threads ------------------------------
 // 256 points along x at z = 30 mm, the lossless and the lossy piston above.
@@ -191,12 +191,12 @@ void run_focused_parallel(benchmark::State& state, const FocusedArgs& args, doub
   state.counters["cores"] = std::thread::hardware_concurrency();
 }
 
-void BM_FocusedPlateParallel(benchmark::State& state) { run_focused_parallel(state, {step, dt, nt, 0.0}, 18); }
-BENCHMARK(BM_FocusedPlateParallel)->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
+void BM_PlateFocusParallel(benchmark::State& state) { run_focused_parallel(state, {step, dt, nt, 0.0}, 18); }
+BENCHMARK(BM_PlateFocusParallel)->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-void BM_LossyFocusedPlateParallel(benchmark::State& state) {
+void BM_LossyPlateFocusParallel(benchmark::State& state) {
   run_focused_parallel(state, {lossy_step, lossy_dt, lossy_nt, alpha}, 18);
 }
-BENCHMARK(BM_LossyFocusedPlateParallel)->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LossyPlateFocusParallel)->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -20,7 +20,7 @@
 #include <cmath>
 #include <vector>
 
-#include "arrays/focus_method.h"
+#include "sir/focus_method.h"
 #include "runtime/error_level.h"
 #include "sir/disc_chord.h"
 #include "sir/disc_sir.h"
@@ -54,7 +54,9 @@ Workload grid_workload() {
 }
 
 // The one point of the older lossless benchmark: (2, 1, 30), nt = 4000.
-Workload single_workload() { return Workload{"(2, 1, 30), nt 4000", {2.0}, {1.0}, {30.0}, 0.05, 0.01, 18.0, 1500.0, 4000}; }
+Workload single_workload() {
+  return Workload{"(2, 1, 30), nt 4000", {2.0}, {1.0}, {30.0}, 0.05, 0.01, 18.0, 1500.0, 4000};
+}
 
 struct Centres {
   std::vector<double> xc, yc;
@@ -101,7 +103,8 @@ __attribute__((target("avx2"), noinline)) long yardstick_point(const Centres& c,
   int index[yard_chunk];
   long outside = 0;
   for (size_t first = 0; first < count; first += yard_chunk) {
-    const int n = static_cast<int>(count - first < static_cast<size_t>(yard_chunk) ? count - first : static_cast<size_t>(yard_chunk));
+    const int n = static_cast<int>(count - first < static_cast<size_t>(yard_chunk) ? count - first
+                                                                                   : static_cast<size_t>(yard_chunk));
     for (int e = 0; e < n; ++e) {
       const double ex = x - xc[first + e], ey = y - yc[first + e];
       const double r = std::sqrt((ex * ex + ey * ey) + z2);
@@ -188,7 +191,7 @@ void strip_vs_yardstick(benchmark::State& state, const Workload& w) {
 // per element) beside the flat piston's yardstick, which has no delays to
 // form: a conservative ratio. The level is "ignore": the focusing delays
 // move a few elements out of the window, and their reports would be timed.
-void focused_vs_yardstick(benchmark::State& state, const Workload& w, int method) {
+void plate_focus_vs_yardstick(benchmark::State& state, const Workload& w, int method) {
   const double side = 10;
   const Centres c = plate_centres(side, w.dx);
   side_by_side(state, w, c, 1.0 * (w.dx * w.dx), [&](size_t i, double* column) {
@@ -199,7 +202,7 @@ void focused_vs_yardstick(benchmark::State& state, const Workload& w, int method
 
 // The focused disc ("xy" at 40 mm: carried centres, a delay per element)
 // beside the flat disc's yardstick, which forms no delays.
-void focused_disc_vs_yardstick(benchmark::State& state, const Workload& w) {
+void disc_focus_vs_yardstick(benchmark::State& state, const Workload& w) {
   const double R = 5.6;
   const Centres c = disc_centres(R, w.dx);
   side_by_side(state, w, c, 1.0 * (w.dx * w.dx), [&](size_t i, double* column) {
@@ -209,13 +212,17 @@ void focused_disc_vs_yardstick(benchmark::State& state, const Workload& w) {
 }
 
 void BM_YardstickStripGrid(benchmark::State& state) { strip_vs_yardstick(state, grid_workload()); }
-void BM_YardstickFocusedOffGrid(benchmark::State& state) { focused_vs_yardstick(state, grid_workload(), focus_code(FocusMethod::Off)); }
-void BM_YardstickFocusedXYGrid(benchmark::State& state) { focused_vs_yardstick(state, grid_workload(), focus_code(FocusMethod::XY)); }
+void BM_YardstickPlateFocusOffGrid(benchmark::State& state) {
+  plate_focus_vs_yardstick(state, grid_workload(), focus_code(FocusMethod::Off));
+}
+void BM_YardstickPlateFocusXYGrid(benchmark::State& state) {
+  plate_focus_vs_yardstick(state, grid_workload(), focus_code(FocusMethod::XY));
+}
 BENCHMARK(BM_YardstickStripGrid)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_YardstickFocusedOffGrid)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_YardstickFocusedXYGrid)->UseManualTime()->Unit(benchmark::kMillisecond);
-void BM_YardstickFocusedDiscXYGrid(benchmark::State& state) { focused_disc_vs_yardstick(state, grid_workload()); }
-BENCHMARK(BM_YardstickFocusedDiscXYGrid)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_YardstickPlateFocusOffGrid)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_YardstickPlateFocusXYGrid)->UseManualTime()->Unit(benchmark::kMillisecond);
+void BM_YardstickDiscFocusXYGrid(benchmark::State& state) { disc_focus_vs_yardstick(state, grid_workload()); }
+BENCHMARK(BM_YardstickDiscFocusXYGrid)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_YardstickPlateGrid(benchmark::State& state) { plate_vs_yardstick(state, grid_workload()); }
 void BM_YardstickPlateSingle(benchmark::State& state) { plate_vs_yardstick(state, single_workload()); }

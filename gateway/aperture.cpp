@@ -5,7 +5,7 @@
 #include <string>
 
 #include "arrays/array_laws.h"
-#include "arrays/piston_focus_delay.h"
+#include "sir/piston_focus_delay.h"
 
 const ApertureKindInfo aperture_kinds[14] = {
     {"plate", "vesk_plate", ApertureKind::Plate, 1, 0},

@@ -28,6 +28,8 @@ void raise_error(const char* message) {
   host_raise(message);
 }
 
+void raise_error_because(const char* reason, const char* message) { host_raise_because(reason, message); }
+
 void require(bool ok, const char* message) {
   if (!ok) raise_error(message);
 }

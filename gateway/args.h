@@ -11,6 +11,9 @@
 
 // Ends the call with the message through the host; does not return.
 [[noreturn]] void raise_error(const char* message);
+// The same with the identifier's reason given (see gateway/error_reason.h),
+// for a raise site whose message is one of a kind.
+[[noreturn]] void raise_error_because(const char* reason, const char* message);
 
 // While one lives, every message raised on this thread is prefixed with
 // text (the field plug-ins hand an aperture to an SIR plug-in's own reader

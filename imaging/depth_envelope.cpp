@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "attenuation/fft.h"
+#include "runtime/fftw_gate.h"
 #include "runtime/interrupt.h"
 
 namespace {

@@ -83,8 +83,10 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   unshare(&k.B, b_size, k.A, a_size, &B_copy, "Not enough memory for a copy of argument 4!");
 
   SavedHandlers saved;
-  install_interrupt_handlers(&handler_messages_generic, &saved);
+  // The run flag goes up before the handlers go in: an interrupt from then
+  // on clears it and is seen at the end, never written over.
   run_flag.store(1);
+  install_interrupt_handlers(&handler_messages_generic, &saved);
   // No serial path: with one thread, one worker copies every column.
   const ColumnJob job{"blockput_mt", &k, nullptr, nullptr, block_one};
   const int failure = run_columns(&job, k.B_cols, threads, false);

@@ -33,6 +33,13 @@ void colfilt_one(void* data, int c, void*) {
                  k->in_place, k->mode);
 }
 
+// A 3-D array is no matrix of columns: read as one, its pages would pass
+// for more columns.
+void require_two_dimensional(const mxArray* a, const char* message) {
+  const mwSize* d = mxGetDimensions(a);
+  for (mwSize i = 2; i < mxGetNumberOfDimensions(a); ++i) require(d[i] == 1, message);
+}
+
 }  // namespace
 
 extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
@@ -50,6 +57,9 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
     mode = in_place_mode_from_text(whole_text(prhs[4]).c_str(), true);
     require(mode >= 0, "Non-valid string in arg 5!");
   }
+  require_two_dimensional(prhs[0], "Argument 1 must be a 2-D matrix!");
+  require_two_dimensional(prhs[1], "Argument 2 must be a 2-D matrix!");
+  if (in_place) require_two_dimensional(prhs[3], "Argument 4 must be a 2-D matrix!");
   FilterInputs in;
   filter_inputs(prhs, in_place, &in);
   ColfiltCall k;
@@ -62,8 +72,10 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   if (names_mode) kept_mode = mode;  // every check has passed
 
   SavedHandlers saved;
-  install_interrupt_handlers(&handler_messages_generic, &saved);
+  // The run flag goes up before the handlers go in: an interrupt from then
+  // on clears it and is seen at the end, never written over.
   run_flag.store(1);
+  install_interrupt_handlers(&handler_messages_generic, &saved);
   const ColumnJob job{"colfilt_mt", &k, nullptr, nullptr, colfilt_one};
   const int failure = run_columns(&job, k.X.N, in.threads, true);
   restore_interrupt_handlers(&handler_messages_generic, &saved);

@@ -2,7 +2,7 @@
 // depth, read whatever the method ("off" included).
 #pragma once
 
-#include "arrays/focus_method.h"
+#include "sir/focus_method.h"
 #include "mex.h"
 #include "gateway/args.h"
 #include "gateway/name_arg.h"

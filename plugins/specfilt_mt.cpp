@@ -49,6 +49,13 @@ bool specfilt_thread_begin(void* data, void** scratch) {
 
 int mode_of(const std::string& text) { return in_place_mode_from_text(text.c_str(), false); }
 
+// A 3-D array is no matrix of columns: read as one, its pages would pass
+// for more columns.
+void require_two_dimensional(const mxArray* a, const char* message) {
+  const mwSize* d = mxGetDimensions(a);
+  for (mwSize i = 2; i < mxGetNumberOfDimensions(a); ++i) require(d[i] == 1, message);
+}
+
 }  // namespace
 
 extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
@@ -96,6 +103,9 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
     }
   }
 
+  require_two_dimensional(prhs[0], "Argument 1 must be a 2-D matrix!");
+  require_two_dimensional(prhs[1], "Argument 2 must be a 2-D matrix!");
+  if (in_place) require_two_dimensional(prhs[3], "Argument 4 must be a 2-D matrix!");
   FilterInputs in;
   filter_inputs(prhs, in_place, &in);
   SpecfiltCall k;
@@ -103,16 +113,16 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   k.H = in.H;
   k.Y = in.Y;
   k.L = in.L;
-  // Every check has passed: the plug-in-wide settings may change now.
-  if (mode >= 0) kept_mode = mode;
-  if (nlhs == 2) planning_rigour = FFTW_MEASURE;
+  // The settings of this call; the plug-in keeps them only once the call
+  // has passed every check, the setup's too (a wisdom text FFTW refuses).
+  const unsigned rigour = nlhs == 2 ? FFTW_MEASURE : planning_rigour;
   k.in_place = in_place;
-  k.mode = kept_mode;
+  k.mode = mode >= 0 ? mode : kept_mode;
 
   SpectralCall call;
   const bool transform = k.L > 0 && k.X.N > 0;
   const SpectralSetup setup{k.L, transform, have_wisdom ? &wisdom : nullptr, nrhs == 4 && in_place,
-                            planning_rigour, k.H.count == 1 ? 1 : 0};
+                            rigour, k.H.count == 1 ? 1 : 0};
   mxArray* wisdom_out = nullptr;
   spectral_begin(&call, setup, export_requested ? &wisdom_out : nullptr);
   k.plans = &call.plans;
@@ -121,7 +131,13 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
     filter_spectrum(k.H.h, k.H.K, &call.plans, &call.arrays, call.spectra);
     k.shared_B = call.spectra;
   }
-  run_flag.store(1);
+  if (spectral_interrupted(&call)) {
+    in.X_copy.reset();
+    in.H_copy.reset();
+    raise_error("CTRL-C pressed!\n");
+  }
+  kept_mode = k.mode;
+  planning_rigour = rigour;
   const ColumnJob job{"specfilt_mt", &k, specfilt_thread_begin, thread_arrays_end, specfilt_one};
   const int failure = transform ? run_columns(&job, k.X.N, in.threads, true, &call.arrays) : ColumnsOk;
   spectral_end(&call);

@@ -110,14 +110,14 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   require(pages != nullptr, "Not enough memory for the page starts!");
   for (int p = 0; p < k.P; ++p) pages.get()[p] = X + static_cast<size_t>(p) * static_cast<size_t>(k.M) * k.N;
   k.pages = pages.get();
-  // Every check has passed: the planning rigour may change now.
-  if (nlhs == 2) planning_rigour = FFTW_MEASURE;
+  // The rigour of this call; the plug-in keeps it only once the call has
+  // passed every check, the setup's too.
+  const unsigned rigour = nlhs == 2 ? FFTW_MEASURE : planning_rigour;
   k.in_place = in_place;
 
   SpectralCall call;
   const bool transform = k.L > 0 && k.N > 0;
-  const SpectralSetup setup{k.L, transform, have_wisdom ? &wisdom : nullptr, nrhs == 4 && in_place, planning_rigour,
-                            k.P};
+  const SpectralSetup setup{k.L, transform, have_wisdom ? &wisdom : nullptr, nrhs == 4 && in_place, rigour, k.P};
   mxArray* wisdom_out = nullptr;
   spectral_begin(&call, setup, nlhs == 2 ? &wisdom_out : nullptr);
   k.plans = &call.plans;
@@ -128,7 +128,13 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   if (call.spectra)
     for (int p = 0; p < k.P; ++p)
       filter_spectrum(H + static_cast<size_t>(p) * Kf, Kf, &call.plans, &call.arrays, call.spectra + p * stride);
-  run_flag.store(1);
+  if (spectral_interrupted(&call)) {
+    X_copy.reset();
+    H_copy.reset();
+    pages.reset();
+    raise_error("CTRL-C pressed!\n");
+  }
+  planning_rigour = rigour;
   const ColumnJob job{"specfilt_sum_mt", &k, page_sum_thread_begin, thread_arrays_end, page_sum_one};
   int failure = ColumnsOk;
   if (transform && k.P > 0) {

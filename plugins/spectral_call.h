@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "attenuation/fft.h"
+#include "runtime/fftw_gate.h"
 #include "mex.h"
 #include "gateway/args.h"
 #include "runtime/interrupt.h"
@@ -42,6 +42,14 @@ inline void spectral_end(SpectralCall* c) {
   raise_error(message);
 }
 
+// An interrupt that came during the setup ends the call before any column
+// is written. False when the call may go on.
+inline bool spectral_interrupted(SpectralCall* c) {
+  if (keep_running()) return false;
+  spectral_end(c);
+  return true;
+}
+
 // Whether a text looks like FFTW wisdom; every text that
 // fftw_export_wisdom_to_string makes names "fftw_wisdom".
 inline bool looks_like_wisdom(const std::string& text) { return text.find("fftw_wisdom") != std::string::npos; }
@@ -55,10 +63,13 @@ struct SpectralSetup {
   int filters;                // filter spectra to share (0: none)
 };
 
-// Steps from the handlers to the plans: handlers in, the gateway's arrays,
+// Steps from the handlers to the plans: run flag up, handlers in, the gateway's arrays,
 // wisdom forgotten or imported, the plans, room for the shared filter
 // spectra. wisdom_out, when given, receives the exported wisdom as text.
 inline void spectral_begin(SpectralCall* c, const SpectralSetup& s, mxArray** wisdom_out) {
+  // The run flag goes up before the handlers go in, so that an interrupt
+  // during the setup (planning a long transform takes seconds) stays seen.
+  run_flag.store(1);
   install_interrupt_handlers(&handler_messages_generic, &c->saved);
   c->handlers_in = true;
   if (s.transform) {

@@ -9,8 +9,13 @@
 // serialises threads; this function is only ever entered under that lock.
 void host_print(const char* text);
 
-// Ends the plug-in call with the message; does not return.
+// Ends the plug-in call with the message; does not return. The error
+// carries the identifier vesk:NAME:reason, NAME the plug-in's, reason the
+// one that gateway/error_reason.h gives the message's form.
 [[noreturn]] void host_raise(const char* message);
+
+// The same with the reason given (a message of a form of its own).
+[[noreturn]] void host_raise_because(const char* reason, const char* message);
 
 // True while the host itself holds an interrupt that it has not yet acted on
 // (GNU Octave takes Ctrl-C in its own signal thread, so our handler never

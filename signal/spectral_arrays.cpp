@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "attenuation/fft.h"
+#include "runtime/fftw_gate.h"
 
 namespace {
 size_t bins(int L) { return static_cast<size_t>(L / 2) + 1; }

@@ -1,20 +1,25 @@
-// Spherical shells of radius of curvature Rc (mm) whose projection onto
-// z = 0 is the disc of radius R (mm), vertex at the origin, axis along z;
+// Bowls: spherical shells of radius of curvature Rc (mm) whose projection
+// onto z = 0 is the disc of radius R (mm), vertex at the origin, axis along z;
 // the element grid is the flat disc's, in carried sums:
 //   ys = -R + dy/2, ys += dy while ys <= R                        (rows)
 //   xs = -G + dx/2, xs += dx while xs <= G,  G = sqrt(R^2 - ys^2)
-// Each element sits on the shell at height
+// Each element sits on the bowl at height
 //   zs = +/-(Rc - sqrt(Rc^2 - xs^2 - ys^2))   (+ concave, - convex)
 // with r = sqrt(((x - xs)^2 + (y - ys)^2) + (z - zs)^2) and the area dA
-// of the patch (xs .. xs + dx, ys .. ys + dy) lifted onto the shell as two
-// right triangles on its corner heights Z0 .. Z3:
-//   dA = 0.5 e01 e02 + 0.5 e23 e13,  e01 = sqrt(dx^2 + (Z1 - Z0)^2), ...
+// of the patch (xs .. xs + dx, ys .. ys + dy) lifted onto the bowl as two
+// triangles on its corners P0 = (xs, ys, Z0), P1 = (xs + dx, ys, Z1),
+// P2 = (xs, ys + dy, Z2), P3 = (xs + dx, ys + dy, Z3): P0 P1 P2 and P3 P2 P1,
+// each half the norm of the cross product of its two edges. On a sphere
+// those edges are not at right angles (the product of their lengths
+// overstates the area by a share that does not shrink with the grid), so
+//   dA = 0.5 sqrt((dx^2 dy^2 + dy^2 (Z1 - Z0)^2) + dx^2 (Z2 - Z0)^2)
+//      + 0.5 sqrt((dx^2 dy^2 + dy^2 (Z3 - Z2)^2) + dx^2 (Z3 - Z1)^2)
 // It adds v dA / (2 pi r) / dt * 1000 at its travel-time sample, with
 // dA = 0 when it faces away from the point:
 //   concave c = -((xs (x - xs) + ys (y - ys)) + (zs - Rc)(z - zs)) / (Rc r)
 //   convex  c =  ((xs (x - xs) + ys (y - ys)) + (zs + Rc)(z - zs)) / (Rc r)
 // hidden when c < 0 (a c that is not a number hides nothing) and, for the
-// concave shell with the point at z <= h = Rc - sqrt(Rc^2 - R^2), when the
+// concave bowl with the point at z <= h = Rc - sqrt(Rc^2 - R^2), when the
 // point lies outside the sphere at its own height,
 // sqrt(x^2 + y^2) > sqrt(z (2 Rc - z)).
 //
@@ -25,9 +30,9 @@
 //
 // The corners (xs + dx, ys) and (xs + dx, ys + dy) of an element are the
 // corners (xs, ys) and (xs, ys + dy) of the next one in its row (xs + dx is
-// the carried sum's next value), and so is the edge e13 the next e02: a
-// chunk takes each height and each y edge once, the same values bit for
-// bit, six square roots per element instead of ten.
+// the carried sum's next value), and so is the term dx^2 (Z3 - Z1)^2 the
+// next dx^2 (Z2 - Z0)^2: a chunk takes each height and each such term once,
+// the same values bit for bit, five square roots per element.
 #include "bowl_sir.h"
 
 #include <immintrin.h>
@@ -36,29 +41,31 @@
 
 #include "disc_chord.h"
 #include "element_core.h"
+#include "walk_lanes.h"
 
 namespace {
 
-// Height of the concave shell at (X, Y), Y2 = Y * Y; the rim's height h
+// Height of the concave bowl at (X, Y), Y2 = Y * Y; the rim's height h
 // where the root is not a number.
-inline double shell_height(double X, double Y2, double Rc2, double Rc, double rim) {
+inline double bowl_height(double X, double Y2, double Rc2, double Rc, double rim) {
   const double Z = Rc - std::sqrt((Rc2 - X * X) - Y2);
   return std::isnan(Z) ? rim : Z;
 }
 
-// What the fill of a row needs: the row, the grid, the shell and the point.
-struct ShellRowTerms {
-  double ys, dx, dy, Rc, rim;  // the row, the grid and the shell (mm)
+// What the fill of a row needs: the row, the grid, the bowl and the point.
+struct BowlRowTerms {
+  double ys, dx, dy, Rc, rim;  // the row, the grid and the bowl (mm)
   double x, y, z, v;           // the point (mm) and the normal velocity (m/s)
-  bool depth_hidden;           // the point lies behind the concave shell: everything hidden
+  bool depth_hidden;           // the point lies behind the concave bowl: everything hidden
 };
 
-// The area of element e's patch from its corner heights and y edges.
-__attribute__((always_inline)) inline double patch_area(const double* low, const double* high, const double* edge_y,
-                                                        double dx2, int e) {
-  const double e01 = std::sqrt(dx2 + (low[e + 1] - low[e]) * (low[e + 1] - low[e]));
-  const double e23 = std::sqrt(dx2 + (high[e + 1] - high[e]) * (high[e + 1] - high[e]));
-  return 0.5 * e01 * edge_y[e] + 0.5 * e23 * edge_y[e + 1];
+// The area of element e's patch from its corner heights and the corners'
+// across terms dx^2 (Z_high - Z_low)^2; dxdy2 = dx^2 dy^2.
+__attribute__((always_inline)) inline double patch_area(const double* low, const double* high, const double* across,
+                                                        double dxdy2, double dy2, int e) {
+  const double rise_low = low[e + 1] - low[e], rise_high = high[e + 1] - high[e];
+  return 0.5 * std::sqrt((dxdy2 + dy2 * (rise_low * rise_low)) + across[e]) +
+         0.5 * std::sqrt((dxdy2 + dy2 * (rise_high * rise_high)) + across[e + 1]);
 }
 
 // The facing value's numerator, Rc r c, of the element at (xs, ys, zs)
@@ -71,58 +78,60 @@ __attribute__((always_inline)) inline double facing_numerator(double xs, double 
   return Convex ? along : -along;
 }
 
-// The corner heights and y edges of a chunk: low[k], high[k] at X = xs of
-// element k, then at xs + dx of the last.
-struct ShellCorners {
-  double low[element_chunk + 1];   // Z at (X, ys)
-  double high[element_chunk + 1];  // Z at (X, ys + dy)
-  double edge_y[element_chunk + 1];
+// The corner heights of a chunk and their across terms: low[k], high[k] at
+// X = xs of element k, then at xs + dx of the last.
+struct BowlCorners {
+  double low[element_chunk + 1];     // Z at (X, ys)
+  double high[element_chunk + 1];    // Z at (X, ys + dy)
+  double across[element_chunk + 1];  // dx^2 (high - low)^2
 };
 
-// The shell's constants of a row.
-struct ShellRowConstants {
-  double Rc2, y_low2, y_high2, dy2;
-  explicit ShellRowConstants(const ShellRowTerms& t) {
+// The bowl's constants of a row.
+struct BowlRowConstants {
+  double Rc2, y_low2, y_high2, dx2;
+  explicit BowlRowConstants(const BowlRowTerms& t) {
     const double y_top = t.ys + t.dy;
     Rc2 = t.Rc * t.Rc;
     y_low2 = t.ys * t.ys;
     y_high2 = y_top * y_top;
-    dy2 = t.dy * t.dy;
+    dx2 = t.dx * t.dx;
   }
 };
 
 // The corners at X, stored as corner k.
-__attribute__((always_inline)) inline void shell_corner(const ShellRowTerms& t, const ShellRowConstants& k, double X,
-                                                        ShellCorners* s, int at) {
-  s->low[at] = shell_height(X, k.y_low2, k.Rc2, t.Rc, t.rim);
-  s->high[at] = shell_height(X, k.y_high2, k.Rc2, t.Rc, t.rim);
-  s->edge_y[at] = std::sqrt(k.dy2 + (s->high[at] - s->low[at]) * (s->high[at] - s->low[at]));
+__attribute__((always_inline)) inline void bowl_corner(const BowlRowTerms& t, const BowlRowConstants& k, double X,
+                                                        BowlCorners* s, int at) {
+  s->low[at] = bowl_height(X, k.y_low2, k.Rc2, t.Rc, t.rim);
+  s->high[at] = bowl_height(X, k.y_high2, k.Rc2, t.Rc, t.rim);
+  const double rise = s->high[at] - s->low[at];
+  s->across[at] = k.dx2 * (rise * rise);
 }
 
 // The corners of the chunk's elements, from chunk->pos (xs).
-__attribute__((always_inline)) inline void shell_corners(const ShellRowTerms& t, const ElementChunk* c, int n,
-                                                         ShellCorners* s) {
-  const ShellRowConstants k(t);
+__attribute__((always_inline)) inline void bowl_corners(const BowlRowTerms& t, const ElementChunk* c, int n,
+                                                         BowlCorners* s) {
+  const BowlRowConstants k(t);
   const double Rc = t.Rc, rim = t.rim;
   for (int e = 0; e < n; ++e) {
-    s->low[e] = shell_height(c->pos[e], k.y_low2, k.Rc2, Rc, rim);
-    s->high[e] = shell_height(c->pos[e], k.y_high2, k.Rc2, Rc, rim);
-    s->edge_y[e] = std::sqrt(k.dy2 + (s->high[e] - s->low[e]) * (s->high[e] - s->low[e]));
+    s->low[e] = bowl_height(c->pos[e], k.y_low2, k.Rc2, Rc, rim);
+    s->high[e] = bowl_height(c->pos[e], k.y_high2, k.Rc2, Rc, rim);
+    const double rise = s->high[e] - s->low[e];
+    s->across[e] = k.dx2 * (rise * rise);
   }
-  shell_corner(t, k, c->pos[n - 1] + t.dx, s, n);  // the far corners of the last element
+  bowl_corner(t, k, c->pos[n - 1] + t.dx, s, n);  // the far corners of the last element
 }
 
 // r and v dA of the chunk's elements from chunk->pos (xs) and their corners.
 template <bool Convex>
-__attribute__((always_inline)) inline void shell_areas(const ShellRowTerms& t, const ShellCorners& s, ElementChunk* c,
+__attribute__((always_inline)) inline void bowl_areas(const BowlRowTerms& t, const BowlCorners& s, ElementChunk* c,
                                                        int n) {
   const double* low = s.low;
   const double* high = s.high;
-  const double* edge_y = s.edge_y;
+  const double* across = s.across;
   // Locals: the chunk's stores cannot change them.
-  const double px = t.x, py = t.y, pz = t.z, ys = t.ys, dx = t.dx, Rc = t.Rc;
-  const double dx2 = dx * dx, ry2 = (py - ys) * (py - ys);
-  const double v = t.depth_hidden ? 0.0 : t.v;  // behind the shell every element is hidden
+  const double px = t.x, py = t.y, pz = t.z, ys = t.ys, dx = t.dx, dy = t.dy, Rc = t.Rc;
+  const double dy2 = dy * dy, dxdy2 = (dx * dx) * dy2, ry2 = (py - ys) * (py - ys);
+  const double v = t.depth_hidden ? 0.0 : t.v;  // behind the bowl every element is hidden
   // The facing value's sign without its division: with Rc r between 2^-500
   // and 2^500 and the numerator 0, not a number, infinite or at least
   // 2^-500 in size, the quotient neither underflows to a zero nor turns
@@ -131,7 +140,7 @@ __attribute__((always_inline)) inline void shell_areas(const ShellRowTerms& t, c
   int plain = 1;
   for (int e = 0; e < n; ++e) {
     const double xs = c->pos[e];
-    const double dA = patch_area(low, high, edge_y, dx2, e);
+    const double dA = patch_area(low, high, across, dxdy2, dy2, e);
     const double zs = Convex ? -low[e] : low[e];  // -(Rc - root) is the negated height exactly
     const double r = std::sqrt(((px - xs) * (px - xs) + ry2) + (pz - zs) * (pz - zs));
     const double numerator = facing_numerator<Convex>(xs, ys, zs, Rc, px, py, pz), size = std::fabs(numerator);
@@ -144,31 +153,31 @@ __attribute__((always_inline)) inline void shell_areas(const ShellRowTerms& t, c
   for (int e = 0; e < n; ++e) {
     const double xs = c->pos[e], r = c->t1[e], zs = Convex ? -low[e] : low[e];
     const double facing = facing_numerator<Convex>(xs, ys, zs, Rc, px, py, pz) / (Rc * r);
-    c->amplitude[e] = v * (facing < 0 ? 0.0 : patch_area(low, high, edge_y, dx2, e));
+    c->amplitude[e] = v * (facing < 0 ? 0.0 : patch_area(low, high, across, dxdy2, dy2, e));
   }
 }
 
 // The baseline: the carried walk, then corners, areas and distances.
 template <bool Convex>
-int shell_take_baseline(const ShellRowTerms& t, CarriedWalk* walk, ElementChunk* c) {
+int bowl_take_baseline(const BowlRowTerms& t, CarriedWalk* walk, ElementChunk* c) {
   const int n = walk_take(walk, c->pos, element_chunk);
   if (n == 0) return 0;
-  ShellCorners s;
-  shell_corners(t, c, n, &s);
-  shell_areas<Convex>(t, s, c, n);
+  BowlCorners s;
+  bowl_corners(t, c, n, &s);
+  bowl_areas<Convex>(t, s, c, n);
   return n;
 }
 
 // AVX2: the roots dominate, and the wider vectors take twice as many at a
-// time. The carried walk runs inside the corners' loop, one sum after the
-// other exactly as walk_take forms them, so that its chain of additions
-// goes on beside the roots instead of before them.
+// time. The carried walk runs inside the corners' loop (carried_lanes: one
+// sum after the other exactly as walk_take forms them), so that its chain
+// of additions goes on beside the roots instead of before them.
 template <bool Convex>
-__attribute__((target("avx2"))) int shell_take_avx2(const ShellRowTerms& t, CarriedWalk* walk, ElementChunk* c) {
-  ShellCorners s;
-  const ShellRowConstants k(t);
+__attribute__((target("avx2"))) int bowl_take_avx2(const BowlRowTerms& t, CarriedWalk* walk, ElementChunk* c) {
+  BowlCorners s;
+  const BowlRowConstants k(t);
   const __m256d Rc2 = _mm256_set1_pd(k.Rc2), y_low2 = _mm256_set1_pd(k.y_low2), y_high2 = _mm256_set1_pd(k.y_high2);
-  const __m256d dy2 = _mm256_set1_pd(k.dy2), Rc = _mm256_set1_pd(t.Rc), rim = _mm256_set1_pd(t.rim);
+  const __m256d dx2 = _mm256_set1_pd(k.dx2), Rc = _mm256_set1_pd(t.Rc), rim = _mm256_set1_pd(t.rim);
   const __m256d last = _mm256_set1_pd(walk->last);
   const double step = walk->step;
   double position = walk->next;
@@ -176,10 +185,8 @@ __attribute__((target("avx2"))) int shell_take_avx2(const ShellRowTerms& t, Carr
   // Whole vectors: the arrays hold element_chunk (a multiple of 4) values;
   // the lanes past n are computed and not used.
   for (int e = 0; e < element_chunk; e += 4) {
-    const double p0 = position, p1 = p0 + step, p2 = p1 + step, p3 = p2 + step;
-    position = p3 + step;
-    const __m256d X = _mm256_set_pd(p3, p2, p1, p0);
-    const int inside = _mm256_movemask_pd(_mm256_cmp_pd(X, last, _CMP_LE_OQ));
+    int taken;
+    const __m256d X = carried_lanes(&position, step, last, &taken);
     _mm256_storeu_pd(c->pos + e, X);
     const __m256d X2 = _mm256_mul_pd(X, X);
     __m256d low = _mm256_sub_pd(Rc, _mm256_sqrt_pd(_mm256_sub_pd(_mm256_sub_pd(Rc2, X2), y_low2)));
@@ -189,34 +196,44 @@ __attribute__((target("avx2"))) int shell_take_avx2(const ShellRowTerms& t, Carr
     const __m256d rise = _mm256_sub_pd(high, low);
     _mm256_storeu_pd(s.low + e, low);
     _mm256_storeu_pd(s.high + e, high);
-    _mm256_storeu_pd(s.edge_y + e, _mm256_sqrt_pd(_mm256_add_pd(dy2, _mm256_mul_pd(rise, rise))));
-    if (inside != 0xf) {
-      const int taken = __builtin_ctz(~inside);  // positions increase: the first outside ends the row
-      const double ps[4] = {p0, p1, p2, p3};
+    _mm256_storeu_pd(s.across + e, _mm256_mul_pd(dx2, _mm256_mul_pd(rise, rise)));
+    if (taken < 4) {  // the row ends in these lanes
       n = e + taken;
-      position = ps[taken];
       break;
     }
   }
   walk->next = position;
   if (n == 0) return 0;
-  shell_corner(t, k, c->pos[n - 1] + t.dx, &s, n);  // the far corners of the last element
-  shell_areas<Convex>(t, s, c, n);
+  bowl_corner(t, k, c->pos[n - 1] + t.dx, &s, n);  // the far corners of the last element
+  bowl_areas<Convex>(t, s, c, n);
   return n;
 }
 
+// A row's walking fill (add_walking_row): the carried walk, corners,
+// areas and distances of its next chunk.
 template <bool Convex>
-int shell_sir(double x, double y, double z, double R, double Rc, double dx, double dy, double dt, int nt, double delay,
+struct BowlRow {
+  const BowlRowTerms* terms;
+  CarriedWalk* walk;
+  bool avx2;  // element_pass_avx2()
+  int operator()(ElementChunk* c) const {
+    return avx2 ? bowl_take_avx2<Convex>(*terms, walk, c) : bowl_take_baseline<Convex>(*terms, walk, c);
+  }
+};
+
+template <bool Convex>
+int bowl_sir(double x, double y, double z, double R, double Rc, double dx, double dy, double dt, int nt, double delay,
               double v, double cp, double alpha, double* column, int level) {
   ElementSink sink;
   element_sink_begin(&sink, dt, delay, cp, alpha, nt, level, column);
   ElementChunk chunk;
-  const ElementTerms terms{DistanceGiven, AmplitudePerElement, ExtraNone, 0.0, 0.0, 0.0, 0.0};
+  const ElementTerms terms{
+      ElementDistance::Given, ElementAmplitude::PerElement, ElementExtraDelay::None, 0.0, 0.0, 0.0, 0.0};
   const double h = Rc - std::sqrt(Rc * Rc - R * R);
-  // Behind the concave shell: at or below its rim, outside the sphere at the
+  // Behind the concave bowl: at or below its rim, outside the sphere at the
   // point's own height (not a number below the vertex: no such test there).
   const bool depth_hidden = !Convex && z <= h && std::sqrt(x * x + y * y) > std::sqrt(z * (2 * Rc - z));
-  ShellRowTerms row{0.0, dx, dy, Rc, h, x, y, z, v, depth_hidden};
+  BowlRowTerms row{0.0, dx, dy, Rc, h, x, y, z, v, depth_hidden};
   const bool avx2 = element_pass_avx2();
 
   for (double ys = -R + dy / 2; ys <= R; ys += dy) {
@@ -225,12 +242,7 @@ int shell_sir(double x, double y, double z, double R, double Rc, double dx, doub
     disc_chord_limits(ys, R, 0.0, 0.0, &x_low, &x_high);
     row.ys = ys;
     CarriedWalk walk = carried_walk(x_low + dx / 2, dx, x_high);
-    for (;;) {  // the row chunk by chunk, as add_element_row takes it
-      const int n = avx2 ? shell_take_avx2<Convex>(row, &walk, &chunk) : shell_take_baseline<Convex>(row, &walk, &chunk);
-      if (n == 0) break;
-      element_pass(&sink, &chunk, n, terms);
-      if (sink.stopped || !element_sink_watch(&sink)) break;
-    }
+    add_walking_row(&sink, &chunk, terms, BowlRow<Convex>{&row, &walk, avx2});
     if (element_point_ends(&sink)) break;
   }
   return element_sink_end(&sink);
@@ -240,10 +252,10 @@ int shell_sir(double x, double y, double z, double R, double Rc, double dx, doub
 
 int bowl_in_sir(double x, double y, double z, double R, double Rc, double dx, double dy, double dt, int nt,
                 double delay, double v, double cp, double alpha, double* column, int level) {
-  return shell_sir<false>(x, y, z, R, Rc, dx, dy, dt, nt, delay, v, cp, alpha, column, level);
+  return bowl_sir<false>(x, y, z, R, Rc, dx, dy, dt, nt, delay, v, cp, alpha, column, level);
 }
 
 int bowl_out_sir(double x, double y, double z, double R, double Rc, double dx, double dy, double dt, int nt,
                  double delay, double v, double cp, double alpha, double* column, int level) {
-  return shell_sir<true>(x, y, z, R, Rc, dx, dy, dt, nt, delay, v, cp, alpha, column, level);
+  return bowl_sir<true>(x, y, z, R, Rc, dx, dy, dt, nt, delay, v, cp, alpha, column, level);
 }

@@ -9,15 +9,15 @@
 
 #include "disc_chord.h"
 #include "element_core.h"
-#include "focused_offsets.h"
+#include "focus_offsets.h"
 
 int disc_focus_sir(double x, double y, double z, double R, double dx, double dy, double dt, int nt, double delay,
                    double v, double cp, double alpha, int method, double F, double* column, int level) {
   ElementSink sink;
   element_sink_begin(&sink, dt, delay, cp, alpha, nt, level, column);
   ElementChunk chunk;
-  ElementTerms terms = focused_piston_terms(&sink, v * (dx * dy), z * z, method);
-  const bool focused = focus_applies(method);
+  ElementTerms terms = focus_piston_terms(&sink, v * (dx * dy), z * z, method);
+  const bool focuses = focus_applies(method);
   const double reference = piston_focus_reference(method, F, R, R, R);
 
   for (double yc = -R + dy / 2; yc <= R; yc += dy) {
@@ -27,8 +27,8 @@ int disc_focus_sir(double x, double y, double z, double R, double dx, double dy,
     const double ry = y - yc;
     terms.row2 = ry * ry;
     CarriedWalk walk = carried_walk(x_low + dx / 2, dx, x_high);
-    if (focused)
-      add_element_row(&sink, &chunk, &walk, terms, FocusedOffsets{x, yc, method, F, reference, cp});
+    if (focuses)
+      add_walking_row(&sink, &chunk, terms, FocusCarriedRow{&walk, FocusOffsets{x, yc, method, F, reference, cp}});
     else
       add_element_row(&sink, &chunk, &walk, terms, SquaredOffsets{x});
     if (element_point_ends(&sink)) break;

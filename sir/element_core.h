@@ -25,23 +25,29 @@
 // A geometry with terms of its own writes a fill: any functor callable as
 // fill(ElementChunk* chunk, int n) that sets, for e = 0 .. n-1, what its
 // ElementTerms form reads, from chunk->pos[e] and whatever the functor
-// carries (the row's y, the point). For a shell, say, it forms r itself:
+// carries (the row's y, the point). For a bowl, say, it forms r itself:
 //
-//   struct ShellFill {                      // captures the row and the point
+//   struct BowlFill {                      // captures the row and the point
 //     double ys, x, y, z, v;                // ...
 //     void operator()(ElementChunk* c, int n) const {
 //       for (int e = 0; e < n; ++e) {       // the geometry's own order of terms
 //         double r, dA;
-//         shell_element(c->pos[e], ys, x, y, z, &r, &dA);
-//         c->t1[e] = r;                      // DistanceGiven
-//         c->amplitude[e] = v * dA;          // AmplitudePerElement
+//         bowl_element(c->pos[e], ys, x, y, z, &r, &dA);
+//         c->t1[e] = r;                      // ElementDistance::Given
+//         c->amplitude[e] = v * dA;          // ElementAmplitude::PerElement
 //       }
 //     }
 //   };
-//   ElementTerms terms{DistanceGiven, AmplitudePerElement, ExtraNone, 0, 0, 0, 0};
+//   ElementTerms terms{ElementDistance::Given, ElementAmplitude::PerElement,
+//                      ElementExtraDelay::None, 0, 0, 0, 0};
 //
-// and a focused piston keeps the flat distance and adds the delay:
-// {DistanceRowThenPoint, AmplitudeShared, ExtraPerElement, row2, z2, v dA, 0}
+// A geometry whose walk runs inside its fill (the walk's carried chain
+// beside the fill's roots) writes a walking fill instead, and calls
+// add_walking_row (see "A row" below).
+//
+// A focused piston keeps the flat distance and adds the delay:
+// {ElementDistance::RowThenPoint, ElementAmplitude::Shared,
+//  ElementExtraDelay::PerElement, row2, z2, v dA, 0}
 // with a fill that sets t1[e] = (x - pos[e])^2 and extra[e] = the element's
 // focusing delay.
 //
@@ -63,7 +69,9 @@
 //    carried sums) and NumberedWalk (p = (start + i * step) + offset for
 //    i = 0, 1, ... while p <= last: positions from the element number).
 //  * add_element_row: walker -> fill -> vectorised pass -> scatter, chunk by
-//    chunk, watching for interrupts. A kernel with a layout of its own may
+//    chunk, watching for interrupts. add_walking_row: the same for a
+//    walking fill, a functor that walks the row and fills the chunk in one
+//    loop. A kernel with a layout of its own (the arrays' packed rows) may
 //    call element_pass directly on chunks it fills itself.
 //
 // Arrays: a point's sink may gather the surface elements of many array
@@ -78,6 +86,12 @@
 //
 // Nothing here allocates except the LossyColumn (lossy only), raises or
 // throws; a kernel owns its sink and chunk on its stack.
+//
+// The code: element_sink.cpp (the accumulation half), element_pass.cpp
+// (the baseline pass and the choice of form), element_fast_pass.cpp (the
+// AVX2 pass and its proof), element_scatter.cpp, element_walks.cpp and
+// element_row_cache.cpp (the flat rows); element_formulas.h holds the
+// literal formulas they all land on.
 #pragma once
 
 #include "attenuation/lossy_column.h"
@@ -154,31 +168,31 @@ int element_sink_end_into(ElementSink* sink, double* column);
 
 // How r is formed from the terms of an element e (row2 per row, point2 per
 // point or per chunk, t1[e] and t3[e] per element):
-enum ElementDistance {
-  DistanceRowThenPoint,  // sqrt((t1[e] + row2) + point2)   flat pistons: ((x - xc)^2 + ry^2) + z^2
-  DistanceRowLast,       // sqrt(row2 + (t1[e] + point2))   (y - yc)^2 + ((x - xc)^2 + (z - zc)^2)
-  DistancePointThenRow,  // sqrt((t1[e] + point2) + row2)   (z^2 + (x - xc)^2) + (y - yc)^2
-  DistanceElementThird,  // sqrt((t1[e] + row2) + t3[e])    ((x - xs)^2 + (y - ys)^2) + (z - zs)^2
-  DistanceGiven,         // r = t1[e]: the geometry formed r itself
+enum class ElementDistance {
+  RowThenPoint,  // sqrt((t1[e] + row2) + point2)   flat pistons: ((x - xc)^2 + ry^2) + z^2
+  RowLast,       // sqrt(row2 + (t1[e] + point2))   (y - yc)^2 + ((x - xc)^2 + (z - zc)^2)
+  PointThenRow,  // sqrt((t1[e] + point2) + row2)   (z^2 + (x - xc)^2) + (y - yc)^2
+  ElementThird,  // sqrt((t1[e] + row2) + t3[e])    ((x - xs)^2 + (y - ys)^2) + (z - zs)^2
+  Given,         // r = t1[e]: the geometry formed r itself
 };
 
 // The weight's numerator: one per chunk (terms.amplitude) or per element.
-enum ElementAmplitude {
-  AmplitudeShared,      // amp = terms.amplitude
-  AmplitudePerElement,  // amp = chunk.amplitude[e]
+enum class ElementAmplitude {
+  Shared,      // amp = terms.amplitude
+  PerElement,  // amp = chunk.amplitude[e]
 };
 
 // What is added to the travel time less the window start, before / dt:
-enum ElementExtraDelay {
-  ExtraNone,        // (r * 1000 / cp - delay) / dt
-  ExtraShared,      // ((r * 1000 / cp - delay) + terms.extra) / dt
-  ExtraPerElement,  // ((r * 1000 / cp - delay) + chunk.extra[e]) / dt
+enum class ElementExtraDelay {
+  None,        // (r * 1000 / cp - delay) / dt
+  Shared,      // ((r * 1000 / cp - delay) + terms.extra) / dt
+  PerElement,  // ((r * 1000 / cp - delay) + chunk.extra[e]) / dt
 };
 
 struct ElementTerms {
-  int distance;      // ElementDistance
-  int amplitude_of;  // ElementAmplitude
-  int extra_of;      // ElementExtraDelay
+  ElementDistance distance;       // how r is formed
+  ElementAmplitude amplitude_of;  // where the weight's numerator comes from
+  ElementExtraDelay extra_of;     // what is added to the travel time
   double row2;       // per-row square term (mm^2)
   double point2;     // per-point (or per-chunk) square term (mm^2)
   double amplitude;  // shared numerator: v dA, or (w v) dA for an array element
@@ -187,15 +201,16 @@ struct ElementTerms {
 
 // The flat piston's terms: r = sqrt(((x - xc)^2 + row2) + z2), amplitude v dA.
 inline ElementTerms flat_terms(double v_dA, double z2) {
-  return ElementTerms{DistanceRowThenPoint, AmplitudeShared, ExtraNone, 0.0, z2, v_dA, 0.0};
+  return ElementTerms{
+      ElementDistance::RowThenPoint, ElementAmplitude::Shared, ElementExtraDelay::None, 0.0, z2, v_dA, 0.0};
 }
 
 struct ElementChunk {
   double pos[element_chunk];        // walker: element positions along the row (mm)
-  double t1[element_chunk];         // fill: first square term, or r (DistanceGiven)
-  double t3[element_chunk];         // fill: third square term (DistanceElementThird)
-  double amplitude[element_chunk];  // fill: per-element numerator (AmplitudePerElement)
-  double extra[element_chunk];      // fill: per-element extra delay, us (ExtraPerElement)
+  double t1[element_chunk];         // fill: first square term, or r (ElementDistance::Given)
+  double t3[element_chunk];         // fill: third square term (ElementDistance::ElementThird)
+  double amplitude[element_chunk];  // fill: per-element numerator (ElementAmplitude::PerElement)
+  double extra[element_chunk];      // fill: per-element extra delay, us (ElementExtraDelay::PerElement)
   double r[element_chunk];          // pass: distances (mm)
   double weight[element_chunk];     // pass: weights
   double position[element_chunk];   // pass: scratch of the sample positions (samples, before rounding)
@@ -211,7 +226,7 @@ struct ElementChunk {
 int element_pass(ElementSink* sink, ElementChunk* chunk, int n, const ElementTerms& terms);
 
 // True where the pass takes its AVX2 form. A fill with heavy arithmetic of
-// its own (a shell's heights and areas) may build an AVX2 form too and
+// its own (a bowl's heights and areas) may build an AVX2 form too and
 // take it when this holds. Ask at run time, not from a static initialiser.
 bool element_pass_avx2();
 
@@ -253,21 +268,42 @@ struct SquaredOffsets {
   }
 };
 
-// Takes the walker's next chunk and fills its terms: walk, then fill.
-template <class Walk, class Fill>
-int take_and_fill(Walk* walk, ElementChunk* chunk, const Fill& fill) {
-  const int n = walk_take(walk, chunk->pos, element_chunk);
-  if (n > 0) fill(chunk, n);
-  return n;
-}
-// The flat pistons' walk and fill in one loop, the squares formed while the
-// carried chain runs (its add latency is the bound of the walk).
-int take_squared_offsets(CarriedWalk* w, double x, ElementChunk* chunk);
-inline int take_and_fill(CarriedWalk* walk, ElementChunk* chunk, const SquaredOffsets& fill) {
-  return take_squared_offsets(walk, fill.x, chunk);
+// ---- A row ---------------------------------------------------------------
+
+// A row whose walk fills its own chunk. A geometry may walk its row and
+// fill the terms in one loop, so that the carried chain of additions runs
+// beside the fill's roots instead of before them (the focused disc, the
+// bowls). It hands the core a walking fill: any functor callable as
+//   int take(ElementChunk* chunk)
+// that walks the row's next elements (up to element_chunk) into
+// chunk->pos, sets what its ElementTerms form reads for each of them, and
+// returns how many it took: 0 once the row has ended. It carries its walk
+// itself. add_walking_row takes the row chunk by chunk: take, then
+// element_pass, ending early on Stop, ParallelStop or an interrupt.
+// Returns the row's result (0, or the level of its last report).
+template <class Take>
+int add_walking_row(ElementSink* sink, ElementChunk* chunk, const ElementTerms& terms, const Take& take) {
+  int status = 0;
+  for (;;) {
+    const int n = take(chunk);
+    if (n == 0) return status;
+    const int result = element_pass(sink, chunk, n, terms);
+    if (result != 0) status = result;
+    if (sink->stopped || !element_sink_watch(sink)) return status;
+  }
 }
 
-// ---- A row ---------------------------------------------------------------
+// The walking fill of a walker and a fill: walk_take, then fill(chunk, n).
+template <class Walk, class Fill>
+struct WalkThenFill {
+  Walk* walk;
+  const Fill* fill;
+  int operator()(ElementChunk* chunk) const {
+    const int n = walk_take(walk, chunk->pos, element_chunk);
+    if (n > 0) (*fill)(chunk, n);
+    return n;
+  }
+};
 
 // The flat rows of carried centres (rectangle, disc, line source): the
 // same as the template below, and rows that repeat the last row's walk
@@ -276,17 +312,9 @@ int add_element_row(ElementSink* sink, ElementChunk* chunk, CarriedWalk* walk, c
                     const SquaredOffsets& fill);
 
 // Takes the walker's elements chunk by chunk: fill(chunk, n) sets the
-// per-element terms from chunk->pos, element_pass adds them. Ends early on
-// Stop, ParallelStop or an interrupt. Returns the row's result (0, or the
-// level of its last report).
+// per-element terms from chunk->pos, element_pass adds them (a row of
+// add_walking_row).
 template <class Walk, class Fill>
 int add_element_row(ElementSink* sink, ElementChunk* chunk, Walk* walk, const ElementTerms& terms, const Fill& fill) {
-  int status = 0;
-  for (;;) {
-    const int n = take_and_fill(walk, chunk, fill);
-    if (n == 0) return status;
-    const int result = element_pass(sink, chunk, n, terms);
-    if (result != 0) status = result;
-    if (sink->stopped || !element_sink_watch(sink)) return status;
-  }
+  return add_walking_row(sink, chunk, terms, WalkThenFill<Walk, Fill>{walk, &fill});
 }

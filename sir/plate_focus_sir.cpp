@@ -11,7 +11,7 @@
 #include <cmath>
 
 #include "element_core.h"
-#include "focused_offsets.h"
+#include "focus_offsets.h"
 
 int plate_focus_sir(double x, double y, double z, double a, double b, double dx, double dy, double dt, int nt,
                     double delay, double v, double cp, double alpha, int method, double F, double* column,
@@ -19,8 +19,8 @@ int plate_focus_sir(double x, double y, double z, double a, double b, double dx,
   ElementSink sink;
   element_sink_begin(&sink, dt, delay, cp, alpha, nt, level, column);
   ElementChunk chunk;
-  ElementTerms terms = focused_piston_terms(&sink, v * (dx * dy), z * z, method);
-  const bool focused = focus_applies(method);
+  ElementTerms terms = focus_piston_terms(&sink, v * (dx * dy), z * z, method);
+  const bool focuses = focus_applies(method);
   const double reference = piston_focus_reference(method, F, a, b, std::sqrt(a * a + b * b));
 
   for (double j = 0;; j += 1) {  // a double: row numbers past 2^31 stay exact
@@ -30,8 +30,8 @@ int plate_focus_sir(double x, double y, double z, double a, double b, double dx,
     const double ry = y - yc;
     terms.row2 = ry * ry;
     NumberedWalk walk = numbered_walk(-a / 2, dx, dx / 2, a / 2);
-    if (focused)
-      add_element_row(&sink, &chunk, &walk, terms, FocusedOffsets{x, yc, method, F, reference, cp});
+    if (focuses)
+      add_element_row(&sink, &chunk, &walk, terms, FocusOffsets{x, yc, method, F, reference, cp});
     else
       add_element_row(&sink, &chunk, &walk, terms, SquaredOffsets{x});
     if (element_point_ends(&sink)) break;

@@ -10,7 +10,7 @@
 // at its travel-time sample, r = sqrt(((y - ys)^2 + (x - xs)^2) + (z - zs)^2),
 // s = 1 when it faces the point and 0 when it is hidden.
 //
-// Visibility is the cylinder's own (cylinder_facing.h, with zc = 0): the
+// Visibility is the cylinder's own (tube_facing.h, with zc = 0): the
 // element's normal lies in the y-z plane, so the facing value has no x term,
 //   concave c = -(ys (y - ys) + (zs - R)(z - zs)) / (R r)
 //   convex  c =  (ys (y - ys) + (zs + R)(z - zs)) / (R r),
@@ -30,12 +30,12 @@
 
 #include <cmath>
 
-#include "cylinder_facing.h"
+#include "tube_facing.h"
 #include "element_core.h"
 
 namespace {
 
-int cylinder_sir(bool convex, double x, double y, double z, double a, double b, double R, double dx, double dy,
+int tube_sir(bool convex, double x, double y, double z, double a, double b, double R, double dx, double dy,
                  double dt, int nt, double delay, double v, double cp, double alpha, double* column, int level) {
   ElementSink sink;
   element_sink_begin(&sink, dt, delay, cp, alpha, nt, level, column);
@@ -43,14 +43,14 @@ int cylinder_sir(bool convex, double x, double y, double z, double a, double b, 
   double h, theta, dphi;
   tube_angles(b, R, dy, &h, &theta, &dphi);
   const double v_dA = v * (R * dx * dphi);
-  const bool depth_hidden = !convex && outside_concave_cylinder(0.0, R, h, y, z);
+  const bool depth_hidden = !convex && outside_concave_tube(0.0, R, h, y, z);
   ElementTerms terms = flat_terms(v_dA, 0.0);
 
   for (double phi = -theta + dphi / 2; phi <= theta; phi += dphi) {
     if (!element_sink_watch(&sink)) break;  // empty rows too
     const double ys = R * std::sin(phi);
-    const double zs = cylinder_surface_z(convex, 0.0, R, ys);
-    const double along = cylinder_facing(convex, 0.0, R, ys, zs, y, z);
+    const double zs = tube_surface_z(convex, 0.0, R, ys);
+    const double along = tube_facing(convex, 0.0, R, ys, zs, y, z);
     const bool hidden = along < 0 || depth_hidden;
     terms.row2 = (y - ys) * (y - ys);
     terms.point2 = (z - zs) * (z - zs);
@@ -72,10 +72,10 @@ void tube_angles(double b, double R, double dy, double* h, double* theta, double
 
 int tube_in_sir(double x, double y, double z, double a, double b, double R, double dx, double dy, double dt, int nt,
                 double delay, double v, double cp, double alpha, double* column, int level) {
-  return cylinder_sir(false, x, y, z, a, b, R, dx, dy, dt, nt, delay, v, cp, alpha, column, level);
+  return tube_sir(false, x, y, z, a, b, R, dx, dy, dt, nt, delay, v, cp, alpha, column, level);
 }
 
 int tube_out_sir(double x, double y, double z, double a, double b, double R, double dx, double dy, double dt, int nt,
                  double delay, double v, double cp, double alpha, double* column, int level) {
-  return cylinder_sir(true, x, y, z, a, b, R, dx, dy, dt, nt, delay, v, cp, alpha, column, level);
+  return tube_sir(true, x, y, z, a, b, R, dx, dy, dt, nt, delay, v, cp, alpha, column, level);
 }

@@ -58,6 +58,12 @@ VESK_HOST_API mxArray* mxDuplicateArray(const mxArray* a);
 
 VESK_HOST_API int mexPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 VESK_HOST_API void mexErrMsgTxt(const char* message) __attribute__((noreturn));
+/* The error with an identifier ("component:mnemonic"); the message is
+   formatted as by printf. */
+VESK_HOST_API void mexErrMsgIdAndTxt(const char* identifier, const char* format, ...)
+    __attribute__((noreturn, format(printf, 2, 3)));
+/* The name of the plug-in being called (its file name without extension). */
+VESK_HOST_API const char* mexFunctionName(void);
 VESK_HOST_API int mexCallMATLAB(int nlhs, mxArray* plhs[], int nrhs, mxArray* prhs[], const char* name);
 /* Whether the storage of a matrix is also held by what is not this matrix:
    storage lent by the host's caller that it marked as shared. An in-place

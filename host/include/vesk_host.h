@@ -76,6 +76,8 @@ Plugin* load_plugin(const std::string& path, std::string* error);
 struct CallResult {
   bool ok = false;             // false when the plug-in raised an error
   std::string error;           // the exact message raised
+  std::string identifier;      // its identifier (vesk:NAME:reason for the
+                               // plug-ins' own errors), empty when it has none
   std::vector<Value> outputs;  // what the plug-in set, in order
   double seconds = 0;          // wall time spent inside mexFunction: the
                                // copies into and out of Values are this
@@ -84,6 +86,8 @@ struct CallResult {
 
 // Calls the plug-in's mexFunction with nlhs requested outputs. Matrices
 // the plug-in made and did not return are released, as MATLAB does.
+// Throws std::bad_alloc, and calls nothing, when the inputs cannot be
+// copied into host matrices for want of memory.
 CallResult call(Plugin* plugin, int nlhs, const std::vector<Value>& inputs);
 
 // The same, giving back in *inputs what the inputs hold after the call, as

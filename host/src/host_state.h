@@ -11,10 +11,15 @@
 
 namespace vesk_host {
 
-// Thrown by mexErrMsgTxt and caught by call(): the plug-in call ends there.
+// Thrown by mexErrMsgTxt and mexErrMsgIdAndTxt and caught by call(): the
+// plug-in call ends there.
 struct PluginError {
   std::string message;
+  std::string identifier;  // empty for mexErrMsgTxt
 };
+
+// The name of the plug-in whose mexFunction runs now, "" between calls.
+const char* current_plugin_name();
 
 mxArray* new_array(const Value& v);
 Value to_value(const mxArray* a);

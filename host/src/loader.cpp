@@ -17,6 +17,7 @@ using Entry = void (*)(int, mxArray*[], int, const mxArray*[]);
 
 struct Plugin {
   std::string path;
+  std::string name;  // the file name without folder and extension
   void* handle = nullptr;
   Entry entry = nullptr;
 };
@@ -31,7 +32,19 @@ bool capturing = false;
 std::string capture;
 
 std::once_flag planner_once;
+
+// Set for the length of a mexFunction call on the thread that makes it.
+thread_local const Plugin* running = nullptr;
+
+std::string name_of(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const size_t dot = name.find('.');
+  return dot == std::string::npos ? name : name.substr(0, dot);
+}
 }  // namespace
+
+const char* current_plugin_name() { return running ? running->name.c_str() : ""; }
 
 Value matrix(size_t rows, size_t cols, std::vector<double> values) {
   Value v;
@@ -101,7 +114,7 @@ Plugin* load_plugin(const std::string& path, std::string* error) {
     dlclose(handle);
     return nullptr;
   }
-  Plugin* plugin = new Plugin{path, handle, entry};  // stays loaded, as in MATLAB
+  Plugin* plugin = new Plugin{path, name_of(path), handle, entry};  // stays loaded, as in MATLAB
   plugins[path] = plugin;
   return plugin;
 }
@@ -111,11 +124,23 @@ CallResult call_with(Plugin* plugin, int nlhs, const std::vector<Value>& inputs,
   CallResult result;
   std::set<mxArray*> made;
   std::vector<mxArray*> in;
+  // The host's matrices of this call are released on every path out of it,
+  // a failed copy of an input or of an output (std::bad_alloc) too.
+  struct Release {
+    std::set<mxArray*>* made;
+    std::vector<mxArray*>* in;
+    ~Release() {
+      for (mxArray* a : *made) release(a);
+      for (mxArray* a : *in) release(a);
+    }
+  } release_all{&made, &in};
+  in.reserve(inputs.size());
   for (const Value& v : inputs) in.push_back(new_array(v));
   // Room for at least one output: MATLAB lets a plug-in set plhs[0] even
   // when nlhs is 0 (the answer goes to ans).
   std::vector<mxArray*> out(static_cast<size_t>(nlhs > 0 ? nlhs : 1), nullptr);
   begin_call_registry(&made);
+  running = plugin;
   try {
     const auto start = std::chrono::steady_clock::now();
     plugin->entry(nlhs, out.data(), static_cast<int>(in.size()), const_cast<const mxArray**>(in.data()));
@@ -123,12 +148,15 @@ CallResult call_with(Plugin* plugin, int nlhs, const std::vector<Value>& inputs,
     result.ok = true;
   } catch (const PluginError& e) {
     result.error = e.message;
+    result.identifier = e.identifier;
   } catch (const std::bad_alloc&) {
     // As a MATLAB session does, the call fails and the host goes on.
     result.error = "Out of memory.";
+    result.identifier = "vesk:" + plugin->name + ":outOfMemory";
   } catch (const std::exception& e) {
     result.error = std::string("The plug-in failed: ") + e.what();
   }
+  running = nullptr;
   end_call_registry();
   if (result.ok) {
     const int returned = nlhs > 0 ? nlhs : 1;
@@ -143,12 +171,10 @@ CallResult call_with(Plugin* plugin, int nlhs, const std::vector<Value>& inputs,
       result.outputs.push_back(to_value(out[static_cast<size_t>(i)]));
     }
   }
-  for (mxArray* a : made) release(a);
   if (inputs_after) {
     inputs_after->clear();
     for (mxArray* a : in) inputs_after->push_back(to_value(a));
   }
-  for (mxArray* a : in) release(a);
   return result;
 }
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <set>
@@ -96,8 +97,15 @@ void back_to_call(mxArray* a) {
 }
 }  // namespace
 
+namespace {
+// An input too large for the memory there is: the call cannot start.
+[[noreturn]] void no_memory() { throw std::bad_alloc(); }
+}  // namespace
+
 mxArray* new_array(const Value& v) {
-  mxArray* a = new mxArray_tag;
+  // Owned here until tracked, so that a failed allocation leaks nothing.
+  std::unique_ptr<mxArray_tag> owner(new mxArray_tag);
+  mxArray* a = owner.get();
   a->is_text = v.is_text;
   if (v.is_text) {
     a->dims = {v.text.empty() ? 0u : 1u, v.text.size()};
@@ -116,9 +124,9 @@ mxArray* new_array(const Value& v) {
         // hosts keep it; the data is far shorter than rows x cols.
         for (size_t i = 0; i < std::min(n, v.re.size()); ++i)
           if (v.re[i] != 0.0) a->nonzero_at.push_back(i);
-        a->re.allocate(std::max<size_t>(a->nonzero_at.size(), 1));
+        if (!a->re.allocate(std::max<size_t>(a->nonzero_at.size(), 1))) no_memory();
         for (size_t k = 0; k < a->nonzero_at.size(); ++k) a->re[k] = v.re[a->nonzero_at[k]];
-        return track(a);
+        return track(owner.release());
       }
       case Kind::Single:
       case Kind::Int32:
@@ -133,11 +141,11 @@ mxArray* new_array(const Value& v) {
             std::memcpy(&a->bytes[4 * i], &k, 4);
           }
         }
-        return track(a);
+        return track(owner.release());
       case Kind::Logical:
         a->bytes.resize(n);
         for (size_t i = 0; i < n; ++i) a->bytes[i] = value_at(i) != 0.0;
-        return track(a);
+        return track(owner.release());
       case Kind::Cell:
       case Kind::Struct: {
         if (v.kind == Kind::Struct) a->field_names = v.field_names;
@@ -147,24 +155,24 @@ mxArray* new_array(const Value& v) {
           a->elements[i] = new_array(v.elements[i]);
           owned_by_container(a->elements[i]);
         }
-        return track(a);
+        return track(owner.release());
       }
       case Kind::FunctionHandle:
-        return track(a);
+        return track(owner.release());
     }
     if (v.storage) {
       a->re.lend(v.storage, n);
       a->storage_shared = v.storage_shared;
     } else {
-      a->re.allocate(n);
+      if (!a->re.allocate(n)) no_memory();
       std::copy(v.re.begin(), v.re.begin() + static_cast<std::ptrdiff_t>(std::min(n, v.re.size())), a->re.data());
     }
     if (!v.im.empty()) {
-      a->im.allocate(n);
+      if (!a->im.allocate(n)) no_memory();
       std::copy(v.im.begin(), v.im.begin() + static_cast<std::ptrdiff_t>(std::min(n, v.im.size())), a->im.data());
     }
   }
-  return track(a);
+  return track(owner.release());
 }
 
 Value to_value(const mxArray* a) {
@@ -469,7 +477,28 @@ int mexPrintf(const char* format, ...) {
   return length;
 }
 
-void mexErrMsgTxt(const char* message) { throw vesk_host::PluginError{message ? message : ""}; }
+void mexErrMsgTxt(const char* message) { throw vesk_host::PluginError{message ? message : "", ""}; }
+
+void mexErrMsgIdAndTxt(const char* identifier, const char* format, ...) {
+  std::string text;
+  if (format) {
+    va_list args;
+    va_start(args, format);
+    va_list again;
+    va_copy(again, args);
+    const int length = std::vsnprintf(nullptr, 0, format, args);
+    va_end(args);
+    if (length > 0) {
+      text.assign(static_cast<size_t>(length) + 1, '\0');
+      std::vsnprintf(&text[0], text.size(), format, again);
+      text.resize(static_cast<size_t>(length));
+    }
+    va_end(again);
+  }
+  throw vesk_host::PluginError{text, identifier ? identifier : ""};
+}
+
+const char* mexFunctionName(void) { return vesk_host::current_plugin_name(); }
 
 // Only "ifft" of one complex (or real) column or row: the inverse discrete
 // Fourier transform with exp(+2*pi*j*b*m/N) and 1/N, as a complex matrix of

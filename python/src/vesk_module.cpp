@@ -132,16 +132,30 @@ bool is_cell(py::handle obj) {
 Value to_input(py::handle obj, size_t position, std::vector<py::object>* keep) {
   Value v;
   if (py::isinstance<py::str>(obj)) {
-    v = vesk_host::text(obj.cast<std::string>());
+    std::string text = obj.cast<std::string>();
+    // A host text ends at its first NUL for the plug-in ("warn\0x" would
+    // be read as "warn"): such a text means something else than it says.
+    if (text.find('\0') != std::string::npos)
+      throw py::value_error("argument " + std::to_string(position) + " is a text with a NUL character in it");
+    v = vesk_host::text(text);
     return v;
   }
   if (py::isinstance<py::dict>(obj)) return struct_input(obj.cast<py::dict>(), position, keep);
   if (is_cell(obj)) return cell_input(obj, position, keep);
-  py::array a = py::array::ensure(obj);
-  if (!a) throw py::type_error("argument " + std::to_string(position) + " is neither numbers nor a text");
+  py::array a;
+  try {
+    a = py::reinterpret_borrow<py::array>(py::module_::import("numpy").attr("asarray")(obj));
+  } catch (py::error_already_set& e) {
+    // Too large to convert stays a MemoryError; anything numpy cannot read
+    // as an array at all is not an argument of a plug-in.
+    if (e.matches(PyExc_MemoryError)) throw;
+    throw py::type_error("argument " + std::to_string(position) + " is neither numbers nor a text");
+  }
   const char kind = a.dtype().kind();
+  // The converting constructors below raise what the conversion met (a
+  // MemoryError for an input too large to copy), never a bare failure.
   if (kind == 'c') {
-    auto z = py::array_t<std::complex<double>, py::array::f_style | py::array::forcecast>::ensure(a);
+    py::array_t<std::complex<double>, py::array::f_style | py::array::forcecast> z(a);
     set_shape(z, &v);
     const size_t n = static_cast<size_t>(z.size());
     v.re.resize(n);
@@ -156,8 +170,7 @@ Value to_input(py::handle obj, size_t position, std::vector<py::object>* keep) {
   if (kind != 'b' && kind != 'i' && kind != 'u' && kind != 'f')
     throw py::type_error("argument " + std::to_string(position) + " is neither numbers nor a text (numpy dtype " +
                          std::string(py::str(a.dtype())) + ")");
-  auto d = py::array_t<double, py::array::f_style | py::array::forcecast>::ensure(a);
-  if (!d) throw py::error_already_set();
+  py::array_t<double, py::array::f_style | py::array::forcecast> d(a);
   set_shape(d, &v);
   const size_t n = static_cast<size_t>(d.size());
   if (n > 0 && aligned(d.data())) {
@@ -215,7 +228,8 @@ std::uintptr_t load(const std::string& path) {
   return reinterpret_cast<std::uintptr_t>(p);
 }
 
-// (ok, message, outputs, console): the plug-in's own result, untouched.
+// (ok, message, outputs, console, identifier): the plug-in's own result,
+// untouched.
 py::tuple call(std::uintptr_t plugin, int nargout, const py::sequence& args) {
   std::vector<py::object> keep;
   std::vector<Value> inputs;
@@ -232,7 +246,7 @@ py::tuple call(std::uintptr_t plugin, int nargout, const py::sequence& args) {
   py::list outputs;
   for (Value& v : result.outputs) outputs.append(to_output(v));
   return py::make_tuple(result.ok, py::bytes(result.error).attr("decode")("utf-8", "replace"), outputs,
-                        py::bytes(console).attr("decode")("utf-8", "replace"));
+                        py::bytes(console).attr("decode")("utf-8", "replace"), result.identifier);
 }
 
 }  // namespace
@@ -241,7 +255,7 @@ PYBIND11_MODULE(_vesk, m) {
   m.doc() = "The embedded host of vesk: plug-in loading and calls (used by the vesk package).";
   m.def("load", &load, py::arg("path"), "Loads a plug-in once; gives its handle.");
   m.def("call", &call, py::arg("plugin"), py::arg("nargout"), py::arg("args"),
-        "Calls a plug-in: (ok, message, outputs, console).");
+        "Calls a plug-in: (ok, message, outputs, console, identifier).");
   m.def("set_cell_type", [](py::object type) { cell_type() = type; }, py::arg("type"),
         "The list class that host cells come back as (vesk.Cell).");
   m.def("live_arrays", &vesk_host::live_arrays, "Host matrices alive now (for tests).");

@@ -14,7 +14,9 @@ nt x No SIR matrix has one column per observation point), texts are str,
 structs dicts and cells vesk.Cell.
 
 A plug-in error raises VeskError (a ValueError) with the plug-in's exact
-message; the out-of-bounds lines of the 'warn' level become one VeskWarning
+message and its identifier ("vesk:NAME:reason", in e.identifier); a call
+stopped by an out-of-window contribution ('stop', whose host error is empty)
+raises it with the first report lines as its message. The out-of-bounds lines of the 'warn' level become one VeskWarning
 per call; "CTRL-C pressed!" becomes KeyboardInterrupt. Calls release the
 GIL but run one at a time in a process, as in any MEX host; vesk.dask
 spreads the observation points over processes.
@@ -46,17 +48,22 @@ path = [os.path.normpath(os.path.join(os.path.dirname(__file__), "..", "..", "to
 class VeskError(ValueError):
     """A plug-in ended its call with an error; args[0] is its exact message.
 
-    console holds what the plug-in printed during the call (for the 'stop'
-    level, the out-of-bounds report that preceded the empty message).
+    identifier is "vesk:NAME:reason" (the reasons are listed in the README,
+    e.g. "vesk:vesk_plate:outOfBounds", "vesk:specfilt_mt:badWisdom"), or ""
+    for a failure of the host's own. console holds what the plug-in printed
+    during the call. The 'stop' level ends a call with an empty host error
+    after its out-of-bounds report: its message here is the first report
+    line(s), with the count of the others, and console the whole report.
     """
 
-    def __init__(self, message, console=""):
+    def __init__(self, message, console="", identifier=""):
         super().__init__(message)
         self.message = message
         self.console = console
+        self.identifier = identifier
 
     def __reduce__(self):  # travels back from Dask workers whole
-        return (type(self), (self.message, self.console))
+        return (type(self), (self.message, self.console, self.identifier))
 
 
 class Cell(list):
@@ -106,13 +113,46 @@ def _handle(file):
     return h
 
 
+def _refuse(name, reason, message):
+    """A call that the front end refuses before the plug-in sees it."""
+    raise VeskError(message, "", f"vesk:{name}:{reason}")
+
+
 def _check_target(name, position, target):
     ok = (hasattr(target, "dtype") and hasattr(target, "flags") and target.dtype == "float64"
           and target.flags.f_contiguous and target.flags.writeable and target.flags.aligned)
     if not ok:
-        raise VeskError(f"{name}: argument {position + 1} is written in place and must be a writable, "
-                        "Fortran-ordered (column-major) numpy array of float64, e.g. "
-                        "numpy.zeros((m, n), order='F')")
+        _refuse(name, "badTarget", f"{name}: argument {position + 1} is written in place and must be a writable, "
+                "Fortran-ordered (column-major) numpy array of float64, e.g. numpy.zeros((m, n), order='F')")
+
+
+# The one argument of the toolbox's plug-ins that has more than two
+# dimensions: every other one is a matrix, a vector or a number.
+_PAGES = {("specfilt_sum_mt", 0)}
+_OWN = {entry[0] for entry in PLUGINS}
+
+
+def _check_arguments(name, args):
+    """Refuses what a host would hand the plug-in in another sense than the
+    caller meant: a text with a NUL (the plug-in reads only the part before
+    it: "warn\\0x" would be "warn") and, for the toolbox's own plug-ins,
+    an array of more than two dimensions where a matrix is expected
+    (a host folds the trailing dimensions into the columns, so a
+    (3, 3, 1, 2) array would be read as 3 points of 6 columns)."""
+    for k, a in enumerate(args):
+        if isinstance(a, str):
+            if "\0" in a:
+                _refuse(name, "notString", f"{name}: argument {k + 1} is a text with a NUL character in it")
+        elif name in _OWN and (name, k) not in _PAGES:
+            try:
+                shape = np.shape(a)
+            except Exception:  # not an array at all: the conversion tells
+                continue
+            while len(shape) > 2 and shape[-1] == 1:
+                shape = shape[:-1]  # dropped by the host, as in Octave
+            if len(shape) > 2:
+                _refuse(name, "badSize", f"{name}: argument {k + 1} has shape {tuple(np.shape(a))}; "
+                        "a matrix (at most two dimensions) is expected there")
 
 
 def _apart_from_target(args, position):
@@ -126,7 +166,9 @@ def _apart_from_target(args, position):
 
 
 def _run(file, name, args, nargout):
-    """One call, as the plug-in ended it: (ok, message, outputs, console, nargout)."""
+    """One call, as the plug-in ended it: (ok, message, outputs, console,
+    nargout, identifier)."""
+    _check_arguments(name, args)
     plugin = _TABLE.get(name)
     target = False
     # A call with more inputs than the plug-in takes is left to the plug-in,
@@ -140,8 +182,8 @@ def _run(file, name, args, nargout):
         nargout = 0 if target else 1
     if not isinstance(nargout, int) or nargout < 0:
         raise ValueError(f"vesk: nargout must be a whole number from 0 up, not {nargout!r}")
-    ok, message, outputs, console = _vesk.call(_handle(file), nargout, args)
-    return ok, message, outputs, console, nargout
+    ok, message, outputs, console, identifier = _vesk.call(_handle(file), nargout, args)
+    return ok, message, outputs, console, nargout, identifier
 
 
 def _print(text):
@@ -158,12 +200,24 @@ def _split_console(console):
     return [r.rstrip("\n") for r in reports], "".join(other)
 
 
-def _raise(message, console):
+def _stop_message(console):
+    """The text of a call that 'stop' ended (its host error is empty): the
+    first report lines, as the 'warn' level's warning gives them."""
+    reports, _ = _split_console(console)
+    if not reports:
+        return "the call was stopped by a contribution outside the time window"
+    more = f"\n... and {len(reports) - 5} more" if len(reports) > 5 else ""
+    return "\n".join(reports[:5]) + more
+
+
+def _raise(message, console, identifier=""):
     """A failed call: its console on stdout, then the Python exception."""
     _print(console)
     if message == _INTERRUPTED:
         raise KeyboardInterrupt(message.strip())
-    raise VeskError(message, console)
+    if message == "":
+        message = _stop_message(console)
+    raise VeskError(message, console, identifier)
 
 
 def _warn(name, count, first_lines, stacklevel):
@@ -176,9 +230,9 @@ def _warn(name, count, first_lines, stacklevel):
 def _finish(name, result, stacklevel):
     """What the caller gets of a call: outputs, console text on stdout, one
     warning for the out-of-bounds lines, or the exception."""
-    ok, message, outputs, console, nargout = result
+    ok, message, outputs, console, nargout, identifier = result
     if not ok:
-        _raise(message, console)
+        _raise(message, console, identifier)
     reports, other = _split_console(console)
     _print(other)
     if reports:

@@ -63,21 +63,22 @@ def _machine():
 
 def _chunk(file, name, args, nargout, handover=None):
     """On a worker: one call, summed up for the client as
-    (ok, message, H, status, report count, first report lines, other console).
+    (ok, message, H, status, report count, first report lines, other console,
+    identifier).
     A failed call comes back as a value and is raised by the client, as the
     one call would raise it. On the client's own machine (handover: the
     client's machine and the prefix of its block names) H travels in a block
     of shared memory (its name, shape), since sending the doubles through
     the scheduler's connection costs more than computing them."""
-    ok, message, outputs, console, _ = vesk._run(file, name, args, nargout)
+    ok, message, outputs, console, _, identifier = vesk._run(file, name, args, nargout)
     if not ok:
-        return False, message, None, 0.0, 0, [], console
+        return False, message, None, 0.0, 0, [], console, identifier
     reports, other = vesk._split_console(console)
     status = float(outputs[1][0, 0]) if len(outputs) > 1 else 0.0
     H = outputs[0]
     if handover is not None and handover[0] == _machine() and H.nbytes > 0:
         H = _to_shared(H, handover[1])
-    return True, "", H, status, len(reports), reports[:5], other
+    return True, "", H, status, len(reports), reports[:5], other, ""
 
 
 def _to_shared(H, prefix):
@@ -140,9 +141,9 @@ def _take(part, place=None):
 
 def _result(summary):
     """The chunk's H, or the call's exception (for compute=False)."""
-    ok, message, part, _, _, _, console = summary
+    ok, message, part, _, _, _, console, identifier = summary
     if not ok:
-        vesk._raise(message, console)
+        vesk._raise(message, console, identifier)
     return part
 
 
@@ -247,9 +248,9 @@ def field(name, points, *args, chunk=10000, client=None, compute=True, nargout=1
     H = results.pop()
     failed = next((r for r in results if not r[0]), None)
     if failed is not None:
-        vesk._raise(failed[1], failed[6])
+        vesk._raise(failed[1], failed[6], failed[7])
     statuses, count, first_lines = [], 0, []
-    for _, _, _, status, reports, lines, other in results:  # in the order of the points
+    for _, _, _, status, reports, lines, other, _ in results:  # in the order of the points
         statuses.append(status)
         count += reports
         first_lines += lines

@@ -184,3 +184,46 @@
 %!error <^colfilt_mt: Argument 3 must be larger or equal to 1 \(min number of CPUs\)!$> colfilt_mt(ones(4, 3), 1, -Inf)
 %!error <^colfilt_mt: Wrong number of rows in argument 4!$> colfilt_mt(ones(4, 3), [1 1], 1, zeros(4, 3))
 %!error <^colfilt_mt: Wrong number of columns in argument 4!$> colfilt_mt(ones(4, 3), [1 1], 1, zeros(5, 2))
+
+%!test
+%! ## A refused in-place call changes nothing: after '-=', every refusal
+%! ## (each naming '+=') leaves the target as it was, and the kept mode
+%! ## still subtracts.
+%! X = randn(12, 3);
+%! h = randn(4, 1);
+%! C = conv2(X, h);
+%! T = ones(15, 3);
+%! colfilt_mt(X, h, 2, T, '-=');
+%! refusals = {
+%!   "colfilt_mt(X, h, 2, 'T', '+=')",            'Arg 4 must be a matrix (not a string)'
+%!   "colfilt_mt(X, h, 2, T, '+= ')",             'Non-valid string in arg 5!'
+%!   "colfilt_mt(cat(3, X, X), h, 2, T, '+=')",   'Argument 1 must be a 2-D matrix!'
+%!   "colfilt_mt(X, cat(3, h, h), 2, T, '+=')",   'Argument 2 must be a 2-D matrix!'
+%!   "colfilt_mt(X, h, 2, cat(3, T, T), '+=')",   'Argument 4 must be a 2-D matrix!'
+%!   "colfilt_mt(single(X), h, 2, T, '+=')",      'Argument 1 must be a full real double matrix!'
+%!   "colfilt_mt(X, ones(4, 2), 2, T, '+=')",     'Argument 2 must be a vector or a matrix with as many columns as argument 1!'
+%!   "colfilt_mt(X, int8(h), 2, T, '+=')",        'Argument 2 must be a full real double matrix!'
+%!   "colfilt_mt(X, zeros(0, 1), 2, T, '+=')",    'Argument 2 must not be empty!'
+%!   "colfilt_mt(X, h, [1 2], T, '+=')",          'Argument 3 must be a scalar!'
+%!   "colfilt_mt(X, h, 0, T, '+=')",              'Argument 3 must be larger or equal to 1 (min number of CPUs)!'
+%!   "colfilt_mt(X, h, 2, ones(14, 3), '+=')",    'Wrong number of rows in argument 4!'
+%!   "colfilt_mt(X, h, 2, ones(15, 2), '+=')",    'Wrong number of columns in argument 4!'
+%!   "colfilt_mt(X, h, 2, T + 1i, '+=')",         'Argument 4 must be a full real double matrix!'
+%! };
+%! for r = 1:rows(refusals)
+%!   T = ones(15, 3);
+%!   msg = '';
+%!   try
+%!     eval([refusals{r, 1} ';']);  # by name: a handle's argument would share T
+%!   catch err
+%!     msg = err.message;
+%!   end_try_catch
+%!   assert(msg, ['colfilt_mt: ' refusals{r, 2}]);
+%!   assert(T, ones(15, 3));
+%!   colfilt_mt(X, h, 2, T);
+%!   assert(T, 1 - C, 1e-12);
+%! end
+%! colfilt_mt(X, h, 1, T, '=');
+
+%!error <^colfilt_mt: Argument 1 must be a 2-D matrix!$> colfilt_mt(randn(16, 4, 2), (1:5)', 2)
+%!error <^colfilt_mt: Argument 2 must be a 2-D matrix!$> colfilt_mt(randn(16, 4), ones(5, 1, 2), 2)

@@ -160,3 +160,70 @@
 %!error <^specfilt_mt: Argument 3 must be larger or equal to 1 \(min number of CPUs\)!$> specfilt_mt(ones(4, 3), 1, NaN)
 %!error <^specfilt_mt: Wrong number of rows in argument 4!$> specfilt_mt(ones(4, 3), [1 1], 1, zeros(4, 3))
 %!error <^specfilt_mt: Wrong number of columns in argument 4!$> specfilt_mt(ones(4, 3), [1 1], 1, zeros(5, 2), '=')
+
+%!test
+%! ## A refused in-place call changes nothing: after '-=', every refusal
+%! ## (each naming another mode, a wisdom FFTW cannot load among them)
+%! ## leaves the target as it was, and the kept mode still subtracts.
+%! X = randn(12, 3);
+%! h = randn(4, 1);
+%! C = conv2(X, h);
+%! [~, w] = specfilt_mt(X, h, 1);
+%! bad = w(1:floor(end / 2));   # half of a real wisdom text
+%! T = ones(15, 3);
+%! specfilt_mt(X, h, 2, T, '-=');
+%! refusals = {
+%!   "specfilt_mt(X, h, 2, 'T', '+=')",             'Arg 4 must be a matrix (not a string)'
+%!   "specfilt_mt(X, h, 2, T, 1)",                  'Argument 5 is not a valid string format!'
+%!   "specfilt_mt(X, h, 2, T, 'x')",                'Non-valid string in arg 5!'
+%!   "specfilt_mt(X, h, 2, T, w, 1)",               'Argument 6 is not a valid string format!'
+%!   "specfilt_mt(X, h, 2, T, w, '*=')",            'Non-valid string in arg 6!'
+%!   "specfilt_mt(X, h, 2, T, 1, '+=')",            'Argument 5 must be a string!'
+%!   "specfilt_mt(X, h, 2, T, 'abc', '+=')",        'The string in 5th arg do not seem to be in a fftw wisdom format!'
+%!   "specfilt_mt(X, h, 2, T, bad, '+=')",          'Failed to load fftw wisdom!'
+%!   "specfilt_mt(X, h, 2, T, bad, '=')",           'Failed to load fftw wisdom!'
+%!   "specfilt_mt(X, h, 2, T, bad)",                'Failed to load fftw wisdom!'
+%!   "specfilt_mt(cat(3, X, X), h, 2, T, '+=')",    'Argument 1 must be a 2-D matrix!'
+%!   "specfilt_mt(X, cat(3, h, h), 2, T, '+=')",    'Argument 2 must be a 2-D matrix!'
+%!   "specfilt_mt(X, h, 2, cat(3, T, T), '+=')",    'Argument 4 must be a 2-D matrix!'
+%!   "specfilt_mt(true(12, 3), h, 2, T, '+=')",     'Argument 1 must be a full real double matrix!'
+%!   "specfilt_mt(X, ones(4, 2), 2, T, '+=')",      'Argument 2 must be a vector or a matrix with as many columns as argument 1!'
+%!   "specfilt_mt(X, zeros(0, 1), 2, T, '+=')",     'Argument 2 must not be empty!'
+%!   "specfilt_mt(X, h, [], T, '+=')",              'Argument 3 must be a scalar!'
+%!   "specfilt_mt(X, h, NaN, T, '+=')",             'Argument 3 must be larger or equal to 1 (min number of CPUs)!'
+%!   "specfilt_mt(X, h, 2, ones(14, 3), '+=')",     'Wrong number of rows in argument 4!'
+%!   "specfilt_mt(X, h, 2, ones(15, 2), w, '+=')",  'Wrong number of columns in argument 4!'
+%!   "specfilt_mt(X, h, 2, single(T), '+=')",       'Argument 4 must be a full real double matrix!'
+%! };
+%! for r = 1:rows(refusals)
+%!   T = ones(15, 3);
+%!   msg = '';
+%!   try
+%!     eval([refusals{r, 1} ';']);  # by name: a handle's argument would share T
+%!   catch err
+%!     msg = err.message;
+%!   end_try_catch
+%!   assert(msg, ['specfilt_mt: ' refusals{r, 2}]);
+%!   assert(T, ones(15, 3));
+%!   specfilt_mt(X, h, 2, T);
+%!   assert(T, 1 - C, 1e-10);
+%! end
+%! specfilt_mt(X, h, 1, T, '=');
+
+%!test
+%! ## Ctrl-C during the setup (planning with FFTW_MEASURE takes seconds for
+%! ## this length, the one column milliseconds) ends the call: the interrupt
+%! ## was once written over when the columns began.
+%! system(sprintf('(sleep 0.3; kill -INT %d) &', getpid()));
+%! msg = '';
+%! try
+%!   [y, w] = specfilt_mt(ones(100000, 1), 1, 1);
+%! catch err
+%!   msg = err.message;
+%! end_try_catch
+%! assert(regexp(msg, '^specfilt_mt: CTRL-C pressed!\n?$'), 1);
+%! assert(! exist('y', 'var'));
+%! assert(specfilt_mt([1; 2], [1; 1], 1), [1; 3; 2], 1e-12);
+
+%!error <^specfilt_mt: Argument 1 must be a 2-D matrix!$> specfilt_mt(randn(16, 4, 2), (1:5)', 2)
+%!error <^specfilt_mt: Argument 2 must be a 2-D matrix!$> specfilt_mt(randn(16, 4), ones(5, 1, 2), 2)

@@ -8,6 +8,17 @@
 %! assert(find(H) - 1, round(10 * 1000 / 1500 / 0.01));
 
 %!test
+%! ## At its centre of curvature the one sample times dt is the bowl's depth
+%! ## (the shell's area over 2*pi*Rc), shallow and deep bowls alike.
+%! Rc = 50; dt = 0.01;
+%! for ratio = [0.2 0.4 0.6 0.8 0.9 0.95]
+%!   R = ratio * Rc; h = Rc - sqrt(Rc^2 - R^2);
+%!   H = vesk_bowl_in([0 0 Rc], [R Rc], [0.02 0.02 dt 4000], 0, [1 1500 0]);
+%!   assert(nnz(H), 1);
+%!   assert(max(H) * dt / 1000, h, 1e-4 * h);
+%! endfor
+
+%!test
 %! ## A nearly flat bowl is vesk_disc on the same grid (running sums, since
 %! ## an element within a hair of a half sample may take the neighbour).
 %! Ro = [0 0 30; 3 -2 15];

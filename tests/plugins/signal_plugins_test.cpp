@@ -260,3 +260,170 @@ TEST(SignalPlugins, ARefusedWisdomRestoresTheHostsHandler) {
 }
 
 }  // namespace
+
+namespace {
+
+// A refused in-place call changes nothing: after a call that sets "-=",
+// every refusal (whatever check refuses, the wisdom FFTW cannot load
+// included, each naming another mode) leaves the target as it was, and the
+// next call in the kept mode still subtracts.
+TEST(SignalPlugins, ARefusedInPlaceCallLeavesTheKeptModeAndTheTarget) {
+  const Value X = noise(12, 3, 21), h = noise(4, 1, 22);
+  const Value C = convolution(X, h);
+  const Value ones = matrix(15, 3, std::vector<double>(15 * 3, 1.0));
+  Value X3 = X, h3 = matrix(2, 2, {1, 2, 3, 4}), T3 = ones;
+  X3.dims = {12, 1, 3};
+  h3.dims = {2, 1, 2};
+  T3.dims = {15, 1, 3};
+  // Half of a real wisdom text: it names fftw_wisdom, and FFTW cannot load it.
+  const CallResult planned = call(plugin("specfilt_mt"), 2, {X, h, scalar(1)});
+  ASSERT_TRUE(planned.ok) << planned.error;
+  ASSERT_EQ(planned.outputs.size(), 2u);
+  const std::string whole = planned.outputs[1].text;
+  const std::string half = whole.substr(0, whole.size() / 2);
+  ASSERT_NE(half.find("fftw_wisdom"), std::string::npos);
+  const Value cpus = scalar(2), add = text("+="), assign = text("=");
+  struct InPlaceRefusal {
+    const char* name;
+    int nlhs;
+    std::vector<Value> inputs;  // the target is input 4 where there is one
+    const char* message;
+  };
+  const InPlaceRefusal refusals[] = {
+      {"colfilt_mt", 1, {X, h, cpus, ones, add}, "No output arguments required for colfilt_mt in in-place operating mode!"},
+      {"colfilt_mt", 0, {X, h, cpus, text("T"), add}, "Arg 4 must be a matrix (not a string)"},
+      {"colfilt_mt", 0, {X, h, cpus, ones, text("+= ")}, "Non-valid string in arg 5!"},
+      {"colfilt_mt", 0, {X3, h, cpus, ones, add}, "Argument 1 must be a 2-D matrix!"},
+      {"colfilt_mt", 0, {X, h3, cpus, ones, add}, "Argument 2 must be a 2-D matrix!"},
+      {"colfilt_mt", 0, {X, h, cpus, T3, add}, "Argument 4 must be a 2-D matrix!"},
+      {"colfilt_mt", 0, {text("X"), h, cpus, ones, add}, "Argument 1 must be a full real double matrix!"},
+      {"colfilt_mt", 0, {X, matrix(4, 2), cpus, ones, add},
+       "Argument 2 must be a vector or a matrix with as many columns as argument 1!"},
+      {"colfilt_mt", 0, {X, of_kind(Kind::Single, 4, 1), cpus, ones, add}, "Argument 2 must be a full real double matrix!"},
+      {"colfilt_mt", 0, {X, matrix(0, 1), cpus, ones, add}, "Argument 2 must not be empty!"},
+      {"colfilt_mt", 0, {X, h, row({1, 2}), ones, add}, "Argument 3 must be a scalar!"},
+      {"colfilt_mt", 0, {X, h, scalar(0), ones, add}, "Argument 3 must be larger or equal to 1 (min number of CPUs)!"},
+      {"colfilt_mt", 0, {X, h, cpus, matrix(14, 3), add}, "Wrong number of rows in argument 4!"},
+      {"colfilt_mt", 0, {X, h, cpus, matrix(15, 2), add}, "Wrong number of columns in argument 4!"},
+      {"colfilt_mt", 0, {X, h, cpus, of_kind(Kind::Int32, 15, 3), add}, "Argument 4 must be a full real double matrix!"},
+      {"specfilt_mt", 1, {X, h, cpus, ones, add}, "No output arguments required for specfilt_mt in in-place operating mode!"},
+      {"specfilt_mt", 0, {X, h, cpus, text("T"), add}, "Arg 4 must be a matrix (not a string)"},
+      {"specfilt_mt", 0, {X, h, cpus, ones, scalar(1)}, "Argument 5 is not a valid string format!"},
+      {"specfilt_mt", 0, {X, h, cpus, ones, text("x")}, "Non-valid string in arg 5!"},
+      {"specfilt_mt", 0, {X, h, cpus, ones, text(whole), scalar(1)}, "Argument 6 is not a valid string format!"},
+      {"specfilt_mt", 0, {X, h, cpus, ones, text(whole), text("*")}, "Non-valid string in arg 6!"},
+      {"specfilt_mt", 0, {X, h, cpus, ones, scalar(1), add}, "Argument 5 must be a string!"},
+      {"specfilt_mt", 0, {X, h, cpus, ones, text("x"), add},
+       "The string in 5th arg do not seem to be in a fftw wisdom format!"},
+      {"specfilt_mt", 0, {X, h, cpus, ones, text(half), add}, "Failed to load fftw wisdom!"},
+      {"specfilt_mt", 0, {X, h, cpus, ones, text(half), assign}, "Failed to load fftw wisdom!"},
+      {"specfilt_mt", 0, {X, h, cpus, ones, text("(fftw_wisdom junk)")}, "Failed to load fftw wisdom!"},
+      {"specfilt_mt", 0, {X3, h, cpus, ones, add}, "Argument 1 must be a 2-D matrix!"},
+      {"specfilt_mt", 0, {X, h3, cpus, ones, add}, "Argument 2 must be a 2-D matrix!"},
+      {"specfilt_mt", 0, {X, h, cpus, T3, add}, "Argument 4 must be a 2-D matrix!"},
+      {"specfilt_mt", 0, {text("X"), h, cpus, ones, add}, "Argument 1 must be a full real double matrix!"},
+      {"specfilt_mt", 0, {X, matrix(4, 2), cpus, ones, add},
+       "Argument 2 must be a vector or a matrix with as many columns as argument 1!"},
+      {"specfilt_mt", 0, {X, matrix(0, 1), cpus, ones, add}, "Argument 2 must not be empty!"},
+      {"specfilt_mt", 0, {X, h, row({1, 2}), ones, add}, "Argument 3 must be a scalar!"},
+      {"specfilt_mt", 0, {X, h, scalar(NAN), ones, add}, "Argument 3 must be larger or equal to 1 (min number of CPUs)!"},
+      {"specfilt_mt", 0, {X, h, cpus, matrix(14, 3), add}, "Wrong number of rows in argument 4!"},
+      {"specfilt_mt", 0, {X, h, cpus, matrix(15, 2), text(whole), add}, "Wrong number of columns in argument 4!"},
+      {"specfilt_mt", 0, {X, h, cpus, of_kind(Kind::Logical, 15, 3), add}, "Argument 4 must be a full real double matrix!"},
+  };
+  for (const char* name : {"colfilt_mt", "specfilt_mt"}) {
+    std::vector<Value> set = {X, h, cpus, ones, text("-=")};
+    ASSERT_TRUE(call_in_place(plugin(name), 0, &set).ok);
+    for (const InPlaceRefusal& r : refusals) {
+      if (std::string(r.name) != name) continue;
+      std::vector<Value> in = r.inputs;
+      const std::vector<Value> before = in;
+      const CallResult result = call_in_place(plugin(name), r.nlhs, &in);
+      EXPECT_FALSE(result.ok) << name << ": " << r.message;
+      EXPECT_EQ(result.error, r.message);
+      if (in.size() > 3 && !before[3].is_text && before[3].kind == Kind::Double)
+        EXPECT_EQ(in[3].re, before[3].re) << name << ": " << r.message;
+      std::vector<Value> kept = {X, h, cpus, ones};
+      ASSERT_TRUE(call_in_place(plugin(name), 0, &kept).ok);
+      EXPECT_LE(relative_error(kept[3], plus(ones, C, -1)), 1e-10) << name << " after: " << r.message;
+    }
+    std::vector<Value> reset = {X, h, cpus, ones, text("=")};
+    ASSERT_TRUE(call_in_place(plugin(name), 0, &reset).ok);
+  }
+}
+
+// A 3-D array is no matrix of columns: refused out of place too, where it
+// once gave a result with its pages as more columns.
+TEST(SignalPlugins, ThreeDimensionalArraysAreRefused) {
+  Value X3 = noise(16, 8, 23);
+  X3.dims = {16, 4, 2};
+  Value h3 = matrix(5, 2, std::vector<double>(10, 1.0));
+  h3.dims = {5, 1, 2};
+  for (const char* name : {"colfilt_mt", "specfilt_mt"}) {
+    expect_error(name, 1, {X3, matrix(5, 1, {1, 2, 3, 4, 5}), scalar(2)}, "Argument 1 must be a 2-D matrix!");
+    expect_error(name, 1, {noise(16, 4, 24), h3, scalar(2)}, "Argument 2 must be a 2-D matrix!");
+    Value flat = noise(16, 4, 24);
+    flat.dims = {16, 4, 1};  // a trailing page of one is still a matrix
+    EXPECT_TRUE(call(plugin(name), 1, {flat, scalar(1), scalar(1)}).ok) << name;
+  }
+}
+
+// Sends one SIGINT as soon as a plug-in's handler is in (the setup of the
+// call has barely begun), then no more.
+struct OneEarlyInterrupt {
+  std::thread thread;
+  std::atomic<bool> done{false};
+  explicit OneEarlyInterrupt(void (*ours)(int))
+      : thread([this, ours] {
+          while (!done.load()) {
+            struct sigaction now;
+            sigaction(SIGINT, nullptr, &now);
+            if (now.sa_handler != ours) {
+              kill(getpid(), SIGINT);
+              return;
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+          }
+        }) {}
+  ~OneEarlyInterrupt() {
+    done.store(true);
+    thread.join();
+  }
+};
+
+// An interrupt during the setup of a spectral call (arrays, planning, the
+// filter spectra: seconds for a long column) ends the call with the
+// interrupt message; it was once written over when the columns began.
+TEST(SignalPlugins, AnInterruptDuringTheSetupEndsTheCall) {
+  static void (*const handler)(int) = [](int) {};
+  struct sigaction previous;
+  sigaction(SIGINT, nullptr, &previous);
+  signal(SIGINT, handler);
+  const size_t M = size_t(1) << 21;
+  const Value X = matrix(M, 1, std::vector<double>(M, 1.0));
+  Value pages = matrix(M / 2, 2, std::vector<double>(M, 1.0));
+  pages.dims = {M / 2, 1, 2};
+  Value small_pages = noise(8, 2, 25);
+  small_pages.dims = {8, 1, 2};
+  struct Case {
+    const char* name;
+    std::vector<Value> inputs;
+    std::vector<Value> next;  // a short call after it, which works
+  };
+  const Case cases[] = {{"specfilt_mt", {X, scalar(1), scalar(1)}, {noise(8, 1, 25), scalar(1), scalar(1)}},
+                        {"specfilt_sum_mt", {pages, row({1, 1}), scalar(1)}, {small_pages, row({1, 1}), scalar(1)}}};
+  for (const Case& c : cases) {
+    CallResult r;
+    {
+      OneEarlyInterrupt interrupt(handler);
+      r = call(plugin(c.name), 1, c.inputs);
+    }
+    EXPECT_FALSE(r.ok) << c.name;
+    EXPECT_EQ(r.error, "CTRL-C pressed!\n") << c.name;
+    EXPECT_TRUE(r.outputs.empty());
+    EXPECT_TRUE(call(plugin(c.name), 1, c.next).ok) << c.name;
+  }
+  sigaction(SIGINT, &previous, nullptr);
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 outputs, errors, warnings, interrupts, the in-place path, threads and the
 signal handlers of the interpreter."""
 import os
+import re
 import signal
 import threading
 import time
@@ -154,11 +155,14 @@ def test_warn_gives_one_warning_with_count_and_first_lines(plate, capsys):
     assert err[0, 0] == -3 and np.array_equal(H, H2)
 
 
-def test_stop_raises_the_empty_message_after_its_report(plate, capsys):
+def test_stop_raises_its_first_report_line_not_an_empty_message(plate, capsys):
+    # The host error of 'stop' is empty; the exception says what stopped it.
     with pytest.raises(vesk.VeskError) as e:
         vesk.vesk_plate(piston_points(3), *SHORT)
-    assert e.value.args == ("",)
-    assert e.value.console.startswith("SIR out of bounds (offset = ")
+    first = e.value.console.splitlines()[0]
+    assert re.fullmatch(r"SIR out of bounds \(offset = -?\d+ samples\)", first)
+    assert e.value.args == (first,) and str(e.value) == first
+    assert e.value.identifier == "vesk:vesk_plate:outOfBounds"
     assert capsys.readouterr().out == e.value.console
 
 

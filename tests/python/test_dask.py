@@ -97,14 +97,17 @@ def test_errors_come_back_as_from_one_call(client):
     assert e.value.args == ("Argument 2 must be a vector of length 2!",)
     with pytest.raises(vesk.VeskError) as e:
         vesk.dask.field("vesk_plate", points, *SHORT, chunk=5, client=client)
-    assert e.value.args == ("",) and e.value.console.startswith("SIR out of bounds (offset = ")
+    assert e.value.args[0].startswith("SIR out of bounds (offset = ")
+    assert e.value.console.startswith(e.value.args[0])
+    assert e.value.identifier == "vesk:vesk_plate:outOfBounds"
     # Only the last chunk fails: the first report is its, as in one call.
     far = np.vstack([piston_points(12), [[0, 0, 80]]])
     with pytest.raises(vesk.VeskError) as one:
         vesk.vesk_plate(far, *ARGS)
     with pytest.raises(vesk.VeskError) as e:
         vesk.dask.field("vesk_plate", far, *ARGS, chunk=4, client=client)
-    assert e.value.args == ("",) and e.value.console == one.value.console
+    assert e.value.args == one.value.args and e.value.console == one.value.console
+    assert e.value.identifier == one.value.identifier == "vesk:vesk_plate:outOfBounds"
 
 
 def test_interrupted_field_cancels_and_the_cluster_goes_on(client):

@@ -140,8 +140,9 @@ def bowl_case(convex):
     h = Rc - math.sqrt(Rc * Rc - R * R)
     X, Y = disc_grid(R, dx, dy)
     Z0, Z1, Z2, Z3 = (shell_height(X + ox, Y + oy, Rc, h) for ox, oy in ((0, 0), (dx, 0), (0, dy), (dx, dy)))
-    area = 0.5 * np.sqrt(dx ** 2 + (Z1 - Z0) ** 2) * np.sqrt(dy ** 2 + (Z2 - Z0) ** 2) \
-        + 0.5 * np.sqrt(dx ** 2 + (Z3 - Z2) ** 2) * np.sqrt(dy ** 2 + (Z3 - Z1) ** 2)
+    # Two triangles on the corners, each half the norm of its edges' cross product.
+    area = 0.5 * np.sqrt(dx ** 2 * dy ** 2 + dy ** 2 * (Z1 - Z0) ** 2 + dx ** 2 * (Z2 - Z0) ** 2) \
+        + 0.5 * np.sqrt(dx ** 2 * dy ** 2 + dy ** 2 * (Z3 - Z2) ** 2 + dx ** 2 * (Z3 - Z1) ** 2)
     zs = -Z0 if convex else Z0
     # Points in front, on the axis inside the bowl, and beside a deep rim.
     points = np.array([[0.0, 0.0, 12.0], [0.5, 0.2, 2.0], [3.5, -1.0, 0.4], [1.0, 2.0, 7.0]])

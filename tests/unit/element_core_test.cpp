@@ -22,30 +22,39 @@ namespace {
 const double two_pi = 6.283185307179586;
 
 struct Form {
-  int distance, amplitude_of, extra_of;
+  ElementDistance distance;
+  ElementAmplitude amplitude_of;
+  ElementExtraDelay extra_of;
 };
 
 // The literal expression of each form, one element at a time.
 double literal_r(const Form& f, const ElementTerms& t, const ElementChunk& c, int e) {
   switch (f.distance) {
-    case DistanceRowThenPoint: return std::sqrt((c.t1[e] + t.row2) + t.point2);
-    case DistanceRowLast: return std::sqrt(t.row2 + (c.t1[e] + t.point2));
-    case DistancePointThenRow: return std::sqrt((c.t1[e] + t.point2) + t.row2);
-    case DistanceElementThird: return std::sqrt((c.t1[e] + t.row2) + c.t3[e]);
-    default: return c.t1[e];
+    case ElementDistance::RowThenPoint:
+      return std::sqrt((c.t1[e] + t.row2) + t.point2);
+    case ElementDistance::RowLast:
+      return std::sqrt(t.row2 + (c.t1[e] + t.point2));
+    case ElementDistance::PointThenRow:
+      return std::sqrt((c.t1[e] + t.point2) + t.row2);
+    case ElementDistance::ElementThird:
+      return std::sqrt((c.t1[e] + t.row2) + c.t3[e]);
+    default:
+      return c.t1[e];
   }
 }
 
 TEST(ElementPass, EveryFormLandsOnTheLiteralSampleWithTheLiteralWeight) {
   std::mt19937_64 random(7);
   std::uniform_real_distribution<double> square(0.0, 400.0), extra(-3.0, 3.0), amplitude(0.0, 2.0);
-  const int distances[] = {DistanceRowThenPoint, DistanceRowLast, DistancePointThenRow, DistanceElementThird,
-                           DistanceGiven};
+  const ElementDistance distances[] = {ElementDistance::RowThenPoint, ElementDistance::RowLast,
+                                       ElementDistance::PointThenRow, ElementDistance::ElementThird,
+                                       ElementDistance::Given};
   const double dt = 0.01, delay = -5.0, cp = 1480.0;  // every sample inside the window
   const int nt = 40000;
-  for (int distance : distances)
-    for (int amplitude_of : {AmplitudeShared, AmplitudePerElement})
-      for (int extra_of : {ExtraNone, ExtraShared, ExtraPerElement}) {
+  for (ElementDistance distance : distances)
+    for (ElementAmplitude amplitude_of : {ElementAmplitude::Shared, ElementAmplitude::PerElement})
+      for (ElementExtraDelay extra_of :
+           {ElementExtraDelay::None, ElementExtraDelay::Shared, ElementExtraDelay::PerElement}) {
         const Form f{distance, amplitude_of, extra_of};
         const ElementTerms terms{distance, amplitude_of, extra_of, square(random), square(random), 0.75, 2.5};
         ElementChunk chunk;
@@ -62,11 +71,11 @@ TEST(ElementPass, EveryFormLandsOnTheLiteralSampleWithTheLiteralWeight) {
         ASSERT_EQ(element_pass(&sink, &chunk, n, terms), 0);
         for (int e = 0; e < n; ++e) {
           const double r = literal_r(f, terms, chunk, e);
-          const double a = amplitude_of == AmplitudeShared ? terms.amplitude : chunk.amplitude[e];
+          const double a = amplitude_of == ElementAmplitude::Shared ? terms.amplitude : chunk.amplitude[e];
           const double w = a / (two_pi * r) / dt * 1000.0;
           double p = r * 1000.0 / cp - delay;
-          if (extra_of == ExtraShared) p = p + terms.extra;
-          if (extra_of == ExtraPerElement) p = p + chunk.extra[e];
+          if (extra_of == ElementExtraDelay::Shared) p = p + terms.extra;
+          if (extra_of == ElementExtraDelay::PerElement) p = p + chunk.extra[e];
           const int k = static_cast<int>(std::nearbyint(p / dt));
           ASSERT_TRUE(k >= 0 && k < nt);
           EXPECT_EQ(chunk.r[e], r);
@@ -74,7 +83,8 @@ TEST(ElementPass, EveryFormLandsOnTheLiteralSampleWithTheLiteralWeight) {
           want[k] += w;
         }
         EXPECT_EQ(element_sink_end(&sink), 0);
-        EXPECT_EQ(column, want) << "form " << distance << " " << amplitude_of << " " << extra_of;
+        EXPECT_EQ(column, want) << "form " << static_cast<int>(distance) << " " << static_cast<int>(amplitude_of) << " "
+                                << static_cast<int>(extra_of);
       }
 }
 
@@ -86,7 +96,7 @@ TEST(ElementPass, HalfwayPositionsGoToTheEvenSample) {
   std::vector<double> column(8);
   ElementSink sink;
   element_sink_begin(&sink, 1.0, 0.0, 1000.0, 0.0, 8, Warn, column.data());
-  const ElementTerms terms{DistanceGiven, AmplitudeShared, ExtraNone, 0, 0, 1.0, 0};
+  const ElementTerms terms{ElementDistance::Given, ElementAmplitude::Shared, ElementExtraDelay::None, 0, 0, 1.0, 0};
   element_pass(&sink, &chunk, 2, terms);
   EXPECT_EQ(column[2], 1.0 / (two_pi * 2.5) * 1000.0);
   EXPECT_EQ(column[4], 1.0 / (two_pi * 3.5) * 1000.0);
@@ -128,7 +138,7 @@ TEST(ElementSink, StopEndsThePointAndResumeLetsTheNextElementGoOn) {
   std::vector<double> column(10);
   ElementSink sink;
   element_sink_begin(&sink, 1.0, 0.0, 1000.0, 0.0, 10, ParallelStop, column.data());
-  const ElementTerms terms{DistanceGiven, AmplitudeShared, ExtraNone, 0, 0, 1.0, 0};
+  const ElementTerms terms{ElementDistance::Given, ElementAmplitude::Shared, ElementExtraDelay::None, 0, 0, 1.0, 0};
   EXPECT_EQ(element_pass(&sink, &chunk, 4, terms), ParallelStop);
   EXPECT_TRUE(element_point_ends(&sink));
   EXPECT_EQ(take_console(), "SIR out of bounds (offset = 41 samples)\n");

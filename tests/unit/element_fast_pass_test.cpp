@@ -38,7 +38,7 @@ void expect_literal_sums(const std::vector<double>& r, const std::vector<double>
   ElementSink sink;
   element_sink_begin(&sink, w.dt, w.delay, w.cp, 0.0, w.nt, Warn, column.data());
   ElementChunk chunk;
-  const ElementTerms terms{DistanceGiven, AmplitudePerElement, ExtraNone, 0, 0, 0, 0};
+  const ElementTerms terms{ElementDistance::Given, ElementAmplitude::PerElement, ElementExtraDelay::None, 0, 0, 0, 0};
   for (size_t first = 0; first < r.size(); first += element_chunk) {
     const int n = static_cast<int>(std::min<size_t>(element_chunk, r.size() - first));
     for (int e = 0; e < n; ++e) {
@@ -114,7 +114,7 @@ TEST(ElementFastPass, WeightsAreTheLiteralOnesOverManyBinades) {
       r.push_back(i % 17 == 0 ? std::ldexp(1.0, i % 7) : 1.0 + 99.0 * unit(random));
       amplitude.push_back(i % 13 == 0 ? scale : (unit(random) - 0.5) * scale);
     }
-    const ElementTerms terms{DistanceGiven, AmplitudePerElement, ExtraNone, 0, 0, 0, 0};
+    const ElementTerms terms{ElementDistance::Given, ElementAmplitude::PerElement, ElementExtraDelay::None, 0, 0, 0, 0};
     ElementSink sink;
     element_sink_begin(&sink, dt, 0.0, 1500.0, 0.0, nt, Warn, column.data());
     ElementChunk chunk;
@@ -147,7 +147,7 @@ TEST(ElementFastPass, ReportsInsideARunKeepTheOrderOfTheSums) {
   }
   ElementSink sink;
   element_sink_begin(&sink, w.dt, w.delay, w.cp, 0.0, w.nt, Warn, column.data());
-  const ElementTerms terms{DistanceGiven, AmplitudePerElement, ExtraNone, 0, 0, 0, 0};
+  const ElementTerms terms{ElementDistance::Given, ElementAmplitude::PerElement, ElementExtraDelay::None, 0, 0, 0, 0};
   EXPECT_EQ(element_pass(&sink, &chunk, 8, terms), Warn);
   EXPECT_EQ(take_console(), brute_force::report_lines({41, 3}));
   EXPECT_EQ(column, want);

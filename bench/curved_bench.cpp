@@ -1,10 +1,10 @@
 // The curved single transducers, one thread, elements per second: the
 // concave bowl and the concave strip beside the flat piston of the same
 // aperture, and beside plainly written vectorisable loops of the same work
-// (the bowl's ten square roots per element; the strip's height, distance and
+// (the bowl's eight square roots per element; the strip's height, distance and
 // facing value per element), lossless; lossy, the column spectrum against
 // the literal filter, one transform per element.
-//   build/bench/vesk_bench --benchmark_filter=Shell
+//   build/bench/vesk_bench --benchmark_filter=Curved
 //
 // Lossless: 10 mm apertures at 0.05 mm, nt = 4000, dt = 0.01 us, cp = 1500
 // m/s; the point (2, 1, 30) mm. Bowl R = 5, Rc = 20 (31 400 elements);
@@ -53,7 +53,7 @@ std::vector<Centre> tube_centres(double s) {
   return c;
 }
 
-void BM_ShellFlatPiston(benchmark::State& state) {
+void BM_CurvedFlatPiston(benchmark::State& state) {
   std::vector<double> column(nt);
   for (auto _ : state) {
     plate_sir(x, y, z, aperture, aperture, step, step, dt, nt, delay, 1, cp, 0, column.data(), Ignore);
@@ -61,9 +61,9 @@ void BM_ShellFlatPiston(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * 200 * 200);
 }
-BENCHMARK(BM_ShellFlatPiston);
+BENCHMARK(BM_CurvedFlatPiston);
 
-void BM_ShellBowlIn(benchmark::State& state) {
+void BM_CurvedBowlIn(benchmark::State& state) {
   const long elements = static_cast<long>(bowl_centres(step).size());
   std::vector<double> column(nt);
   for (auto _ : state) {
@@ -72,7 +72,7 @@ void BM_ShellBowlIn(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * elements);
 }
-BENCHMARK(BM_ShellBowlIn);
+BENCHMARK(BM_CurvedBowlIn);
 
 // The yardstick: the bowl element as written, over the centres in flat
 // arrays, branch-free, then the scatter. Built for AVX2 and without traps,
@@ -87,8 +87,9 @@ __attribute__((target("avx2"))) void bowl_plain(const double* xs, const double* 
     const double Z2 = Rc - std::sqrt(Rc * Rc - X * X - (Y + d) * (Y + d));
     const double Z3 = Rc - std::sqrt(Rc * Rc - (X + d) * (X + d) - (Y + d) * (Y + d));
     const double zs = Rc - std::sqrt(Rc * Rc - X * X - Y * Y);
-    const double dA = 0.5 * std::sqrt(d * d + (Z1 - Z0) * (Z1 - Z0)) * std::sqrt(d * d + (Z2 - Z0) * (Z2 - Z0)) +
-                      0.5 * std::sqrt(d * d + (Z3 - Z2) * (Z3 - Z2)) * std::sqrt(d * d + (Z3 - Z1) * (Z3 - Z1));
+    const double d2 = d * d, d4 = d2 * d2;
+    const double dA = 0.5 * std::sqrt((d4 + d2 * ((Z1 - Z0) * (Z1 - Z0))) + d2 * ((Z2 - Z0) * (Z2 - Z0))) +
+                      0.5 * std::sqrt((d4 + d2 * ((Z3 - Z2) * (Z3 - Z2))) + d2 * ((Z3 - Z1) * (Z3 - Z1)));
     const double re = std::sqrt(((x - X) * (x - X) + (y - Y) * (y - Y)) + (z - zs) * (z - zs));
     const double facing = -(X * (x - X) + Y * (y - Y) + (zs - Rc) * (z - zs)) / (Rc * re);
     w[e] = ((facing < 0) | behind ? 0.0 : dA) / (two_pi * re) / dt * 1000;
@@ -96,7 +97,7 @@ __attribute__((target("avx2"))) void bowl_plain(const double* xs, const double* 
   }
 }
 
-void BM_ShellBowlPlainLoop(benchmark::State& state) {
+void BM_CurvedBowlPlainLoop(benchmark::State& state) {
   const std::vector<Centre> c = bowl_centres(step);
   std::vector<double> xs(c.size()), ys(c.size()), w(c.size()), n(c.size());
   for (size_t e = 0; e < c.size(); ++e) xs[e] = c[e].xs, ys[e] = c[e].ys;
@@ -109,9 +110,9 @@ void BM_ShellBowlPlainLoop(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * static_cast<long>(c.size()));
 }
-BENCHMARK(BM_ShellBowlPlainLoop);
+BENCHMARK(BM_CurvedBowlPlainLoop);
 
-void BM_ShellTubeIn(benchmark::State& state) {
+void BM_CurvedTubeIn(benchmark::State& state) {
   const long elements = static_cast<long>(tube_centres(step).size());
   std::vector<double> column(nt);
   for (auto _ : state) {
@@ -120,7 +121,7 @@ void BM_ShellTubeIn(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * elements);
 }
-BENCHMARK(BM_ShellTubeIn);
+BENCHMARK(BM_CurvedTubeIn);
 
 // The yardstick: the strip element as written, over the centres in flat
 // arrays (the row's height taken per element, as a plain loop would).
@@ -137,7 +138,7 @@ __attribute__((target("avx2"))) void tube_plain(const double* xs, const double* 
   }
 }
 
-void BM_ShellTubePlainLoop(benchmark::State& state) {
+void BM_CurvedTubePlainLoop(benchmark::State& state) {
   const std::vector<Centre> c = tube_centres(step);
   std::vector<double> xs(c.size()), ys(c.size()), w(c.size()), n(c.size());
   for (size_t e = 0; e < c.size(); ++e) xs[e] = c[e].xs, ys[e] = c[e].ys;
@@ -152,14 +153,14 @@ void BM_ShellTubePlainLoop(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * static_cast<long>(c.size()));
 }
-BENCHMARK(BM_ShellTubePlainLoop);
+BENCHMARK(BM_CurvedTubePlainLoop);
 
 // ---- Lossy ---------------------------------------------------------------------
 
 const double lossy_step = 0.1, lossy_dt = 0.02, alpha = 0.5, lossy_delay = 18;
 const int lossy_nt = 1024;
 
-void BM_ShellLossyBowlIn(benchmark::State& state) {
+void BM_CurvedLossyBowlIn(benchmark::State& state) {
   std::vector<double> column(lossy_nt);
   for (auto _ : state) {
     bowl_in_sir(x, y, z, R, Rc, lossy_step, lossy_step, lossy_dt, lossy_nt, lossy_delay, 1, cp, alpha, column.data(),
@@ -168,9 +169,9 @@ void BM_ShellLossyBowlIn(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * static_cast<long>(bowl_centres(lossy_step).size()));
 }
-BENCHMARK(BM_ShellLossyBowlIn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CurvedLossyBowlIn)->Unit(benchmark::kMillisecond);
 
-void BM_ShellLossyTubeIn(benchmark::State& state) {
+void BM_CurvedLossyTubeIn(benchmark::State& state) {
   std::vector<double> column(lossy_nt);
   for (auto _ : state) {
     tube_in_sir(x, y, z, aperture, aperture, tube_R, lossy_step, lossy_step, lossy_dt, lossy_nt, lossy_delay, 1, cp,
@@ -179,12 +180,12 @@ void BM_ShellLossyTubeIn(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * static_cast<long>(tube_centres(lossy_step).size()));
 }
-BENCHMARK(BM_ShellLossyTubeIn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CurvedLossyTubeIn)->Unit(benchmark::kMillisecond);
 
 // One transform per element: the literal filter on the bowl's elements
 // (their distances and samples from the plain loop; the areas do not
 // change the cost).
-void BM_ShellLossyBowlPerElement(benchmark::State& state) {
+void BM_CurvedLossyBowlPerElement(benchmark::State& state) {
   const std::vector<Centre> c = bowl_centres(lossy_step);
   std::vector<double> column(lossy_nt);
   for (auto _ : state) {
@@ -201,7 +202,7 @@ void BM_ShellLossyBowlPerElement(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * static_cast<long>(c.size()));
 }
-BENCHMARK(BM_ShellLossyBowlPerElement)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_CurvedLossyBowlPerElement)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // ---- Threads -------------------------------------------------------------------
 
@@ -211,7 +212,7 @@ int bowl_point(const void*, double px, double py, double pz, double d, double* c
   return bowl_in_sir(px, py, pz, R, Rc, step, step, dt, nt, d, 1, cp, 0, column, level);
 }
 
-void BM_ShellBowlParallel(benchmark::State& state) {
+void BM_CurvedBowlParallel(benchmark::State& state) {
   const int No = 256;
   std::vector<double> points(3 * static_cast<size_t>(No)), H(static_cast<size_t>(nt) * No);
   for (int i = 0; i < No; ++i) {
@@ -226,6 +227,6 @@ void BM_ShellBowlParallel(benchmark::State& state) {
   state.counters["threads"] = static_cast<double>(state.range(0));
   state.counters["cores"] = std::thread::hardware_concurrency();
 }
-BENCHMARK(BM_ShellBowlParallel)->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CurvedBowlParallel)->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

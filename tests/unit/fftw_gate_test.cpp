@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "attenuation/fft.h"
+#include "runtime/fftw_gate.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ std::string described(fftw_plan plan) {
   return s;
 }
 
-TEST(FftPlanner, PlansStaySingleThreadedAndTheHostCountIsKept) {
+TEST(FftwGate, PlansStaySingleThreadedAndTheHostCountIsKept) {
   const int n = 1 << 18;  // long enough for FFTW to split it over threads
   double* real = fftw_alloc_real(n);
   fftw_complex* bins = fftw_alloc_complex(n / 2 + 1);

@@ -16,13 +16,13 @@
 #include <cmath>
 
 // The height zs of the surface at ys.
-inline double cylinder_surface_z(bool convex, double zc, double R, double ys) {
+inline double tube_surface_z(bool convex, double zc, double R, double ys) {
   const double root = (zc + R) - std::sqrt(R * R - ys * ys);
   return convex ? -root : root;
 }
 
 // The facing numerator of the element at (ys, zs) seen from (y, z).
-inline double cylinder_facing(bool convex, double zc, double R, double ys, double zs, double y, double z) {
+inline double tube_facing(bool convex, double zc, double R, double ys, double zs, double y, double z) {
   return convex ? ys * (y - ys) + (zs + zc + R) * (z - zs) : -(ys * (y - ys) + (zs - zc - R) * (z - zs));
 }
 
@@ -30,7 +30,7 @@ inline double cylinder_facing(bool convex, double zc, double R, double ys, doubl
 // depth h (z - zc <= h) but outside its cylinder: no element of the strip
 // is seen from there. A root that is not a number (a point below the
 // vertex line) hides nothing.
-inline bool outside_concave_cylinder(double zc, double R, double h, double y, double z) {
+inline bool outside_concave_tube(double zc, double R, double h, double y, double z) {
   const double depth = z - zc;
   return depth <= h && std::fabs(y) > std::sqrt(depth * (2 * R - depth));
 }

@@ -1,9 +1,10 @@
-// The spherical shells and the cylindrical strips against plainly written
-// loops of their own (ten square roots per bowl element, the rim's height
-// for a corner past the sphere, the cylinder's facing value per element),
-// lossless and lossy, at every level; and the checks of the geometry
-// itself: the focus of a bowl, a nearly flat bowl, the focal line of a
-// concave strip.
+// The bowls (bowl_in_sir, bowl_out_sir) against a plainly written loop of
+// their own (eight square roots per element, the rim's height for a corner
+// past the sphere), lossless and lossy, at every level; and the checks of
+// the geometry itself: the focus of a bowl and its depth, a nearly flat
+// bowl, a point behind the bowl.
+#include "sir/bowl_sir.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,9 +18,7 @@
 #include "runtime/error_level.h"
 #include "shared/brute_force.h"
 #include "shared/column_check.h"
-#include "sir/bowl_sir.h"
 #include "sir/disc_sir.h"
-#include "sir/tube_sir.h"
 #include "test_host.h"
 
 namespace {
@@ -53,11 +52,13 @@ Reference bowl_reference(bool convex, double x, double y, double z, double R, do
       const double zs = sign * height(xs, ys, Rc, h);
       const double Z0 = sign * height(xs, ys, Rc, h), Z1 = sign * height(xs + dx, ys, Rc, h);
       const double Z2 = sign * height(xs, ys + dy, Rc, h), Z3 = sign * height(xs + dx, ys + dy, Rc, h);
-      const double e01 = std::sqrt(dx * dx + (Z1 - Z0) * (Z1 - Z0));
-      const double e02 = std::sqrt(dy * dy + (Z2 - Z0) * (Z2 - Z0));
-      const double e23 = std::sqrt(dx * dx + (Z3 - Z2) * (Z3 - Z2));
-      const double e13 = std::sqrt(dy * dy + (Z3 - Z1) * (Z3 - Z1));
-      double dA = 0.5 * e01 * e02 + 0.5 * e23 * e13;
+      // The triangles P0 P1 P2 and P3 P2 P1, each half the norm of the
+      // cross product of its edges: (dx, 0, Z1 - Z0) x (0, dy, Z2 - Z0) and
+      // (-dx, 0, Z2 - Z3) x (0, -dy, Z1 - Z3).
+      const double dx2 = dx * dx, dy2 = dy * dy, dxdy2 = dx2 * dy2;
+      const double t012 = std::sqrt((dxdy2 + dy2 * ((Z1 - Z0) * (Z1 - Z0))) + dx2 * ((Z2 - Z0) * (Z2 - Z0)));
+      const double t321 = std::sqrt((dxdy2 + dy2 * ((Z3 - Z2) * (Z3 - Z2))) + dx2 * ((Z3 - Z1) * (Z3 - Z1)));
+      double dA = 0.5 * t012 + 0.5 * t321;
       const double r = std::sqrt(((x - xs) * (x - xs) + (y - ys) * (y - ys)) + (z - zs) * (z - zs));
       double c;
       if (!convex) {
@@ -74,66 +75,31 @@ Reference bowl_reference(bool convex, double x, double y, double z, double R, do
   return out;
 }
 
-Reference tube_reference(bool convex, double x, double y, double z, double a, double b, double R, double dx, double dy,
-                         const Window& w, const Medium& m, int level) {
-  Reference out{std::vector<double>(static_cast<size_t>(w.nt)), {}};
-  const double h = R - std::sqrt(R * R - (b / 2) * (b / 2));
-  const double theta = std::atan((b / 2) / (R - h));
-  const double dphi = std::asin(dy / R);
-  const double area = R * dx * dphi;
-  for (double phi = -theta + dphi / 2; phi <= theta; phi += dphi) {
-    const double ys = R * std::sin(phi);
-    for (double xs = -a / 2 + dx / 2; xs <= a / 2; xs += dx) {
-      double zs, c;
-      const double r0 = std::sqrt(R * R - ys * ys);
-      if (!convex) {
-        zs = R - r0;
-      } else {
-        zs = -(R - r0);
-      }
-      const double r = std::sqrt(((y - ys) * (y - ys) + (x - xs) * (x - xs)) + (z - zs) * (z - zs));
-      double s = 1;
-      if (!convex) {
-        c = -(ys * (y - ys) + (zs - R) * (z - zs)) / (R * r);
-        if (c < 0) s = 0;
-        if (z <= h && std::fabs(y) > std::sqrt(z * (2 * R - z))) s = 0;
-      } else {
-        c = (ys * (y - ys) + (zs + R) * (z - zs)) / (R * r);
-        if (c < 0) s = 0;
-      }
-      if (!add_element(&out, x, y, z, xs, ys, zs, area * s, 0.0, w, m, level)) return out;
-    }
-  }
-  return out;
-}
-
 struct Point {
   double x, y, z, delay;
 };
 
-// ---- Spherical shells ---------------------------------------------------------
-
-struct Shell {
+struct Bowl {
   double R, Rc;
 };
 // An ordinary bowl, a deep one, a hemisphere (every rim corner past the
 // sphere) and one a hair short of it.
-const Shell shells[] = {{5, 12}, {6, 7}, {5, 5}, {5, 5 * (1 + 1e-12)}};
+const Bowl bowls[] = {{5, 12}, {6, 7}, {5, 5}, {5, 5 * (1 + 1e-12)}};
 
 // On the axis, at the focus of the first, off the axis, below the rim
 // inside and outside the sphere, behind the vertex, and a window that
 // starts too late for the nearest elements.
-const Point shell_points[] = {{0, 0, 30, 10}, {0, 0, 12, 5},     {2.5, -1.5, 20, 9}, {1, 0.5, 1.5, 0},
-                              {4.5, 3, 1, 0}, {0.3, 0.2, -4, 2}, {-6, 4, 8, 6.5}};
+const Point bowl_points[] = {{0, 0, 30, 10}, {0, 0, 12, 5},     {2.5, -1.5, 20, 9}, {1, 0.5, 1.5, 0},
+                             {4.5, 3, 1, 0}, {0.3, 0.2, -4, 2}, {-6, 4, 8, 6.5}};
 
 TEST(BowlSir, MatchesItsPlainLoopAtEveryLevelLosslessAndLossy) {
   for (bool convex : {false, true}) {
-    for (const Shell& g : shells) {
+    for (const Bowl& g : bowls) {
       for (double alpha : {0.0, 0.6}) {
         // dx != dy; the lossy reference's transform per element wants fewer.
         const double dx = alpha == 0 ? 0.21 : 0.53, dy = alpha == 0 ? 0.17 : 0.41;
         for (int level : {Warn, Ignore, Stop}) {
-          for (const Point& p : shell_points) {
+          for (const Point& p : bowl_points) {
             const Window w{alpha == 0 ? 0.02 : 0.05, alpha == 0 ? 1500 : 512, p.delay};
             const Medium m{1.5, 1480, alpha};
             const std::string what = std::string(convex ? "out" : "in") + " R " + std::to_string(g.R) + " Rc " +
@@ -159,8 +125,8 @@ TEST(BowlSir, MatchesItsPlainLoopAtEveryLevelLosslessAndLossy) {
 // same area from the same corner heights, the same sample.
 TEST(BowlSir, LosslessSamplesAreThePlainLoopsExactly) {
   for (bool convex : {false, true}) {
-    for (const Shell& g : shells) {
-      for (const Point& p : shell_points) {
+    for (const Bowl& g : bowls) {
+      for (const Point& p : bowl_points) {
         const Window w{0.02, 1500, p.delay};
         const Medium m{1, 1500, 0};
         const Outcome o = run(
@@ -185,8 +151,10 @@ TEST(BowlSir, LongRowsAndFarPointsAreThePlainLoopsExactly) {
     Point p;
     int level;
   };
-  const Case cases[] = {{20, 50, 0.029, 2.3, {0, 0, 50, 20}, Ignore},     {20, 50, 0.029, 2.3, {3, -2, 35, 15}, Ignore},
-                        {18, 21, 0.031, 1.7, {-4, 5, 9, 0}, Warn},        {5, 12, 0.13, 0.29, {0, 0, 1e152, 0}, Warn},
+  const Case cases[] = {{20, 50, 0.029, 2.3, {0, 0, 50, 20}, Ignore},
+                        {20, 50, 0.029, 2.3, {3, -2, 35, 15}, Ignore},
+                        {18, 21, 0.031, 1.7, {-4, 5, 9, 0}, Warn},
+                        {5, 12, 0.13, 0.29, {0, 0, 1e152, 0}, Warn},
                         {5, 12, 0.13, 0.29, {2e151, -1e151, 3e151, 0}, Warn}};
   for (bool convex : {false, true}) {
     for (const Case& k : cases) {
@@ -221,6 +189,24 @@ TEST(BowlSir, DeepBowlFocusesIntoOneSample) {
   const double h = Rc - std::sqrt(Rc * Rc - R * R);
   const double area = o.column[static_cast<size_t>(peak)] * 6.283185307179586 * Rc * dt / 1000;
   EXPECT_NEAR(area / (6.283185307179586 * Rc * h), 1, 0.06);
+}
+
+// At the centre of curvature the one sample holds the whole shell: v dA /
+// (2 pi Rc) / dt * 1000 summed over the elements, so sample * dt / 1000 / v
+// is its area over 2 pi Rc, which is the bowl's depth h. Deep bowls are where
+// right-angled triangles overstate the area most (+4.9 % at R/Rc = 0.9).
+TEST(BowlSir, FocalSampleTimesDtIsTheDepthAtEveryDepthRatio) {
+  const double Rc = 50, dt = 0.01, cp = 1500, v = 1;
+  const double ratios[] = {0.1, 0.2, 0.4, 0.6, 0.8, 0.9, 0.95};
+  const int nt = 4000, peak = static_cast<int>(std::nearbyint(Rc * 1000 / cp / dt));
+  for (double ratio : ratios) {
+    const double R = ratio * Rc, h = Rc - std::sqrt(Rc * Rc - R * R);
+    const Outcome o =
+        run([&](double* c) { return bowl_in_sir(0, 0, Rc, R, Rc, 0.02, 0.02, dt, nt, 0, v, cp, 0, c, Warn); }, nt);
+    EXPECT_EQ(o.status, 0);
+    const double depth = o.column[static_cast<size_t>(peak)] * dt / 1000 / v;
+    EXPECT_NEAR(depth / h, 1, 1e-4) << "R / Rc = " << ratio;
+  }
 }
 
 // A bowl much shallower than a sample is the flat disc on the same grid: the
@@ -271,92 +257,6 @@ TEST(BowlSir, HugeStepsGiveOneRowOrNone) {
       run([&](double* c) { return bowl_in_sir(0, 0, 10, 1, 3, 0.1, 3, 0.05, 400, 0, 1, 1500, 0, c, Warn); }, 400);
   EXPECT_EQ(one.column, bowl_reference(false, 0, 0, 10, 1, 3, 0.1, 3, w, m, Warn).column);
   EXPECT_NE(one.column, std::vector<double>(400, 0.0));
-}
-
-// ---- Cylindrical strips ---------------------------------------------------------
-
-struct Tube {
-  double a, b, R;
-};
-// A strip, a half-cylinder (b = 2R), a narrow deep one.
-const Tube tubes[] = {{10, 6, 8}, {7, 8, 4}, {12, 3, 2}};
-
-// On the focal line off the centre in x, on the axis, beside the strip
-// below its edges inside and outside the cylinder, behind the vertex line.
-const Point tube_points[] = {{3, 0, 8, 4},   {0, 0, 25, 12},  {-4, 2, 30, 15}, {6, 1, 1, 0},
-                             {2, 3.9, 1, 0}, {1, 0.5, -3, 1}, {14, -5, 6, 8}};
-
-TEST(TubeSir, MatchesItsPlainLoopAtEveryLevelLosslessAndLossy) {
-  for (bool convex : {false, true}) {
-    for (const Tube& g : tubes) {
-      for (double alpha : {0.0, 0.6}) {
-        const double dx = alpha == 0 ? 0.21 : 0.53, dy = alpha == 0 ? 0.17 : 0.41;
-        for (int level : {Warn, Ignore, Stop}) {
-          for (const Point& p : tube_points) {
-            const Window w{alpha == 0 ? 0.02 : 0.05, alpha == 0 ? 1500 : 512, p.delay};
-            const Medium m{1.5, 1480, alpha};
-            const std::string what = std::string(convex ? "out" : "in") + " b " + std::to_string(g.b) + " R " +
-                                     std::to_string(g.R) + " alpha " + std::to_string(alpha) + " level " +
-                                     std::to_string(level) + " point " + std::to_string(p.x) + "," +
-                                     std::to_string(p.y) + "," + std::to_string(p.z);
-            const Outcome o = run(
-                [&](double* c) {
-                  return (convex ? tube_out_sir : tube_in_sir)(p.x, p.y, p.z, g.a, g.b, g.R, dx, dy, w.dt, w.nt,
-                                                               w.delay, m.v, m.cp, m.alpha, c, level);
-                },
-                w.nt);
-            const Reference want = tube_reference(convex, p.x, p.y, p.z, g.a, g.b, g.R, dx, dy, w, m, level);
-            expect_matches(o, want, level, alpha == 0 ? 0 : 1e-12, what);
-            if (alpha == 0 && level != Stop) {
-              EXPECT_EQ(o.column, want.column) << what;
-            }
-          }
-        }
-      }
-    }
-  }
-}
-
-// On the focal line (x0, 0, R) the elements of one line across the strip
-// all lie at sqrt(R^2 + (x0 - xs)^2) and all face the point, wherever x0
-// lies along the strip: each line adds (rows) x its weight into one sample.
-TEST(TubeSir, FocalLineAddsEachLineOfElementsIntoOneSample) {
-  const double a = 10, b = 6, R = 8, dx = 0.1, dy = 0.05, dt = 0.01, cp = 1500;
-  double h, theta, dphi;
-  tube_angles(b, R, dy, &h, &theta, &dphi);
-  int rows = 0;
-  for (double phi = -theta + dphi / 2; phi <= theta; phi += dphi) ++rows;
-  for (double x0 : {0.0, 3.0, -4.5}) {
-    std::vector<double> want(3000);
-    std::set<int> samples;
-    for (double xs = -a / 2 + dx / 2; xs <= a / 2; xs += dx) {
-      const double r = std::sqrt(R * R + (x0 - xs) * (x0 - xs));
-      const int n = static_cast<int>(std::nearbyint(r * 1000 / cp / dt));
-      want[static_cast<size_t>(n)] += rows * (R * dx * dphi / (6.283185307179586 * r) / dt * 1000);
-      samples.insert(n);
-    }
-    const Outcome o =
-        run([&](double* c) { return tube_in_sir(x0, 0, R, a, b, R, dx, dy, dt, 3000, 0, 1, cp, 0, c, Warn); }, 3000);
-    EXPECT_EQ(o.status, 0);
-    EXPECT_LE(relative_error(o.column.data(), want.data(), want.size()), 1e-9) << x0;
-    int nonzero = 0;
-    for (double s : o.column) nonzero += s != 0;
-    EXPECT_EQ(nonzero, static_cast<int>(samples.size())) << x0;
-  }
-}
-
-// dy > R: the angular step is not a number, no row, all zeros, status 0.
-TEST(TubeSir, StepWiderThanTheRadiusGivesNoElement) {
-  for (bool convex : {false, true}) {
-    const Outcome o = run(
-        [&](double* c) {
-          return (convex ? tube_out_sir : tube_in_sir)(0, 0, 1, 10, 2, 1, 0.1, 1.5, 0.05, 50, 0, 1, 1500, 0, c, Warn);
-        },
-        50);
-    EXPECT_EQ(o.column, std::vector<double>(50, 0.0));
-    EXPECT_EQ(o.status, 0);
-    EXPECT_EQ(o.console, "");
-  }
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
-// FFTW for the toolbox. Every use of FFTW's planner (planning, destroying
-// plans, wisdom, clean-up) goes through here:
+// The FFTW gate: the one way into FFTW's planner for the whole toolbox
+// (the attenuation filter and the spectral column utilities alike). It sits
+// on the ground floor so that every kernel may stand on it. Every use of
+// the planner (planning, destroying plans, wisdom, clean-up) goes through
+// here:
 //   - it is serialised: FFTW's planner is not thread-safe;
 //   - every plan is single-threaded, whatever thread count the host set for
 //     the process (GNU Octave sets it for its own fft), and the host's count

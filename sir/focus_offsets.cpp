@@ -1,17 +1,19 @@
-#include "focused_offsets.h"
+#include "focus_offsets.h"
 
 #include <immintrin.h>
 
 #include <cmath>
 
+#include "walk_lanes.h"
+
 namespace {
-__attribute__((always_inline)) inline void fill(const FocusedOffsets& f, ElementChunk* c, int n) {
+__attribute__((always_inline)) inline void fill_offsets(const FocusOffsets& f, ElementChunk* c, int n) {
   const double px = f.x;
   for (int e = 0; e < n; ++e) c->t1[e] = (px - c->pos[e]) * (px - c->pos[e]);
   piston_focus_delays(f.method, f.F, c->pos, f.yc, f.reference, f.cp, n, c->extra);
 }
 
-void fill_baseline(const FocusedOffsets& f, ElementChunk* c, int n) { fill(f, c, n); }
+void fill_baseline(const FocusOffsets& f, ElementChunk* c, int n) { fill_offsets(f, c, n); }
 
 // The fast fill (AVX2 and FMA). Each delay is the law's
 // (reference - root) * 1000 / cp with the literal root and the literal
@@ -30,15 +32,17 @@ struct Quotient {
   __m256i one_bit;
 };
 
-__attribute__((target("avx2,fma"), always_inline)) inline __m256d divide_by_cp(__m256d m, const Quotient& k, int lanes) {
+__attribute__((target("avx2,fma"), always_inline)) inline __m256d divide_by_cp(__m256d m, const Quotient& k,
+                                                                               int lanes) {
   __m256d q = _mm256_mul_pd(m, k.icp);
   q = _mm256_fmadd_pd(_mm256_fnmadd_pd(q, k.cp, m), k.icp, q);
   const __m256d rho = _mm256_fnmadd_pd(q, k.cp, m);
   const __m256d abs_q = _mm256_andnot_pd(k.sign, q);
   const __m256d power =
       _mm256_and_pd(_mm256_castsi256_pd(_mm256_sub_epi64(_mm256_castpd_si256(abs_q), k.one_bit)), k.binade);
-  const __m256d ok = _mm256_and_pd(_mm256_cmp_pd(_mm256_andnot_pd(k.sign, rho), _mm256_mul_pd(power, k.bound), _CMP_LT_OQ),
-                                   _mm256_cmp_pd(abs_q, k.tiny, _CMP_GE_OQ));
+  const __m256d ok =
+      _mm256_and_pd(_mm256_cmp_pd(_mm256_andnot_pd(k.sign, rho), _mm256_mul_pd(power, k.bound), _CMP_LT_OQ),
+                    _mm256_cmp_pd(abs_q, k.tiny, _CMP_GE_OQ));
   if ((_mm256_movemask_pd(ok) & lanes) != lanes) return _mm256_div_pd(m, k.cp);  // lanes: those below n
   return q;
 }
@@ -54,7 +58,7 @@ bool quotient_usable(double cp) {
 // other exactly as walk_take forms them, beside the roots; n is then the
 // capacity and the number taken is returned.
 template <bool Walking>
-__attribute__((target("avx2,fma"))) int fill_fast(const FocusedOffsets& f, ElementChunk* c, int n, CarriedWalk* walk) {
+__attribute__((target("avx2,fma"))) int fill_fast(const FocusOffsets& f, ElementChunk* c, int n, CarriedWalk* walk) {
   const double F2 = f.F * f.F, yc2 = f.yc * f.yc;
   const Quotient k{_mm256_set1_pd(f.cp),
                    _mm256_set1_pd(1.0 / f.cp),
@@ -84,16 +88,11 @@ __attribute__((target("avx2,fma"))) int fill_fast(const FocusedOffsets& f, Eleme
     __m256d xc;
     int lanes = n - e >= 4 ? 0xf : (1 << (n - e)) - 1;
     if constexpr (Walking) {
-      const double p0 = position, p1 = p0 + step, p2 = p1 + step, p3 = p2 + step;
-      position = p3 + step;
-      xc = _mm256_set_pd(p3, p2, p1, p0);
+      int taken;
+      xc = carried_lanes(&position, step, last, &taken);
       _mm256_storeu_pd(c->pos + e, xc);
-      lanes = _mm256_movemask_pd(_mm256_cmp_pd(xc, last, _CMP_LE_OQ));
-      if (lanes != 0xf) {
-        const int taken = __builtin_ctz(~lanes);  // positions increase: the first outside ends the row
-        const double ps[4] = {p0, p1, p2, p3};
+      if (taken < 4) {  // the row ends in these lanes
         n = e + taken;
-        position = ps[taken];
         lanes = (1 << taken) - 1;
       }
     } else {
@@ -126,17 +125,17 @@ __attribute__((target("avx2,fma"))) int fill_fast(const FocusedOffsets& f, Eleme
 
 const bool have_fast = (__builtin_cpu_init(), __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"));
 
-bool fast_fill(const FocusedOffsets& f) { return have_fast && quotient_usable(f.cp) && focus_applies(f.method); }
+bool fast_fill(const FocusOffsets& f) { return have_fast && quotient_usable(f.cp) && focus_applies(f.method); }
 }  // namespace
 
-int take_and_fill(CarriedWalk* walk, ElementChunk* chunk, const FocusedOffsets& fill) {
+int FocusCarriedRow::operator()(ElementChunk* chunk) const {
   if (fast_fill(fill)) return fill_fast<true>(fill, chunk, element_chunk, walk);
   const int n = walk_take(walk, chunk->pos, element_chunk);
   if (n > 0) fill_baseline(fill, chunk, n);
   return n;
 }
 
-void FocusedOffsets::operator()(ElementChunk* c, int n) const {
+void FocusOffsets::operator()(ElementChunk* c, int n) const {
   if (fast_fill(*this))
     fill_fast<false>(*this, c, n, nullptr);
   else

@@ -1,4 +1,4 @@
-#include "fft.h"
+#include "fftw_gate.h"
 
 #include <mutex>
 

@@ -3,10 +3,10 @@
 // core adds to the travel time before dividing by dt.
 #pragma once
 
-#include "arrays/piston_focus_delay.h"
+#include "piston_focus_delay.h"
 #include "element_core.h"
 
-struct FocusedOffsets {
+struct FocusOffsets {
   double x;          // the point's x (mm)
   double yc;         // the row's centre (mm)
   int method;        // a FocusMethod code: X, Y, XY or XPlusY
@@ -16,10 +16,15 @@ struct FocusedOffsets {
   void operator()(ElementChunk* c, int n) const;
 };
 
-// A carried row's walk and fill in one loop (the focused disc): the chain
-// of carried additions runs beside the delays' roots. The same positions
-// and terms as walk_take followed by the fill.
-int take_and_fill(CarriedWalk* walk, ElementChunk* chunk, const FocusedOffsets& fill);
+// A carried row's walking fill (the focused disc; see add_walking_row):
+// the walk and the fill in one loop, the chain of carried additions beside
+// the delays' roots. The same positions and terms as walk_take followed by
+// the fill.
+struct FocusCarriedRow {
+  CarriedWalk* walk;     // the row's walk
+  FocusOffsets fill;   // the row's fill
+  int operator()(ElementChunk* chunk) const;
+};
 
 // Off (and any code outside X .. XPlusY) leaves every delay at 0: the
 // flat piston's pass then gives the same samples, faster.
@@ -30,10 +35,10 @@ inline bool focus_applies(int method) {
 // The terms of a focused piston's elements (amplitude v dA, the point's
 // z^2): a delay per element when the method focuses, and the sink's lossy
 // column told that its sample positions no longer follow the distance.
-inline ElementTerms focused_piston_terms(ElementSink* sink, double amplitude, double z2, int method) {
+inline ElementTerms focus_piston_terms(ElementSink* sink, double amplitude, double z2, int method) {
   ElementTerms terms = flat_terms(amplitude, z2);
   if (focus_applies(method)) {
-    terms.extra_of = ExtraPerElement;
+    terms.extra_of = ElementExtraDelay::PerElement;
     element_sink_decouple(sink);
   }
   return terms;

@@ -57,19 +57,20 @@ void read_option(const std::string& name, const mxArray* v, Reading* r) {
   double x = 0.0;
   switch (which) {
     case OptionFnumber:
-      require(scalar_value(v, &x) && std::isfinite(x) && x > 0.0, "Option fnumber must be a positive finite scalar!");
+      require(scalar_value(v, &x), "Option fnumber must be a scalar!");
+      require(std::isfinite(x) && x > 0.0, "Option fnumber must be positive and finite!");
       r->options.rule.fnumber = x;
       break;
     case OptionWindow: {
-      const char* bad = "Option window must be 'none', 'hann' or 'tukey'!";
-      require(mxIsChar(v), bad);
+      require(mxIsChar(v), "Option window must be a string ('none', 'hann' or 'tukey')!");
       const int w = code_of_name(window_names, whole_text(v).c_str(), -1);
-      require(w >= 0, bad);
+      require(w >= 0, "Unknown window (not 'none', 'hann' or 'tukey')!");
       r->options.rule.window = w;
       break;
     }
     case OptionRatio:
-      require(scalar_value(v, &x) && x >= 0.0 && x <= 1.0, "Option ratio must be a scalar from 0 to 1!");
+      require(scalar_value(v, &x), "Option ratio must be a scalar!");
+      require(x >= 0.0 && x <= 1.0, "Option ratio must be from 0 to 1!");
       r->options.rule.ratio = x;
       r->ratio_given = true;
       break;

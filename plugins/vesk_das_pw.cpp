@@ -15,11 +15,11 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   const DoubleMatrix E = finite_rows_arg(prhs[1], 2, "Argument 2 (elements) must be a matrix with 3 columns (x, y, z)!",
                                          "Argument 2 (elements) must be finite!");
   // An empty record images to zeros whatever the elements and angles are.
-  if (D.count > 0) require(D.cols == E.rows, "Argument 1 (data) must have one column per element (rows of argument 2)!");
+  if (D.count > 0) require(D.cols == E.rows, "Argument 1 (data): its columns must match the number of elements (rows of argument 2)!");
   require_double(prhs[2], 3);
   const size_t angle_count = mxGetM(prhs[2]) * mxGetN(prhs[2]);
   require(D.count == 0 || angle_count == static_cast<size_t>(D.pages),
-          "Argument 3 (angles) must hold one angle per page of argument 1 (data)!");
+          "Argument 3 (angles) must match the number of pages of argument 1 (data)!");
   const double* angles = mxGetPr(prhs[2]);
   for (size_t k = 0; k < angle_count; ++k)
     require(std::fabs(angles[k]) < 90.0, "Argument 3 (angles) must be finite and between -90 and 90 degrees!");

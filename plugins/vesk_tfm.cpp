@@ -18,8 +18,8 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
                                           "Argument 3 (receive elements) must be finite!");
   // An empty record images to zeros whatever the elements are.
   if (D.count > 0) {
-    require(D.cols == rx.rows, "Argument 1 (data) must have one column per receive element (rows of argument 3)!");
-    require(D.pages == tx.rows, "Argument 1 (data) must have one page per transmit element (rows of argument 2)!");
+    require(D.cols == rx.rows, "Argument 1 (data): its columns must match the number of receive elements (rows of argument 3)!");
+    require(D.pages == tx.rows, "Argument 1 (data): its pages must match the number of transmit elements (rows of argument 2)!");
   }
   const Sampling s = sampling_args(prhs);
   const DoubleMatrix points = finite_rows_arg(prhs[6], 7,

@@ -105,11 +105,11 @@ def test_point_scatterer_is_imaged_at_its_place():
 
 
 @pytest.mark.parametrize("args, message", [
-    (lambda s: (s[0], s[1], s[1], *s[3:]), "Argument 1 (data) must have one column per receive element (rows of argument 3)!"),
+    (lambda s: (s[0], s[1], s[1], *s[3:]), "Argument 1 (data): its columns must match the number of receive elements (rows of argument 3)!"),
     (lambda s: (*s[:3], -1.0, *s[4:]), "Argument 4 (dt) must be positive and finite!"),
     (lambda s: (*s[:5], np.nan, s[6]), "Argument 6 (cp) must be positive and finite!"),
     (lambda s: (*s[:6], np.array([[0, 0, np.inf]])), "Argument 7 (image points) must be finite!"),
-    (lambda s: (*s, {"fnumber": 0}), "Option fnumber must be a positive finite scalar!"),
+    (lambda s: (*s, {"fnumber": 0}), "Option fnumber must be positive and finite!"),
     (lambda s: (*s, {"fnumber": 2, "windw": "hann"}), "Unknown option windw!"),
 ])
 def test_refusals_name_the_argument(small, args, message):

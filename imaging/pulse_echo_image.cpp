@@ -5,47 +5,72 @@
 #include <cstddef>
 #include <cstdlib>
 
+#include "add_interpolated.h"
 #include "depth_envelope.h"
-#include "interpolated_sum.h"
 #include "runtime/console.h"
 #include "runtime/interrupt.h"
 
 namespace {
-// Points computed together: their travel times are formed once, and then
-// every page is read for all of them while its samples near their depth
-// are in the cache (neighbouring points of a depth line read neighbouring
-// samples of every A-scan).
-const int run_length = 16;
+// The points of a block share one pass over the data: for each transmit
+// event and receive element in turn, the A-scan (a few kB) is added into
+// the sums of every point of the block while it sits in the cache, so the
+// data are read from memory once per block rather than once per point.
+// Each point's sum still takes its terms in the order of the transmit
+// events, then the receive elements, whatever the block or thread count.
+const int longest_block = 2048;
 
-// What a run needs besides the job: the travel times and weights of its
-// points, formed once per point and read for every page.
-struct RunScratch {
-  double* a;   // run_length x nev transmit sample offsets, [e * run_length + p]
-  double* wt;  // the transmit weights, same layout; 0: the element is not in the aperture
-  int* col;    // run_length x nrx: the columns of the receive elements in the aperture
-  double* b;   // their receive travel times over dt
-  double* wr;  // their weights
-  int n[run_length];  // receive elements in the aperture of each point
-};
-
-void free_scratch(RunScratch* s) {
-  std::free(s->a);
-  std::free(s->wt);
-  std::free(s->col);
-  std::free(s->b);
-  std::free(s->wr);
+// The block length for ne elements on both sides: the travel times and
+// weights of a block (4 doubles per element and point) stay below 32 MB.
+int block_length(int ne) {
+  const long long by_memory = (1LL << 20) / (ne > 0 ? ne : 1);
+  return by_memory < 16 ? 16 : by_memory > longest_block ? longest_block : static_cast<int>(by_memory);
 }
 
-bool make_scratch(const PulseEchoJob* job, RunScratch* s) {
-  const size_t ev = static_cast<size_t>(job->nev) * run_length, rx = static_cast<size_t>(job->nrx) * run_length;
+// The travel times and weights of the points of a block, formed once and
+// read for every A-scan; [element * B + point].
+struct BlockScratch {
+  int B;                   // points per block
+  double* a;               // nev x B transmit sample offsets: (tau_e - t0) / dt
+  double* wt;              // nev x B transmit weights, or null (all 1)
+  double* b;               // nrx x B receive travel times over dt
+  double* wr;              // nrx x B receive weights, or null (all 1)
+  unsigned char* tx_seen;  // nev: some point of the block has the transmit in its aperture
+  unsigned char* rx_seen;  // nrx: the same for the receive elements
+  double* acc;             // B sums
+};
+
+void free_scratch(BlockScratch* s) {
+  std::free(s->a);
+  std::free(s->wt);
+  std::free(s->b);
+  std::free(s->wr);
+  std::free(s->tx_seen);
+  std::free(s->rx_seen);
+  std::free(s->acc);
+}
+
+bool make_scratch(const PulseEchoJob* job, bool weighted, BlockScratch* s) {
+  *s = BlockScratch{};
+  s->B = block_length(job->nev + job->nrx);
+  const size_t B = static_cast<size_t>(s->B);
+  const size_t ev = static_cast<size_t>(job->nev) * B, rx = static_cast<size_t>(job->nrx) * B;
   s->a = static_cast<double*>(std::malloc(ev * sizeof(double)));
-  s->wt = static_cast<double*>(std::malloc(ev * sizeof(double)));
-  s->col = static_cast<int*>(std::malloc(rx * sizeof(int)));
   s->b = static_cast<double*>(std::malloc(rx * sizeof(double)));
-  s->wr = static_cast<double*>(std::malloc(rx * sizeof(double)));
-  if (s->a && s->wt && s->col && s->b && s->wr) return true;
-  free_scratch(s);
-  return false;
+  s->tx_seen = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(job->nev)));
+  s->rx_seen = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(job->nrx)));
+  s->acc = static_cast<double*>(std::malloc(B * sizeof(double)));
+  bool ok = s->a && s->b && s->tx_seen && s->rx_seen && s->acc;
+  if (weighted) {
+    s->wr = static_cast<double*>(std::malloc(rx * sizeof(double)));
+    ok = ok && s->wr;
+    // Plane waves weight only the receive elements.
+    if (job->transmit == TransmitElements) {
+      s->wt = static_cast<double*>(std::malloc(ev * sizeof(double)));
+      ok = ok && s->wt;
+    }
+  }
+  if (!ok) free_scratch(s);
+  return ok;
 }
 
 double distance(double dx, double dy, double dz) { return std::sqrt(dx * dx + dy * dy + dz * dz); }
@@ -62,38 +87,58 @@ void wave_start(const PulseEchoJob* job, double theta, double* xs, double* zs) {
   *zs = z[at];
 }
 
+// Per plane wave: sin and cos of its angle and where it starts.
+struct Waves {
+  const double* sin_t;
+  const double* cos_t;
+  const double* xs;
+  const double* zs;
+};
+
 // The travel times and weights of the L points from first on.
-void prepare_run(const PulseEchoJob* job, const ArraySpan* tx_span, const ArraySpan* rx_span, const double* sin_t,
-                 const double* cos_t, const double* xs, const double* zs, int first, int L, RunScratch* s) {
+void prepare_block(const PulseEchoJob* job, const ArraySpan* tx_span, const ArraySpan* rx_span, const Waves* waves,
+                   int first, int L, BlockScratch* s) {
   const size_t Ni = static_cast<size_t>(job->Ni), nrx = static_cast<size_t>(job->nrx);
-  const size_t nev = static_cast<size_t>(job->nev);
+  const size_t nev = static_cast<size_t>(job->nev), B = static_cast<size_t>(s->B);
   const double* rx = job->rx;
+  const double* tx = job->tx;
+  const double* px = job->points + first;
+  const double* py = px + Ni;
+  const double* pz = px + 2 * Ni;
   const double to_us = 1000.0 / job->cp;
-  for (int p = 0; p < L; ++p) {
-    const size_t i = static_cast<size_t>(first + p);
-    const double x = job->points[i], y = job->points[i + Ni], z = job->points[i + 2 * Ni];
-    int n = 0;
-    for (size_t r = 0; r < nrx; ++r) {
-      const double w = aperture_weight(&job->rule, rx_span, x, z, rx[r]);
-      if (w == 0.0) continue;
-      const double tau = distance(x - rx[r], y - rx[r + nrx], z - rx[r + 2 * nrx]) * to_us;
-      s->col[p * nrx + n] = static_cast<int>(r) * job->nt;
-      s->b[p * nrx + n] = tau / job->dt;
-      s->wr[p * nrx + n] = w;
-      ++n;
-    }
-    s->n[p] = n;
-    for (size_t e = 0; e < nev; ++e) {
-      double tau, w = 1.0;
-      if (job->transmit == TransmitElements) {
-        const double* tx = job->tx;
-        w = aperture_weight(&job->rule, tx_span, x, z, tx[e]);
-        tau = distance(x - tx[e], y - tx[e + nev], z - tx[e + 2 * nev]) * to_us;
-      } else {
-        tau = ((x - xs[e]) * sin_t[e] + (z - zs[e]) * cos_t[e]) * to_us;
+  for (size_t r = 0; r < nrx; ++r) {
+    double* b = s->b + r * B;
+    for (int p = 0; p < L; ++p) b[p] = distance(px[p] - rx[r], py[p] - rx[r + nrx], pz[p] - rx[r + 2 * nrx]) * to_us / job->dt;
+    s->rx_seen[r] = 1;
+    if (s->wr) {
+      double* w = s->wr + r * B;
+      bool seen = false;
+      for (int p = 0; p < L; ++p) {
+        w[p] = aperture_weight(&job->rule, rx_span, px[p], pz[p], rx[r]);
+        seen = seen || w[p] != 0.0;
       }
-      s->a[e * run_length + p] = (tau - job->t0) / job->dt;
-      s->wt[e * run_length + p] = w;
+      s->rx_seen[r] = seen;
+    }
+  }
+  for (size_t e = 0; e < nev; ++e) {
+    double* a = s->a + e * B;
+    if (job->transmit == TransmitElements) {
+      for (int p = 0; p < L; ++p)
+        a[p] = (distance(px[p] - tx[e], py[p] - tx[e + nev], pz[p] - tx[e + 2 * nev]) * to_us - job->t0) / job->dt;
+    } else {
+      for (int p = 0; p < L; ++p)
+        a[p] = (((px[p] - waves->xs[e]) * waves->sin_t[e] + (pz[p] - waves->zs[e]) * waves->cos_t[e]) * to_us - job->t0) /
+               job->dt;
+    }
+    s->tx_seen[e] = 1;
+    if (s->wt) {
+      double* w = s->wt + e * B;
+      bool seen = false;
+      for (int p = 0; p < L; ++p) {
+        w[p] = aperture_weight(&job->rule, tx_span, px[p], pz[p], tx[e]);
+        seen = seen || w[p] != 0.0;
+      }
+      s->tx_seen[e] = seen;
     }
   }
 }
@@ -107,10 +152,11 @@ int pulse_echo_points(const PulseEchoJob* job, int first, int end, int (*after_r
     return 0;
   }
   const size_t nev = static_cast<size_t>(job->nev), nrx = static_cast<size_t>(job->nrx);
-  RunScratch s;
-  if (!make_scratch(job, &s)) return -1;
-  // Per event: the plane wave's direction and start, or nothing.
+  const bool weighted = job->rule.fnumber > 0.0 || job->rule.window != WindowNone;
+  BlockScratch s;
+  if (!make_scratch(job, weighted, &s)) return -1;
   double* wave = nullptr;
+  Waves waves{};
   if (job->transmit == TransmitPlaneWaves) {
     wave = static_cast<double*>(std::malloc(4 * nev * sizeof(double)));
     if (!wave) {
@@ -124,28 +170,28 @@ int pulse_echo_points(const PulseEchoJob* job, int first, int end, int (*after_r
       wave[e + nev] = std::cos(theta);
       wave_start(job, job->angles[e], &wave[e + 2 * nev], &wave[e + 3 * nev]);
     }
+    waves = Waves{wave, wave + nev, wave + 2 * nev, wave + 3 * nev};
   }
   const ArraySpan rx_span = array_span(job->rx, job->nrx);
   const ArraySpan tx_span = job->transmit == TransmitElements ? array_span(job->tx, job->nev) : ArraySpan{0.0, 0.0};
-  const size_t page_size = static_cast<size_t>(job->nt) * nrx;
+  const size_t page_size = static_cast<size_t>(job->nt) * nrx, B = static_cast<size_t>(s.B);
   int result = 0;
-  for (int i = first; i < end; i += run_length) {
-    const int L = end - i < run_length ? end - i : run_length;
-    prepare_run(job, &tx_span, &rx_span, wave, wave ? wave + nev : nullptr, wave ? wave + 2 * nev : nullptr,
-                wave ? wave + 3 * nev : nullptr, i, L, &s);
-    double sum[run_length] = {0.0};
-    for (size_t e = 0; e < nev; ++e) {
-      const double* page = job->data + e * page_size;
-      for (int p = 0; p < L; ++p) {
-        const double w = s.wt[e * run_length + p];
-        if (w == 0.0) continue;
-        const size_t at = static_cast<size_t>(p) * nrx;
-        sum[p] += w * interpolated_sum(page, job->nt, s.col + at, s.b + at, s.wr + at, s.n[p],
-                                       s.a[e * run_length + p]);
+  for (int i = first; i < end && result == 0; i += s.B) {
+    const int L = end - i < s.B ? end - i : s.B;
+    prepare_block(job, &tx_span, &rx_span, &waves, i, L, &s);
+    for (int p = 0; p < L; ++p) s.acc[p] = 0.0;
+    for (size_t e = 0; e < nev && result == 0; ++e) {
+      if (s.tx_seen[e]) {
+        const double* page = job->data + e * page_size;
+        for (size_t r = 0; r < nrx; ++r)
+          if (s.rx_seen[r])
+            add_interpolated(page + r * static_cast<size_t>(job->nt), job->nt, s.a + e * B, s.b + r * B,
+                             s.wt ? s.wt + e * B : nullptr, s.wr ? s.wr + r * B : nullptr, L, s.acc);
       }
+      if (after_run != nullptr) result = after_run(data);
     }
-    for (int p = 0; p < L; ++p) job->image[i + p] = sum[p];
-    if (after_run != nullptr && (result = after_run(data)) != 0) break;
+    if (result == 0)
+      for (int p = 0; p < L; ++p) job->image[i + p] = s.acc[p];
   }
   std::free(wave);
   free_scratch(&s);
@@ -162,7 +208,7 @@ struct ImageShares {
   std::atomic<int> no_memory;
 };
 
-// After each run: 1 when the call abandons the shares (another share could
+// After each step: 1 when the call abandons the shares (another share could
 // not go on), 2 on an interrupt.
 int after_run(void* data) {
   const Share* share = static_cast<const Share*>(data);

@@ -8,7 +8,7 @@
 //   I(i) = sum_e sum_r w_e(i) w_r(i) A_{r,e}((tau_e(i) + tau_r(i) - t0) / dt)
 //
 // with tau_r = |R_i - E_r| 1000 / cp the receive travel time, A at a
-// fractional sample by linear interpolation (interpolated_sum.h), and
+// fractional sample by linear interpolation (add_interpolated.h), and
 //   total focusing: tau_e = |R_i - T_e| 1000 / cp, w_e the aperture weight
 //                   of transmit element T_e;
 //   plane waves:    tau_e = ((x_i - x_s) sin(theta_e) + (z_i - z_s) cos(theta_e)) 1000 / cp,
@@ -48,11 +48,11 @@ struct PulseEchoJob {
   double* image;         // Ni values
 };
 
-// Image points first .. end-1 into job->image, in runs of neighbouring
-// points; after each run after_run(data) is called (may be null) and a
-// value other than 0 ends the range with it. Returns 0 when the range is
-// done, -1 when no memory was left for its scratch, else the value of
-// after_run.
+// Image points first .. end-1 into job->image, in blocks of consecutive
+// points; after each transmit event of a block after_run(data) is called
+// (may be null) and a value other than 0 ends the range with it (the block
+// is then not stored). Returns 0 when the range is done, -1 when no memory
+// was left for its scratch, else the value of after_run.
 int pulse_echo_points(const PulseEchoJob* job, int first, int end, int (*after_run)(void* data), void* data);
 
 // How a whole call ended.
@@ -63,7 +63,7 @@ enum PulseEchoOutcome {
 };
 
 // The whole image on min(threads, Ni) workers (point_range shares), then
-// the envelope when asked for. Workers read the run flag after every run
-// and, once it is cleared, print "Thread for observation points %d -> %d
+// the envelope when asked for. Workers read the run flag after every
+// transmit event of a block and, once it is cleared, print "Thread for observation points %d -> %d
 // bailing out!" and end; the caller tests the flag afterwards.
 int pulse_echo_image(const PulseEchoJob* job, int threads, ParallelFailure* failure);

@@ -17,7 +17,7 @@ namespace {
 // data are read from memory once per block rather than once per point.
 // Each point's sum still takes its terms in the order of the transmit
 // events, then the receive elements, whatever the block or thread count.
-const int longest_block = 2048;
+const int longest_block = 4096;
 
 // The block length for ne elements on both sides: the travel times and
 // weights of a block (4 doubles per element and point) stay below 32 MB.

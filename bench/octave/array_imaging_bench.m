@@ -3,7 +3,10 @@
 % elements x 64 angles (plane waves) onto a 200 x 200 image, on one thread,
 % on 8 threads and on every core. Prints the best of 3 runs of each, the
 % ratios and the load; checks that the results agree to 1e-12 (relative to
-% the image's largest value).
+% the image's largest value). Beside the 8 threads it measures the
+% machine's ceiling in the same run: 8 one-thread processes of 1/8 of the
+% points each, side by side (array_imaging_share.m); the thread efficiency
+% is the ceiling's time over the 8 threads' time.
 %
 %   octave --no-gui --norc bench/octave/array_imaging_bench.m [TOOLBOX_DIR [THREADS]]
 args = argv();
@@ -64,6 +67,26 @@ function t = best_of(n, f)
   end
 end
 
+% The wall time of 8 one-thread processes, each imaging its share of the
+% points, started together: the longest of their call times.
+function t = ceiling_of(name, toolbox, here)
+  n = 8; start = time() + 12;
+  octave = fullfile(OCTAVE_HOME(), 'bin', 'octave-cli');
+  outs = cell(1, n);
+  for k = 0:n-1
+    outs{k+1} = [tempname() '.txt'];
+    system(sprintf('"%s" --no-gui --norc --quiet "%s" "%s" %s %d %d %.3f "%s" > /dev/null 2>&1 &', octave, ...
+                   fullfile(here, 'array_imaging_share.m'), toolbox, name, k, n, start, outs{k+1}));
+  end
+  t = 0;
+  for k = 1:n
+    while ! exist(outs{k}, 'file'), pause(0.1); end
+    pause(0.1);
+    t = max(t, str2double(fileread(outs{k})));
+    delete(outs{k});
+  end
+end
+
 function report(name, t_vec, t1, t8, tn, threads)
   printf('%-12s vectorised Octave %9.1f ms | 1 thread %8.1f ms (%5.1f x) | 8 threads %7.1f ms (%5.1f x, %.1f x 1 thread) | %d threads %7.1f ms (%5.1f x, %.1f x 1 thread)\n', ...
          name, 1e3 * t_vec, 1e3 * t1, t_vec / t1, 1e3 * t8, t_vec / t8, t1 / t8, threads, 1e3 * tn, t_vec / tn, t1 / tn);
@@ -80,6 +103,8 @@ t1 = best_of(3, @() vesk_tfm(D, E, E, dt, t0, cp, P, struct('cpus', 1)));
 t8 = best_of(3, @() vesk_tfm(D, E, E, dt, t0, cp, P, struct('cpus', 8)));
 tn = best_of(3, @() vesk_tfm(D, E, E, dt, t0, cp, P, struct('cpus', threads)));
 report('vesk_tfm', t_vec, t1, t8, tn, threads);
+tc = ceiling_of('vesk_tfm', toolbox, here);
+printf('vesk_tfm     ceiling: 8 one-thread processes of 1/8 each %.1f ms; thread efficiency at 8 threads %.2f of it\n', 1e3 * tc, tc / t8);
 
 I = vesk_das_pw(D, E, angles, dt, t0, cp, P, struct('cpus', threads));
 V = das_pw_vectorised(D, E, angles, dt, t0, cp, P);
@@ -89,4 +114,6 @@ t1 = best_of(3, @() vesk_das_pw(D, E, angles, dt, t0, cp, P, struct('cpus', 1)))
 t8 = best_of(3, @() vesk_das_pw(D, E, angles, dt, t0, cp, P, struct('cpus', 8)));
 tn = best_of(3, @() vesk_das_pw(D, E, angles, dt, t0, cp, P, struct('cpus', threads)));
 report('vesk_das_pw', t_vec, t1, t8, tn, threads);
+tc = ceiling_of('vesk_das_pw', toolbox, here);
+printf('vesk_das_pw  ceiling: 8 one-thread processes of 1/8 each %.1f ms; thread efficiency at 8 threads %.2f of it\n', 1e3 * tc, tc / t8);
 printf('load after: %s', fileread('/proc/loadavg'));

@@ -19,18 +19,23 @@ thread_local const char* message_prefix = nullptr;
 MessagePrefix::MessagePrefix(const char* text) { message_prefix = text; }
 MessagePrefix::~MessagePrefix() { message_prefix = nullptr; }
 
-void raise_error(const char* message) {
-  if (message_prefix && message && *message) {
-    // Kept past the raise: a host may read the text after unwinding.
-    static thread_local std::string prefixed;
-    prefixed = std::string(message_prefix) + message;
-    message_prefix = nullptr;
-    host_raise(prefixed.c_str());
-  }
-  host_raise(message);
+namespace {
+// The message with the live prefix in front (and the prefix spent), or the
+// message itself. Kept past the raise: a host may read it after unwinding.
+const char* prefixed_message(const char* message) {
+  if (!message_prefix || !message || !*message) return message;
+  static thread_local std::string prefixed;
+  prefixed = std::string(message_prefix) + message;
+  message_prefix = nullptr;
+  return prefixed.c_str();
 }
+}  // namespace
 
-void raise_error_because(const char* reason, const char* message) { host_raise_because(reason, message); }
+void raise_error(const char* message) { host_raise(prefixed_message(message)); }
+
+void raise_error_because(const char* reason, const char* message) {
+  host_raise_because(reason, prefixed_message(message));
+}
 
 void require(bool ok, const char* message) {
   if (!ok) raise_error(message);

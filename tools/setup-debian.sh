@@ -12,6 +12,7 @@ packages=(
   gnuplot-nox                           # plots of the demo, without a display
   python3-dev pybind11-dev python3-numpy python3-pytest   # Python front end and its tests
   python3-dask python3-distributed python3-matplotlib     # vesk.dask and the Python examples
+  python3-venv python3-pip python3-setuptools python3-build # pip install . and wheels, offline
 )
 
 missing=()

@@ -42,7 +42,10 @@ __all__ = ["call", "Cell", "VeskError", "VeskWarning", "path", "add_plugin", "pl
 
 # Folders searched for NAME.so, in order. The build tree and an installed
 # prefix both keep the plug-ins in toolbox/embedded beside python/.
+# A pip-installed package keeps them in vesk/embedded.
 path = [os.path.normpath(os.path.join(os.path.dirname(__file__), "..", "..", "toolbox", "embedded"))]
+if os.path.isdir(os.path.join(os.path.dirname(__file__), "embedded")):
+    path.insert(0, os.path.join(os.path.dirname(__file__), "embedded"))
 
 
 class VeskError(ValueError):
@@ -318,3 +321,15 @@ def built(name):
 for _entry in PLUGINS:
     add_plugin(*_entry)
 del _entry
+
+# The Pythonic layer: apertures as objects, keyword functions, layouts.
+try:
+    from ._version import __version__  # written by the build from the project's version
+except ImportError:  # a source tree that no build has seen
+    __version__ = "0+unknown"
+from . import layout  # noqa: E402
+from .apertures import *  # noqa: E402,F401,F403
+from .api import *  # noqa: E402,F401,F403
+from . import apertures as _apertures, api as _api  # noqa: E402
+
+__all__ += ["__version__", "layout"] + _apertures.__all__ + _api.__all__

@@ -129,9 +129,9 @@ def _check_target(name, position, target):
                 "Fortran-ordered (column-major) numpy array of float64, e.g. numpy.zeros((m, n), order='F')")
 
 
-# The one argument of the toolbox's plug-ins that has more than two
+# The arguments of the toolbox's plug-ins that have more than two
 # dimensions: every other one is a matrix, a vector or a number.
-_PAGES = {("specfilt_sum_mt", 0)}
+_PAGES = {("specfilt_sum_mt", 0), ("vesk_tfm", 0), ("vesk_das_pw", 0)}
 _OWN = {entry[0] for entry in PLUGINS}
 
 

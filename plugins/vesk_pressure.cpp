@@ -117,6 +117,7 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
       const double samples = std::ceil(span.last / dt) - k0 + 3;
       require(std::isfinite(k0) && std::isfinite(samples) && samples <= max_window_samples,
               "vesk_pressure: the automatic window of a point is too long (give a window [t_start nt])!");
+      require(std::isfinite(k0 * dt), "Argument 4: dt is too large!");
       t0[static_cast<size_t>(i)] = k0 * dt;
       const int n = static_cast<int>(samples);
       nh = std::max(nh, n);

@@ -17,9 +17,13 @@
 
 namespace {
 
-// Automatic windows longer than this many samples are refused: an observation
-// point far away would otherwise ask for memory no machine has.
-const double max_window_samples = 1e8;
+// Automatic windows longer than this many samples are refused: a point far
+// from a wide aperture, or a tiny dt, would otherwise ask for memory no
+// machine has, and for lossy transforms of that length that no Ctrl-C can
+// cut short (a lossy column of 5e7 samples of an awkward length: seconds
+// after the signal). Real windows span the aperture's arrivals, a few 10^4
+// samples; a fixed window is the way to longer columns.
+const double max_window_samples = 1e7;
 
 struct PressureJob {
   const Aperture* ap;

@@ -226,9 +226,9 @@ Value aperture(const Context& context, Rng& rng) {
   }
   Value kind_value = vesk_host::text(kind), steps = step(rng);
   std::vector<std::pair<std::string, Value>> fields;
-  bool array_of_two = false;
+  bool array_of_two = false, unset_cells = false;
   if (!sound) {
-    switch (std::uniform_int_distribution<int>(0, 11)(rng)) {
+    switch (std::uniform_int_distribution<int>(0, 13)(rng)) {
       case 0:
         kind_value = vesk_host::text(pick<std::string>({"foo", "", "vesk_plate", "Plate", "set_plate ", "disc_mt",
                                                         std::string(300, 'k')}, rng));
@@ -252,11 +252,22 @@ Value aperture(const Context& context, Rng& rng) {
         break;
       case 7:
         return malformed(steps, rng);
+      case 8:  // the last cells never set
+        unset_cells = true;
+        break;
+      case 9:  // an arg wrapped in a cell of its own
+        if (!args.empty()) {
+          Value& wrapped = args[std::uniform_int_distribution<size_t>(0, args.size() - 1)(rng)];
+          wrapped = vesk_host::cell({wrapped});
+        }
+        break;
       default:  // the args as drawn
         break;
     }
   }
   Value args_value = vesk_host::cell(args);
+  if (unset_cells && !args_value.elements.empty())  // the cell keeps its size
+    args_value.elements.resize(std::uniform_int_distribution<size_t>(0, args_value.elements.size() - 1)(rng));
   if (!sound && chance(0.08, rng)) args_value = args.empty() ? vesk_host::matrix(0, 0) : args[0];
   fields = {{"kind", kind_value}, {"args", args_value}, {"step", steps}};
   if (!sound && chance(0.1, rng)) fields.erase(fields.begin() + std::uniform_int_distribution<int>(0, 2)(rng));

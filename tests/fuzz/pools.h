@@ -103,7 +103,8 @@ std::vector<Pool> aperture_pools(const std::string& kind);
 // An aperture for the field plug-ins: mostly well formed; otherwise gone
 // wrong in one way: an unknown kind or one that is no text, a field
 // missing, args that are no cell or hold one value too few or too many,
-// args the SIR plug-in refuses (bad numbers, another class or shape), a
+// cells left unset or an arg wrapped in a cell of its own, args the SIR
+// plug-in refuses (bad numbers, another class or shape), a
 // step that is not finite or not positive, a step of another class or
 // shape, a struct array, or no struct at all.
 vesk_host::Value aperture(const Context& context, Rng& rng);

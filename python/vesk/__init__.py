@@ -129,9 +129,9 @@ def _check_target(name, position, target):
                 "Fortran-ordered (column-major) numpy array of float64, e.g. numpy.zeros((m, n), order='F')")
 
 
-# The one argument of the toolbox's plug-ins that has more than two
+# The arguments of the toolbox's plug-ins that have more than two
 # dimensions: every other one is a matrix, a vector or a number.
-_PAGES = {("specfilt_sum_mt", 0)}
+_PAGES = {("specfilt_sum_mt", 0), ("vesk_tfm", 0), ("vesk_das_pw", 0)}
 _OWN = {entry[0] for entry in PLUGINS}
 
 
@@ -168,9 +168,10 @@ def _apart_from_target(args, position):
             for k, a in enumerate(args)]
 
 
-def _run(file, name, args, nargout):
+def _run(file, name, args, nargout, target_owner=None):
     """One call, as the plug-in ended it: (ok, message, outputs, console,
-    nargout, identifier)."""
+    nargout, identifier). target_owner: the caller's array when the in-place
+    target is the front end's own view of it; its sharing is the target's."""
     _check_arguments(name, args)
     plugin = _TABLE.get(name)
     target = False
@@ -185,7 +186,8 @@ def _run(file, name, args, nargout):
         nargout = 0 if target else 1
     if not isinstance(nargout, int) or nargout < 0:
         raise ValueError(f"vesk: nargout must be a whole number from 0 up, not {nargout!r}")
-    ok, message, outputs, console, identifier = _vesk.call(_handle(file), nargout, args)
+    owners = {plugin.inplace: target_owner} if target and target_owner is not None else {}
+    ok, message, outputs, console, identifier = _vesk.call(_handle(file), nargout, args, owners)
     return ok, message, outputs, console, nargout, identifier
 
 
@@ -252,7 +254,8 @@ def call(name, *args, nargout=None):
     For the plug-ins that write into an argument (colfilt_mt, specfilt_mt,
     specfilt_sum_mt, blockput_mt) that argument must be a writable,
     Fortran-ordered float64 numpy array, which the call changes; nargout
-    defaults to 0 for these forms and the call gives None.
+    defaults to 0 for these forms and the call gives None. A view (a slice,
+    a reshape...) or memory the array does not own is refused there.
     """
     return _finish(name, _run(plugin_file(name), name, args, nargout), stacklevel=2)
 

@@ -113,6 +113,7 @@ class _Inputs:
         self.names: List[str] = []
         self.python: Dict[str, Any] = {}
         self.aperture: Optional[Aperture] = None
+        self.target_owner: Optional[np.ndarray] = None  # the caller's array an in-place target views
 
     def add(self, name: str, value: Any, shown: Any = None) -> None:
         self.values.append(value)
@@ -188,7 +189,7 @@ def _invoke(name: str, inputs: _Inputs, nargout: int = 1) -> List[Any]:
     Warnings and console text as for vesk.call; a refusal raises
     ParameterError in Python terms."""
     ok, message, outputs, console, _, identifier = _vesk_package._run(_vesk_package.plugin_file(name), name,
-                                                                      inputs.values, nargout)
+                                                                      inputs.values, nargout, inputs.target_owner)
     if not ok:
         _vesk_package._print(console)
         if message == _vesk_package._INTERRUPTED:
@@ -754,6 +755,7 @@ def convolve(signals: ArrayLike, filters: ArrayLike, *, method: str = "direct", 
     if mode not in _MODES:
         raise ValueError(f"mode must be 'assign', 'add' or 'subtract', got {mode!r}")
     inputs.add("out", out.T)
+    inputs.target_owner = out  # the transpose is ours: out itself must be unshared
     inputs.add("mode", _MODES[mode])
     _invoke(plugin, inputs, 0)
     return None

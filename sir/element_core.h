@@ -247,8 +247,9 @@ struct ElementChunk {
 
 // Forms r, weight and sample of elements 0 .. n-1 of the chunk in one
 // vectorised pass (r[] and weight[] hold the literal values after it, bit
-// for bit, and every sample is the literal formula's), then adds or
-// reports each in order. Updates
+// for bit, and every sample is the literal formula's), then reports in
+// element order and adds the rest (lossless in the sub-columns' order of
+// adds: ElementSubColumns). Updates
 // sink->status and sink->stopped; returns the chunk's result: 0, or the
 // level of its last report (at once after the first for Stop and
 // ParallelStop, the later elements untouched).

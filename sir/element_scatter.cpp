@@ -1,5 +1,6 @@
-// The element pass's scatter: each element added into the column or the
-// lossy pulses in element order, or taken the literal road and reported.
+// The element pass's scatter: each element added into the point's
+// sub-columns (lossless; or straight into the column) or its lossy pulses,
+// or taken the literal road and reported in element order.
 #include "element_formulas.h"
 #include "element_pass_parts.h"
 #include "runtime/out_of_bounds.h"

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <new>
 #include <vector>
 
 #include "runtime/error_level.h"
@@ -42,6 +44,11 @@ void require(bool ok, const char* message) {
 namespace {
 size_t element_count(const mxArray* a) { return mxGetM(a) * mxGetN(a); }
 
+// The host gives an array of more dimensions as rows x (the product of the
+// others): a 2 x 3 x 2 array would read as 2 points of 6 columns, pages
+// taken for columns.
+bool two_dimensional(const mxArray* a) { return mxGetNumberOfDimensions(a) <= 2; }
+
 // Raises form ("Argument %d ...") with the position filled in.
 [[noreturn]] void refuse(const char* form, int position) {
   char message[96];
@@ -65,6 +72,7 @@ void require_double(const mxArray* a, int position) {
 
 DoubleMatrix matrix_arg(const mxArray* a, int position) {
   require_double(a, position);
+  if (!two_dimensional(a)) refuse("Argument %d must be a double matrix!", position);
   const size_t rows = mxGetM(a), cols = mxGetN(a);
   if (rows > 0x7fffffff || cols > 0x7fffffff) refuse("Argument %d is too large!", position);
   return DoubleMatrix{mxGetPr(a), static_cast<int>(rows), static_cast<int>(cols)};
@@ -96,8 +104,12 @@ std::string text_arg(const mxArray* a, const char* not_text) {
 Points points_arg(const mxArray* a) {
   const size_t rows = mxGetM(a);
   require(rows <= 0x7fffffff, "Argument 1 has too many observation points!");
-  require(rows == 0 || mxGetN(a) >= 3, "Argument 1 must be a matrix with 3 columns (x, y, z)!");
+  require((rows == 0 || mxGetN(a) >= 3) && two_dimensional(a), "Argument 1 must be a matrix with 3 columns (x, y, z)!");
   require_double(a, 1);
+  // A point that is no number has no distance to any element: left to the
+  // kernels it would only ever be "out of bounds", and under "ignore" a
+  // column of zeros. Only the three columns that are read are looked at.
+  require_finite_values(mxGetPr(a), 3 * rows, 1, "the observation points");
   return Points{mxGetPr(a), static_cast<int>(rows)};
 }
 
@@ -118,6 +130,7 @@ Delays delays_arg(const mxArray* a, int No, int position, const char* message) {
   const size_t n = element_count(a);
   require(n == 1 || n == static_cast<size_t>(No), message);
   require_double(a, position);
+  require_finite_values(mxGetPr(a), n, position, "the start times");
   return Delays{mxGetPr(a), n != 1 ? 1 : 0};
 }
 
@@ -179,6 +192,11 @@ void require_finite(double value, int position, const char* name) {
   raise_error(message);
 }
 
+void require_finite_values(const double* values, size_t n, int position, const char* name) {
+  for (size_t i = 0; i < n; ++i)
+    if (!std::isfinite(values[i])) require_finite(values[i], position, name);
+}
+
 void require_finite_product(double product, int position, const char* names) {
   if (std::isfinite(product)) return;
   char message[96];
@@ -210,7 +228,32 @@ void advise_huge_pages(double* data, size_t n) {
 #endif
 }
 
+namespace {
+// Outputs from this size up are Octave's own (host_owned_zeros) and are
+// tried for memory first.
+const size_t large_output = size_t(1) << 17;
+
+const char* const no_output_memory = "Not enough memory for the output matrix!";
+
+// Whether rows x cols doubles can be had now. A host that cannot make an
+// array reports it in its own words and does not come back (Octave: "out
+// of memory or dimension too large for Octave's index type", without the
+// plug-in's name), so the memory is tried here first, where a failure is
+// ours to report. The trial block is given back untouched: the system
+// lends its pages only when they are written.
+bool output_memory_available(int rows, int cols) {
+  const size_t n = static_cast<size_t>(rows) * static_cast<size_t>(cols);
+  if (n < large_output) return true;
+  if (n > SIZE_MAX / sizeof(double)) return false;
+  void* trial = std::malloc(n * sizeof(double));
+  const bool had = trial != nullptr;
+  std::free(trial);
+  return had;
+}
+}  // namespace
+
 mxArray* host_owned_zeros(int rows, int cols) {
+  require(output_memory_available(rows, cols), no_output_memory);
 #if defined(octave_mex_h)
   // GNU Octave copies every array a plug-in creates when the call returns
   // it, on one thread, unless the array is one of Octave's own: for a
@@ -219,11 +262,20 @@ mxArray* host_owned_zeros(int rows, int cols) {
   // reached through builtin so that no function on the caller's path
   // stands in for it, and written in place. It is taken only when it is
   // what was asked for (a full real double matrix of the size).
-  if (static_cast<size_t>(rows) * static_cast<size_t>(cols) < (size_t(1) << 17)) return nullptr;
+  if (static_cast<size_t>(rows) * static_cast<size_t>(cols) < large_output) return nullptr;
   mxArray* args[3] = {mxCreateString("zeros"), mxCreateDoubleScalar(rows), mxCreateDoubleScalar(cols)};
   mxArray* result = nullptr;
-  mxArray* failure = mexCallMATLABWithTrap(1, &result, 3, args, "builtin");
+  mxArray* failure = nullptr;
+  // The memory may have gone since it was tried: Octave's zeros then throws
+  // past its trap, and the call still ends with our message.
+  bool no_memory = false;
+  try {
+    failure = mexCallMATLABWithTrap(1, &result, 3, args, "builtin");
+  } catch (const std::bad_alloc&) {
+    no_memory = true;
+  }
   for (mxArray* a : args) mxDestroyArray(a);
+  require(!no_memory, no_output_memory);
   if (failure != nullptr) {
     mxDestroyArray(failure);
     return nullptr;
@@ -245,7 +297,7 @@ mxArray* host_owned_zeros(int rows, int cols) {
 mxArray* zero_matrix(int rows, int cols) {
   if (mxArray* m = host_owned_zeros(rows, cols)) return m;
   mxArray* m = mxCreateDoubleMatrix(static_cast<mwSize>(rows), static_cast<mwSize>(cols), mxREAL);
-  require(m != nullptr, "Not enough memory for the output matrix!");
+  require(m != nullptr, no_output_memory);
   advise_huge_pages(mxGetPr(m), static_cast<size_t>(rows) * static_cast<size_t>(cols));
   return m;
 }

@@ -34,7 +34,8 @@ struct Points {
   int No;             // number of points
 };
 // Refuses a matrix with points but fewer than three columns (reading its
-// y or z would run past it).
+// y or z would run past it) or more than two dimensions, and points that
+// are not finite ("Argument 1: the observation points must be finite!").
 Points points_arg(const mxArray* a);
 
 // A 1x1 matrix: its value.
@@ -43,7 +44,8 @@ double scalar_arg(const mxArray* a, int position, const char* message);
 // An n x 1 or 1 x n matrix: its values.
 const double* vector_arg(const mxArray* a, int length, int position, const char* message);
 
-// Start times: 1 value, or one per point in any shape.
+// Start times: 1 value, or one per point in any shape; each must be finite
+// ("Argument N: the start times must be finite!").
 struct Delays {
   const double* values;
   int per_point;  // 1 when there is one value per point
@@ -72,7 +74,8 @@ struct DoubleMatrix {
 };
 
 // Refuses anything but a double matrix ("Argument N must be a double
-// matrix!") and sizes past the int range ("Argument N is too large!").
+// matrix!", arrays of more than two dimensions too) and sizes past the int
+// range ("Argument N is too large!").
 DoubleMatrix matrix_arg(const mxArray* a, int position);
 
 // A matrix of exactly cols columns (any row count, 0 too); wrong_shape when
@@ -116,12 +119,17 @@ void require_positive(double value, const char* message);
 void require_finite(double value, int position, const char* name);
 void require_finite_product(double product, int position, const char* names);
 
+// Each of the n values must be finite: "Argument N: NAME must be finite!",
+// NAME as "the observation points".
+void require_finite_values(const double* values, size_t n, int position, const char* name);
+
 // A size that may be 0 but must be finite and not negative (a radius, a side).
 void require_non_negative(double value, int position, const char* name);
 
 // A plug-in's output matrix, every element 0. A large one is made the way
 // the host returns at least cost (see host_owned_zeros) and asks for huge
-// pages.
+// pages. An output that no memory can hold ends the call with "Not enough
+// memory for the output matrix!", whatever the host.
 mxArray* zero_matrix(int rows, int cols);
 
 // Asks the system for huge pages under the whole 2 MB pages of n doubles
@@ -131,4 +139,6 @@ void advise_huge_pages(double* data, size_t n);
 // In GNU Octave, a large rows x cols output of Octave's own, all zeros, that
 // the call can return without a copy; nullptr elsewhere, for small sizes,
 // or when Octave could not make it (the caller then makes a plain one).
+// In every host, an output whose memory cannot be had ends the call with
+// "Not enough memory for the output matrix!" before the host is asked.
 mxArray* host_owned_zeros(int rows, int cols);

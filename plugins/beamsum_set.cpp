@@ -38,6 +38,7 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   const DoubleMatrix centres = columns_arg(prhs[1], 3, 2, "Argument 2 must a (number of array elements) x 3 matrix!");
   in.centres = centres.values;
   in.Ne = centres.rows;
+  require_finite_centres(in.centres, in.Ne, 2);
   const TimeSampling s = time_sampling_arg(prhs[2], 3, "Argument 3 must be a vector of length 2!");
   in.dt = s.dt;
   in.nt = s.nt;
@@ -61,6 +62,7 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   } else {
     d.F = scalar_arg(prhs[6], 7, "Argument 7 to must be a scalar!");
     require(focus_known, "Unknown focusing method!");
+    require_finite_if_read(focus_reads_depth(d.focus), d.F, 7, "F");
   }
 
   const std::string steer = text_arg(prhs[7], "Argument 8 must be a string");
@@ -68,6 +70,8 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   const double* angles = vector_arg(prhs[8], 2, 9, "Argument 9 must be a vector of length 2!");
   d.theta = angles[0];
   d.phi = angles[1];
+  require_finite_if_read(steering_reads_theta(d.steer), d.theta, 9, "theta");
+  require_finite_if_read(steering_reads_phi(d.steer), d.phi, 9, "phi");
 
   const std::string apod = text_arg(prhs[9], "Argument 10 must be a string");
   require(apodization_from_text(apod.c_str(), &d.apod_switch, &d.apod_method), "Unknown apodization method!");
@@ -77,6 +81,7 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
         prhs[10], in.Ne, 11,
         "The length of argument 11 (apodization vector) must be the same as the number of array elements!");
   d.p = scalar_arg(prhs[11], 12, "Argument 12 must be a scalar");
+  require_finite_if_read(apodization_reads_p(d.apod_switch, d.apod_method), d.p, 12, "p");
   const ErrorLevel level = error_level_arg(nrhs, prhs, 13, "Argument 13 must be a string", "Unknown error level!");
 
   const SirFrame frame{&handler_messages_two_blank, &points, in.nt, &delays, SirRun{false, 1, level}, false};

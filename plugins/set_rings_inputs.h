@@ -44,6 +44,7 @@ inline SetRingsInputs set_rings_inputs(const mxArray* prhs[]) {
     d.F = scalar_arg(prhs[6], 7, "Argument 7 must be a scalar!");
     require(focus != none, "Unknown focusing method!");
     d.focus = static_cast<RingFocus>(focus);
+    require_finite_if_read(d.focus == RingFocus::On, d.F, 7, "F");
   }
   const int apod = known_name_arg(prhs[7], apodization_names, "Argument 8 must be a string",
                                   "Unknown apodization method!");
@@ -54,6 +55,7 @@ inline SetRingsInputs set_rings_inputs(const mxArray* prhs[]) {
         prhs[8], count, 9,
         "The length of argument 9 (apodization vector) must be the same as the number of array elements!");
   d.p = scalar_arg(prhs[9], 10, "Argument 10 must be a scalar");
+  require_finite_if_read(apodization_reads_p(d.apod_switch, d.apod), d.p, 10, "p");
   // The weights as the rings take them: at the mean radius rho of each
   // element, against that of the last.
   const int Ne = (d.Nr + 1) / 2;

@@ -40,11 +40,6 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   // bound, a NaN one make every column NaN.
   require_positive_step(cp, 4, "cp");
   require_non_negative(alpha, 4, "alpha");
-  // A point or a start time that is not finite has no place in a column.
-  for (size_t i = 0; i < 3 * static_cast<size_t>(points.No); ++i)
-    require(std::isfinite(points.xyz[i]), "Argument 1: the observation points must be finite!");
-  for (int i = 0; i < (delays.per_point ? points.No : 1); ++i)
-    require(std::isfinite(delays.values[i]), "Argument 3: the start times must be finite!");
   // The filter works in seconds and divides by the step there.
   require(dt / 1e6 > 0.0, "Argument 2: dt is too small!");
   // Each pulse needs its sample, and its filter exponents (alpha r / dt) must

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -218,6 +219,25 @@ bool expected_size(const Answer& a, const Call& c, double* rows, double* cols) {
   return false;
 }
 
+// Whether the call handed over a point, a start time, an element centre or
+// a transducer position that is not finite (among the numbers read: the
+// first three columns of a point matrix). No such call may succeed.
+bool hands_non_finite_positions(const PluginLine& line, const Call& c) {
+  for (size_t k = 0; k < c.inputs.size() && k < line.pools.size(); ++k) {
+    const Pool pool = line.pools[k];
+    const Value& v = c.inputs[k];
+    if (v.is_text || v.kind != vesk_host::Kind::Double) continue;
+    size_t n = v.re.size();
+    if (pool == Pool::Points || pool == Pool::Centres || pool == Pool::Positions)
+      n = std::min(n, 3 * v.rows);
+    else if (pool != Pool::Delays)
+      continue;
+    for (size_t i = 0; i < n; ++i)
+      if (!std::isfinite(v.re[i])) return true;
+  }
+  return false;
+}
+
 // Empty when the outcome is sound; else what is wrong with it.
 std::string judge(const PluginLine& line, const Call& c, const vesk_host::CallResult& r, bool signalled) {
   if (!r.ok) {
@@ -225,6 +245,7 @@ std::string judge(const PluginLine& line, const Call& c, const vesk_host::CallRe
     if (r.error.empty()) return line.answer.has_level ? "" : "empty message";
     return clean_message(r.error) ? "" : "unclear message: " + r.error;
   }
+  if (hands_non_finite_positions(line, c)) return "a point, start time or centre that is not finite was taken";
   double rows = 0, cols = 0;
   if (!expected_size(line.answer, c, &rows, &cols)) return r.outputs.empty() ? "" : "an in-place call returned a value";
   const size_t wanted = static_cast<size_t>(c.nlhs > 0 ? c.nlhs : 1);

@@ -167,3 +167,143 @@
 %! took = toc (start);
 %! assert (regexp (msg, '^vesk_set_plate: CTRL-C pressed!\n?$'), 1);
 %! assert (took < 1.5, sprintf ("took %g s", took));
+
+## Points, start times, element centres and "ud" delays that are no number or
+## infinite are refused, naming the argument, whatever the level: under
+## "ignore" a NaN point gave a column of zeros and status 0.
+%!function calls = point_calls ()
+%!  P = [0 0 20; 2 1 30];
+%!  S = [0.5 0.5 0.05 200];
+%!  S4 = [0.1 0.1 0.05 400];
+%!  M = [1 1500 0];
+%!  C = [-1 0 0; 0 0 0; 1 0 0];
+%!  drive = {'x', 20, 'x', [5 0], 'gauss', [], 1};
+%!  A = ones (100, 3);
+%!  ob = "the observation points";
+%!  calls = {
+%!    "vesk_plate",        {P, [4 4], S, 10, M, "ignore"},                        1, 4, ob;
+%!    "vesk_disc_mt",      {P, 2, S, 10, M, 2, "ignore"},                         1, 4, ob;
+%!    "vesk_strip",        {P, 4, S, 10, M, "ignore"},                            1, 4, ob;
+%!    "vesk_plate_foc_mt", {P, [4 4], S, 10, M, 'x', 20, 2, "ignore"},            1, 4, ob;
+%!    "vesk_disc_foc",     {P, 2, S, 10, M, 'xy', 20, "ignore"},                  1, 4, ob;
+%!    "vesk_bowl_in",      {P, [4 10], S, 10, M, "ignore"},                       1, 4, ob;
+%!    "vesk_bowl_out_mt",  {P, [4 10], S, 10, M, 2, "ignore"},                    1, 4, ob;
+%!    "vesk_tube_in_mt",   {P, [4 3 8], S, 10, M, 2, "ignore"},                   1, 4, ob;
+%!    "vesk_tube_out",     {P, [4 3 8], S, 10, M, "ignore"},                      1, 4, ob;
+%!    "vesk_set_plate",    [{P, [0.5 4], C, S4, 10, M}, drive, {"ignore"}],       1, 5, ob;
+%!    "vesk_set_disc_mt",  [{P, 0.5, C, S4, 10, M}, drive, {2, "ignore"}],        1, 5, ob;
+%!    "vesk_set_tube_in",  [{P, [4 0.5 8], C, S4, 10, M}, drive, {"ignore"}],     1, 5, ob;
+%!    "vesk_set_tube_out_mt", [{P, [4 0.5 8], C, S4, 10, M}, drive, {2, "ignore"}], 1, 5, ob;
+%!    "vesk_set_rings",    {P, [1 2 3], S4, 10, M, 'on', 20, 'raised', [], 0.5, "ignore"}, 1, 4, ob;
+%!    "plate_exact",       {P, [10 6], [0.05 300], 10, [1 1500]},                 1, 4, ob;
+%!    "disc_exact",        {P, 5, [0.05 300], 10, [1 1500]},                      1, 4, ob;
+%!    "disc_exact_avg",    {P, 5, [0.05 300], 10, [1 1500], 10},                  1, 4, ob;
+%!    "vesk_loss",         {P, [0.05 300], 10, [1500 0.5]},                       1, 3, ob;
+%!    "beamsum",           {P, [0.05 300], 10, 1500, "ignore"},                   1, 3, ob;
+%!    "beamsum_set",       [{P, C, [0.05 300], 10, 1500}, drive, {"ignore"}],     1, 4, ob;
+%!    "synthfocus",        {A, C, 0, 0.05, 1500, P, 4},                           6, 3, "the image points";
+%!    "synthfocus_mt",     {A, C, 0, 0.05, 1500, P, 4, 2},                        6, 3, "the image points"};
+%!endfunction
+
+%!test
+%! calls = point_calls ();
+%! for c = 1:rows (calls)
+%!   [name, args, at, dat, what] = calls{c, :};
+%!   feval (name, args{:});  # the sound call
+%!   for bad = [NaN Inf -Inf]
+%!     for col = 1:3
+%!       a = args;
+%!       a{at}(2, col) = bad;
+%!       expect_message (name, a, sprintf ("Argument %d: %s must be finite!", at, what));
+%!     end
+%!     a = args;
+%!     a{dat} = bad;
+%!     expect_message (name, a, sprintf ("Argument %d: the start times must be finite!", dat));
+%!     a{dat} = [10 bad 10](1:(2 + (dat == 3 && at == 6)));  # one per point (per A-scan)
+%!     expect_message (name, a, sprintf ("Argument %d: the start times must be finite!", dat));
+%!   end
+%! end
+
+%!error <^vesk_plate: Argument 1: the observation points must be finite!$> vesk_plate ([0 0 NaN], [1 1], [1 1 1 3], 0, [1 1000 0])
+%!error <^vesk_plate: Argument 4: the start times must be finite!$> vesk_plate ([0 0 1], [1 1], [1 1 1 3], NaN, [1 1000 0], "ignore")
+%!error <^disc_exact: Argument 4: the start times must be finite!$> disc_exact ([0 0 20], 5, [0.05 300], NaN, [1 1500])
+%!error <^plate_exact: Argument 1: the observation points must be finite!$> plate_exact ([0 0 NaN], [10 6], [0.05 300], 10, [1 1500])
+%!error <^beamsum: Argument 1: the observation points must be finite!$> beamsum ([0 Inf 20], [0.05 300], 10, 1500, "ignore")
+%!error <^vesk_set_disc: Argument 3: the element centres must be finite!$> vesk_set_disc ([0 0 20], 0.5, [-1 0 0; 0 NaN 0; 1 0 0], [0.1 0.1 0.05 400], 10, [1 1500 0], 'off', 20, 'off', [0 0], 'off', [], 0, 'ignore')
+%!error <^beamsum_set: Argument 2: the element centres must be finite!$> beamsum_set ([0 0 20], [-1 0 0; 0 0 Inf; 1 0 0], [0.05 300], 10, 1500, 'off', 20, 'off', [0 0], 'off', [], 0)
+%!error <^synthfocus_mt: Argument 2: the transducer positions must be finite!$> synthfocus_mt (ones (100, 3), [-1 0 0; NaN 0 0; 1 0 0], 0, 0.05, 1500, [0 0 20], 4, 2)
+
+## "ud" focusing delays, and the depths, angles, window parameters and
+## apertures that the chosen law reads; a law that does not read the value
+## leaves it free.
+%!error <^vesk_set_plate: Argument 8: the focusing delays must be finite!$> vesk_set_plate ([0 0 20], [0.5 4], [-1 0 0; 0 0 0; 1 0 0], [0.1 0.1 0.05 400], 10, [1 1500 0], 'ud', [0 NaN 0], 'off', [0 0], 'off', [], 0, 'ignore')
+%!error <^vesk_set_rings_mt: Argument 7: the focusing delays must be finite!$> vesk_set_rings_mt ([0 0 20], [1 2 3], [0.1 0.1 0.05 400], 10, [1 1500 0], 'ud', [0 Inf 0], 'off', [], 0, 2, 'ignore')
+%!error <^beamsum_set: Argument 7: the focusing delays must be finite!$> beamsum_set ([0 0 20], [-1 0 0; 0 0 0; 1 0 0], [0.05 300], 10, 1500, 'ud', [NaN 0 0], 'off', [0 0], 'off', [], 0)
+%!error <^vesk_plate_foc: Argument 7: F must be finite!$> vesk_plate_foc ([0 0 20], [4 4], [0.5 0.5 0.05 200], 10, [1 1500 0], 'x', NaN)
+%!error <^vesk_disc_foc_mt: Argument 7: F must be finite!$> vesk_disc_foc_mt ([0 0 20], 2, [0.5 0.5 0.05 200], 10, [1 1500 0], 'xy', Inf, 2)
+%!error <^vesk_set_tube_in: Argument 8: F must be finite!$> vesk_set_tube_in ([0 0 20], [4 0.5 8], [-1 0 0; 0 0 0; 1 0 0], [0.1 0.1 0.05 400], 10, [1 1500 0], 'x+y', NaN, 'off', [0 0], 'off', [], 0)
+%!error <^vesk_set_rings: Argument 7: F must be finite!$> vesk_set_rings ([0 0 20], [1 2 3], [0.1 0.1 0.05 400], 10, [1 1500 0], 'on', NaN, 'off', [], 0)
+%!error <^beamsum_set: Argument 7: F must be finite!$> beamsum_set ([0 0 20], [-1 0 0; 0 0 0; 1 0 0], [0.05 300], 10, 1500, 'y', -Inf, 'off', [0 0], 'off', [], 0)
+%!error <^vesk_set_plate_mt: Argument 10: theta must be finite!$> vesk_set_plate_mt ([0 0 20], [0.5 4], [-1 0 0; 0 0 0; 1 0 0], [0.1 0.1 0.05 400], 10, [1 1500 0], 'off', 20, 'x', [NaN 0], 'off', [], 0, 2)
+%!error <^vesk_set_disc: Argument 10: phi must be finite!$> vesk_set_disc ([0 0 20], 0.5, [-1 0 0; 0 0 0; 1 0 0], [0.1 0.1 0.05 400], 10, [1 1500 0], 'off', 20, 'xy', [5 Inf], 'off', [], 0)
+%!error <^beamsum_set: Argument 9: theta must be finite!$> beamsum_set ([0 0 20], [-1 0 0; 0 0 0; 1 0 0], [0.05 300], 10, 1500, 'off', 20, 'x', [NaN 0], 'off', [], 0)
+%!error <^vesk_set_tube_out_mt: Argument 13: p must be finite!$> vesk_set_tube_out_mt ([0 0 20], [4 0.5 8], [-1 0 0; 0 0 0; 1 0 0], [0.1 0.1 0.05 400], 10, [1 1500 0], 'off', 20, 'off', [0 0], 'raised', [], NaN, 2)
+%!error <^vesk_set_rings: Argument 10: p must be finite!$> vesk_set_rings ([0 0 20], [1 2 3], [0.1 0.1 0.05 400], 10, [1 1500 0], 'off', 20, 'gauss', [], Inf)
+%!error <^beamsum_set: Argument 12: p must be finite!$> beamsum_set ([0 0 20], [-1 0 0; 0 0 0; 1 0 0], [0.05 300], 10, 1500, 'off', 20, 'off', [0 0], 'gauss', [], NaN)
+%!error <^synthfocus: Argument 7: the aperture must be finite!$> synthfocus (ones (100, 3), [-1 0 0; 0 0 0; 1 0 0], 0, 0.05, 1500, [0 0 20], NaN)
+%!error <^synthfocus_mt: Argument 7: the aperture must be finite!$> synthfocus_mt (ones (100, 3), [-1 0 0; 0 0 0; 1 0 0], 0, 0.05, 1500, [0 0 20], Inf, 2)
+%!test
+%! C = [-1 0 0; 0 0 0; 1 0 0];
+%! H = vesk_plate_foc ([0 0 20], [4 4], [0.5 0.5 0.05 200], 10, [1 1500 0], 'off', NaN, 'ignore');
+%! assert (size (H), [200 1]);
+%! H = vesk_set_disc ([0 0 20], 0.5, C, [0.1 0.1 0.05 400], 10, [1 1500 0], 'off', NaN, 'y', [NaN 5], 'triangle', [], NaN, 'ignore');
+%! assert (size (H), [400 1]);
+%! H = vesk_set_rings ([0 0 20], [1 2 3], [0.1 0.1 0.05 400], 10, [1 1500 0], 'off', NaN, 'clamped', [], NaN, 'ignore');
+%! assert (size (H), [400 1]);
+%! H = beamsum_set ([0 0 20], C, [0.05 300], 10, 1500, 'off', NaN, 'off', [NaN NaN], 'off', [], NaN);
+%! assert (size (H), [300 1]);
+
+## An output that no memory can hold ends with the plug-in's own message,
+## not Octave's "out of memory or dimension too large for Octave's index
+## type": in an Octave of its own whose address space is cut (a sanitizer
+## runtime reserves its address space up front, so not under one).
+%!test
+%! if (! isempty (strfind (getenv ("LD_PRELOAD"), "asan")))
+%!   return;
+%! end
+%! octave = fullfile (OCTAVE_HOME (), "bin", "octave-cli");
+%! if (! exist (octave, "file"))
+%!   return;
+%! end
+%! toolbox = fileparts (which ("beamsum"));
+%! calls = {"beamsum ([0 0 5; 1 0 5; 0 1 8], [0.1 1e9], 0, 1500)", "beamsum";
+%!          "vesk_plate ([0 0 5; 1 0 5; 0 1 8], [1 1], [0.5 0.5 0.1 1e9], 0, [1 1500 0])", "vesk_plate";
+%!          "vesk_disc_mt ([0 0 5; 1 0 5; 0 1 8], 1, [0.5 0.5 0.1 1e9], 0, [1 1500 0], 2)", "vesk_disc_mt";
+%!          "disc_exact ([0 0 5; 1 0 5; 0 1 8], 1, [0.1 1e9], 0, [1 1500])", "disc_exact";
+%!          "vesk_loss ([0 0 5; 1 0 5; 0 1 8], [0.1 1e9], 0, [1500 0])", "vesk_loss";
+%!          "vesk_taper ('triangle', 1e9, 0)", "vesk_taper"};
+%! script = [tempname() ".m"];
+%! f = fopen (script, "w");
+%! fprintf (f, "addpath ('%s');\n", toolbox);
+%! for c = 1:rows (calls)
+%!   fprintf (f, "try, %s; disp ('no error'); catch e, disp (e.message); end\n", calls{c, 1});
+%! end
+%! fclose (f);
+%! [status, out] = system (sprintf ("ulimit -v 3000000; '%s' --no-gui --norc --quiet --no-history '%s' 2>/dev/null", octave, script));
+%! delete (script);
+%! lines = strsplit (strtrim (out), "\n");
+%! assert (numel (lines) >= rows (calls), out);
+%! for c = 1:rows (calls)
+%!   assert (lines{c}, [calls{c, 2} ": Not enough memory for the output matrix!"]);
+%! end
+
+## An array of three dimensions where a matrix is expected: Octave gives it
+## as rows x (the product of the others), so 2 x 3 x 2 points read as 2
+## points of 6 columns.
+%!error <^vesk_plate: Argument 1 must be a matrix with 3 columns \(x, y, z\)!$> vesk_plate (ones (2, 3, 2), [4 4], [0.5 0.5 0.05 200], 10, [1 1500 0])
+%!error <^disc_exact: Argument 1 must be a matrix with 3 columns \(x, y, z\)!$> disc_exact (ones (2, 3, 2), 5, [0.05 300], 10, [1 1500])
+%!error <^beamsum: Argument 1 must be a matrix with 3 columns \(x, y, z\)!$> beamsum (ones (1, 3, 2), [0.05 300], 10, 1500)
+%!error <^vesk_set_disc: Argument 3 must a \(number of array elements\) x 3 matrix!$> vesk_set_disc ([0 0 20], 0.5, ones (3, 1, 3), [0.1 0.1 0.05 400], 10, [1 1500 0], 'off', 20, 'off', [0 0], 'off', [], 0)
+%!error <^beamsum_set: Argument 2 must be a double matrix!$> beamsum_set ([0 0 20], ones (3, 1, 3), [0.05 300], 10, 1500, 'off', 20, 'off', [0 0], 'off', [], 0)
+%!error <^synthfocus: Argument 1 must be a double matrix!$> synthfocus (ones (100, 1, 3), [-1 0 0; 0 0 0; 1 0 0], 0, 0.05, 1500, [0 0 20], 4)
+%!error <^synthfocus_mt: Argument 6 must be a double matrix!$> synthfocus_mt (ones (100, 3), [-1 0 0; 0 0 0; 1 0 0], 0, 0.05, 1500, ones (2, 3, 2), 4, 2)

@@ -23,7 +23,6 @@
 %! assert(synthfocus(A, pos, 0, 1, 1000, [0 0 5], 4), A(11, 2) + 2 * side);
 %! assert(synthfocus(A, pos, 0, 1, 1000, [0 0 5], 4 - eps(4)), A(11, 2));
 %! assert(synthfocus(A, pos, 0, 1, 1000, [0 0 5], 0), A(11, 2));
-%! assert(synthfocus(A, pos, 0, 1, 1000, [NaN 0 5], 4), 0);
 
 %!test
 %! ## One delay for all, or one per A-scan (one way: 0.5 us is one sample).
@@ -60,5 +59,7 @@
 %!error <^synthfocus: Argument 4 \(temporal sampling period\) must be positive and finite!$> synthfocus(1, [0 0 0], 0, 0, 1500, [0 0 1], 1)
 %!error <^synthfocus: Argument 5 \(sound speed\) must be a scalar!$> synthfocus(1, [0 0 0], 0, 1, [], [0 0 1], 1)
 %!error <^synthfocus: Argument 5 \(sound speed\) must be positive and finite!$> synthfocus(1, [0 0 0], 0, 1, NaN, [0 0 1], 1)
+## An image point that is no number is refused (it was an image value of 0).
+%!error <^synthfocus: Argument 6: the image points must be finite!$> synthfocus(ones(40, 3), [-2 0 0; 0 0 0; 2 0 0], 0, 1, 1000, [NaN 0 5], 4)
 %!error <^synthfocus: Argument 6 must be a matrix with 3 columns \(x, y, z\)!$> synthfocus(1, [0 0 0], 0, 1, 1500, [0 1], 1)
 %!error <^synthfocus: Argument 7 must be a scalar!$> synthfocus(1, [0 0 0], 0, 1, 1500, [0 0 1], [1 1])

@@ -156,11 +156,15 @@
 %! assert (H(11), weight (1, 1, 1.5, 0.1), -1e-14);
 %! assert (err, 0);
 
-## Not-a-number and huge sample positions are outside, with clamped offsets.
+## Huge sample positions are outside, with clamped offsets.
 %!test
-%! s = evalc ('[~, err] = vesk_plate ([0 0 NaN; 0 0 1; 0 0 1], [1 1], [1 1 1 3], [0 -1e300 1e300], [1 1000 0], "warn");');
-%! assert (s, [report(-2147483648), report(2147483647), report(-2147483648)]);
+%! s = evalc ('[~, err] = vesk_plate ([0 0 1; 0 0 1; 0 0 1e300], [1 1], [1 1 1 3], [-1e300 1e300 0], [1 1000 0], "warn");');
+%! assert (s, [report(2147483647), report(-2147483648), report(2147483647)]);
 %! assert (err, -2);
+## A point or a start time that is no number is refused before any report,
+## whatever the level (it was reported at offset -2147483648).
+%!error <^vesk_plate: Argument 1: the observation points must be finite!$> vesk_plate ([0 0 NaN; 0 0 1], [1 1], [1 1 1 3], 0, [1 1000 0], "ignore")
+%!error <^vesk_plate: Argument 4: the start times must be finite!$> vesk_plate ([0 0 1; 0 0 1], [1 1], [1 1 1 3], [0 NaN], [1 1000 0])
 
 ## Refusals, in the order the inputs are read.
 %!error <^vesk_plate: vesk_plate requires 5 or 6 input arguments!$> vesk_plate ()

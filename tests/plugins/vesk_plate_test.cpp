@@ -443,15 +443,15 @@ TEST_F(VeskPlate, OneElementAtSampleNtUnderWarn) {
   EXPECT_EQ(o.result.outputs[1].re, std::vector<double>{-2.0});
 }
 
-TEST_F(VeskPlate, NotANumberAndHugePositionsAreReportedWithClampedOffsets) {
+// (A point or a delay that is no number is refused before any sample:
+// bad_inputs_test.cpp.)
+TEST_F(VeskPlate, HugePositionsAreReportedWithClampedOffsets) {
   struct Case {
     std::vector<double> point;
     double delay;
     int offset;
   };
-  const Case cases[] = {{{0, 0, NAN}, 0, INT_MIN},
-                        {{0, 0, 1}, NAN, INT_MIN},
-                        {{0, 0, 1}, -1e300, INT_MAX},
+  const Case cases[] = {{{0, 0, 1}, -1e300, INT_MAX},
                         {{0, 0, 1}, 1e300, INT_MIN},
                         {{0, 0, 1e300}, 0, INT_MAX}};
   for (const Case& c : cases) {

@@ -128,20 +128,10 @@ void ring_pieces(const RingDrive& d, double dt, double cp, std::vector<ArrivalPi
   // discs before their shift are windowed too, so 0 stays in the range.
   double lo = 0, hi = 0;
   const int Ne = (d.Nr + 1) / 2;
-  if (Ne > 0) {
-    const double rho_max = Ne == 1 ? r[0] / 2 : (r[2 * Ne - 3] + r[2 * Ne - 2]) / 2;
-    const double F2 = d.F * d.F;
-    const double reference = std::sqrt(F2 + rho_max * rho_max);
-    const RingFocus focus = d.focus_delays ? RingFocus::UserDefined : d.focus;
-    for (int i = 0; i < Ne; ++i) {
-      const double rho = i == 0 ? r[0] / 2 : (r[2 * i - 1] + r[2 * i]) / 2;
-      double D = 0.0;
-      if (focus == RingFocus::On) D = 1000 * (reference - std::sqrt(F2 + rho * rho)) / cp;
-      if (focus == RingFocus::UserDefined) D = d.focus_delays[i];
-      const double shift = (std::trunc(D / dt) + 1) * dt;
-      lo = std::min(lo, shift);
-      hi = std::max(hi, shift);
-    }
+  for (int i = 0; i < Ne; ++i) {
+    const double shift = (std::trunc(ring_law(&d, i, cp).D / dt) + 1) * dt;
+    lo = std::min(lo, shift);
+    hi = std::max(hi, shift);
   }
   out->push_back(piece(-rmax, rmax, -rmax, rmax, 0, 0, lo, hi));
 }

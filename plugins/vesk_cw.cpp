@@ -95,8 +95,6 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   require(nrhs >= 4 && nrhs <= 5, "vesk_cw requires 4 to 5 input arguments!");
   require(nlhs <= 1, "Too many output arguments for vesk_cw!");
   const Points points = points_arg(prhs[0]);
-  for (size_t k = 0; k < 3 * static_cast<size_t>(points.No); ++k)
-    require(std::isfinite(points.xyz[k]), "Argument 1: the observation points must be finite!");
   const double f0 = scalar_arg(prhs[2], 3, "Argument 3 must be a scalar!");
   require_positive(f0, "Argument 3: f0 must be positive and finite!");
   const double* m = vector_arg(prhs[3], 3, 4, "Argument 4 must be a vector of length 3 ([rho0 cp alpha])!");
@@ -114,7 +112,7 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
 
   const int No = points.No;
   mxArray* P = mxCreateDoubleMatrix(static_cast<size_t>(No), 1, mxCOMPLEX);
-  require(P != nullptr, "vesk_cw: Out of memory!");
+  require(P != nullptr, "Out of memory!");
   CwJob job;
   job.ap = &ap;
   job.points = &points;

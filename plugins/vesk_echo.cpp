@@ -152,7 +152,7 @@ bool each_arg(const mxArray* rx) {
 SampleWindow checked_window(const Aperture& ap, double x, double y, double z, double dt, double base) {
   const SampleWindow w = arrival_window(aperture_arrivals(ap, x, y, z), dt, base);
   require(std::isfinite(w.k0) && std::isfinite(w.n) && w.n <= max_window_samples && std::fabs(w.k0) <= 1e9,
-          "vesk_echo: the automatic window of a scatterer is too long (give a window [t_start nt])!");
+          "The automatic window of a scatterer is too long (give a window [t_start nt])!");
   return w;
 }
 
@@ -163,8 +163,6 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   require(nlhs <= 2, "Too many output arguments for vesk_echo!");
   const Points points = points_arg(prhs[0]);
   const int Ns = points.No;
-  for (size_t k = 0; k < 3 * static_cast<size_t>(Ns); ++k)
-    require(std::isfinite(points.xyz[k]), "Argument 1: the scatterers must be finite!");
   const mxArray* amp_a = prhs[1];
   require_double(amp_a, 2);
   const size_t n_amp = mxGetM(amp_a) * mxGetN(amp_a);
@@ -215,7 +213,7 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
     rx_columns.push_back(&rx);
   }
   const int Nc = static_cast<int>(rx_columns.size());
-  require(static_cast<double>(Ns) * Nc <= 2147483647.0, "vesk_echo: too many scatterers times receive columns!");
+  require(static_cast<double>(Ns) * Nc <= 2147483647.0, "Too many scatterers times receive columns!");
 
   // The windows: tx on the grid base + k dt, rx on k dt; a scatterer's
   // signal in column c starts at base + (ktx + krx) dt and holds
@@ -248,12 +246,12 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
     const double lo = *std::min_element(first.begin(), first.end());
     const double hi = *std::max_element(last.begin(), last.end());
     require(hi - lo <= max_window_samples,
-            "vesk_echo: the automatic window of the scatterers is too long (give a window [t_start nt])!");
+            "The automatic window of the scatterers is too long (give a window [t_start nt])!");
     K0 = static_cast<long>(lo);
     nt = static_cast<long>(hi - lo);
   }
   require(static_cast<double>(nt) * Nc * sizeof(double) < 9.0e18 && nt <= 2147483647L,
-          "vesk_echo: the output is too large!");
+          "The output is too large!");
 
   // The blocks' spans on S's axis, clipped to the window.
   const int blocks = (Ns + block_size - 1) / block_size;
@@ -319,7 +317,7 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   if (failure == ShareJoinFailed) raise_error("Error when joining a thread!\n");
   if (failure != SharesOk) raise_error("Error when creating a new thread!\n");
   if (!keep_running()) raise_error("CTRL-C pressed!\n");
-  require(job.no_scratch.load() == 0, "vesk_echo: not enough memory for the partial sums!");
+  require(job.no_scratch.load() == 0, "Not enough memory for the partial sums!");
   if (nt > 0 && blocks > 0 && lossy_scratch_hooks.failed()) raise_error(lossy_scratch_hooks.failed_message);
 
   plhs[0] = S;

@@ -101,6 +101,8 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   require_positive(m[0], "Argument 4: rho0 must be positive and finite!");
   require_positive(m[1], "Argument 4: cp must be positive and finite!");
   require(std::isfinite(m[2]) && m[2] >= 0, "Argument 4: alpha must be finite and not negative!");
+  // k = omega / cp (rad/mm) must be a number for the phases to be.
+  require(std::isfinite(2 * M_PI * f0 * 1000.0 / m[1]), "Argument 4: cp is too small for f0 (the wave number k is not finite)!");
   // The surface is read lossless at a time step of 1 us: the CW sum takes
   // its loss per element and samples nothing (only the ring kinds' SIR
   // reader sees dt, for its shifts, which the CW sum does not use).
@@ -109,6 +111,11 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
                                              "Argument 5 must be larger or equal to 1 (min number of CPUs)!")
                              : 1;
   aperture_set_samples(&ap, 0);
+  // The delays (focusing, steering, ring shifts) are r / cp-like too: a cp
+  // near 0 makes them infinite, and their phases no number.
+  for (const ArrivalPiece& q : ap.pieces)
+    require(std::isfinite(2 * M_PI * f0 * q.tau_lo) && std::isfinite(2 * M_PI * f0 * q.tau_hi),
+            "Argument 4: cp is too small for the aperture's delays!");
 
   const int No = points.No;
   mxArray* P = mxCreateDoubleMatrix(static_cast<size_t>(No), 1, mxCOMPLEX);
@@ -135,7 +142,7 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   }
   if (failure == ShareJoinFailed) raise_error("Error when joining a thread!\n");
   if (failure != SharesOk) raise_error("Error when creating a new thread!\n");
-  if (!keep_running()) raise_error("CTRL-C pressed!\n");
+  if (No > 0 && !keep_running()) raise_error("CTRL-C pressed!\n");
 
   // p = j omega rho0 (re + j im) 1e-3 (the sum in mm), omega in rad/s.
   const double scale = 2 * M_PI * f0 * 1e6 * m[0] * 1e-3;

@@ -153,6 +153,9 @@ SampleWindow checked_window(const Aperture& ap, double x, double y, double z, do
   const SampleWindow w = arrival_window(aperture_arrivals(ap, x, y, z), dt, base);
   require(std::isfinite(w.k0) && std::isfinite(w.n) && w.n <= max_window_samples && std::fabs(w.k0) <= 1e9,
           "The automatic window of a scatterer is too long (give a window [t_start nt])!");
+  // Its start and end times must be numbers too (a dt near the top of the range overflows them).
+  require(std::isfinite(base + (w.k0 - w.n) * dt) && std::isfinite(base + 2 * (w.k0 + w.n) * dt),
+          "Argument 6: dt is too large for the windows of the scatterers!");
   return w;
 }
 
@@ -302,7 +305,8 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   job.S = mxGetPr(S);
 
   int failure = SharesOk;
-  if (nt > 0 && blocks > 0) {
+  const bool computes = nt > 0 && blocks > 0;
+  if (computes) {
     lossy_scratch_hooks.clear_failure();
     SavedHandlers saved;
     install_interrupt_handlers(&handler_messages_generic, &saved);
@@ -316,9 +320,9 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   }
   if (failure == ShareJoinFailed) raise_error("Error when joining a thread!\n");
   if (failure != SharesOk) raise_error("Error when creating a new thread!\n");
-  if (!keep_running()) raise_error("CTRL-C pressed!\n");
+  if (computes && !keep_running()) raise_error("CTRL-C pressed!\n");
   require(job.no_scratch.load() == 0, "Not enough memory for the partial sums!");
-  if (nt > 0 && blocks > 0 && lossy_scratch_hooks.failed()) raise_error(lossy_scratch_hooks.failed_message);
+  if (computes && lossy_scratch_hooks.failed()) raise_error(lossy_scratch_hooks.failed_message);
 
   plhs[0] = S;
   if (nlhs == 2) {

@@ -156,7 +156,7 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   }
   if (failure == ShareJoinFailed) raise_error("Error when joining a thread!\n");
   if (failure != SharesOk) raise_error("Error when creating a new thread!\n");
-  if (!keep_running()) raise_error("CTRL-C pressed!\n");
+  if (nt > 0 && No > 0 && !keep_running()) raise_error("CTRL-C pressed!\n");
   require(job.no_scratch.load() == 0, "vesk_pressure: not enough memory for the SIR columns!");
   if (nt > 0 && No > 0 && lossy_scratch_hooks.failed()) raise_error(lossy_scratch_hooks.failed_message);
 

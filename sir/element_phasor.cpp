@@ -13,17 +13,20 @@ namespace {
 template <ElementDistance Distance, ElementAmplitude Amplitude, ElementExtraDelay Extra>
 void pass_phasor(const double* t1, ElementChunk* c, int n, const ElementTerms& t, double cp, ElementPhasor* p) {
   const double omega = p->omega, loss = p->loss;
+  // The phase as k r + omega extra, k = omega 1000 / cp (rad/mm): finite
+  // whenever k is, where r 1000 / cp alone may overflow.
+  const double k = omega * 1000.0 / cp;
   // The distances, magnitudes and phases first (a loop that vectorises),
   // then the sines and cosines, summed in element order.
   for (int e = 0; e < n; ++e) {
     const double d = literal_distance<Distance>(t1, c, e, t);
     const double amplitude = Amplitude == ElementAmplitude::Shared ? t.amplitude : c->amplitude[e];
-    double tau = d * 1000.0 / cp;
-    if constexpr (Extra == ElementExtraDelay::Shared) tau += t.extra;
-    if constexpr (Extra == ElementExtraDelay::PerElement) tau += c->extra[e];
+    double phase = k * d;
+    if constexpr (Extra == ElementExtraDelay::Shared) phase += omega * t.extra;
+    if constexpr (Extra == ElementExtraDelay::PerElement) phase += omega * c->extra[e];
     c->r[e] = d;
     c->weight[e] = amplitude / (two_pi * d);
-    c->position[e] = omega * tau;
+    c->position[e] = phase;
   }
   if (loss != 0.0)
     for (int e = 0; e < n; ++e) c->weight[e] *= std::exp(-loss * c->r[e]);

@@ -132,3 +132,4 @@
 %!error <^vesk_echo: Argument 4: rx.each must be true or false!$> vesk_echo(Rs, 1, tx, setfield(rx, 'each', 2), v, dt, [rho0 cp 0])
 %!error <^vesk_echo: Argument 4: rx.each must be true or false!$> vesk_echo(Rs, 1, tx, setfield(rx, 'each', 'yes'), v, dt, [rho0 cp 0])
 %!error <^vesk_echo: The automatic window of a scatterer is too long \(give a window \[t_start nt\]\)!$> vesk_echo([0 0 1e12], 1, tx, rx, v, dt, [rho0 cp 0])
+%!error <^vesk_echo: Argument 6: dt is too large for the windows of the scatterers!$> vesk_echo(Rs, 1, tx, rx, v, 1e308, [rho0 cp 0])

@@ -4,6 +4,7 @@
 #include <new>
 #include <vector>
 
+#include "attenuation/split_inverse_transform.h"
 #include "runtime/fftw_gate.h"
 #include "runtime/interrupt.h"
 
@@ -53,6 +54,9 @@ void add_lossy_impulse(double alpha, double r, int k, double dt, double cp, doub
   if (nt < 1) return;
   std::vector<double> x(static_cast<size_t>(nt) + 1, 0.0);
   lossy_pulse(alpha, r, k, dt, cp, nt, x.data());
+  // An interrupted pulse is not added: the call ends without its output,
+  // and a long column's first touch costs a noticeable part of a second.
+  if (interrupted()) return;
   for (int m = 0; m < nt; ++m) column[m] = weight * x[static_cast<size_t>(m)] + column[m];
 }
 
@@ -62,7 +66,7 @@ void add_lossy_impulse_at_column(double alpha, double r, int k, double dt, doubl
                     weight);
 }
 
-void host_ifft_real_part(const double* re, const double* im, double* out, int n) {
+void host_ifft_real_part(const double* re, const double* im, double* out, int n, int split_from) {
   if (n < 1) return;
   // The real part of the inverse transform of any spectrum is the inverse
   // real transform of its Hermitian part, (X[b] + conj(X[n-b])) / 2.
@@ -79,10 +83,20 @@ void host_ifft_real_part(const double* re, const double* im, double* out, int n)
     bins[b][0] = 0.5 * (re[b] + re[mirror]);
     bins[b][1] = 0.5 * (im[b] - im[mirror]);
   }
-  fftw_plan plan = plan_inverse_real(n, bins, x);
-  fftw_execute(plan);
-  destroy_plan(plan);
-  for (int m = 0; m < n; ++m) out[m] = x[m] / n;
+  // A long transform goes in batched steps, with a look at the run flag
+  // between them; a short one stays one FFTW execution (the same result as
+  // ever, to the bit).
+  SplitOutcome split = SplitOutcome::not_split;
+  if (n >= split_from) split = split_inverse_real(bins, reinterpret_cast<fftw_complex*>(x), n, interrupted);
+  if (split == SplitOutcome::not_split || split == SplitOutcome::no_memory) {  // no_memory: touched nothing
+    split = SplitOutcome::not_split;
+    fftw_plan plan = plan_inverse_real(n, bins, x);
+    fftw_execute(plan);
+    destroy_plan(plan);
+  }
+  const double* result = split == SplitOutcome::done ? reinterpret_cast<const double*>(bins) : x;
+  if (split == SplitOutcome::done || split == SplitOutcome::not_split)
+    for (int m = 0; m < n; ++m) out[m] = result[m] / n;
   fftw_free(x);
   fftw_free(bins);
 }

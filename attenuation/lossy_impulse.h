@@ -22,4 +22,10 @@ void add_lossy_impulse_at_column(double alpha, double r, int k, double dt, doubl
 
 // out[0 .. n-1] = real part of the inverse DFT of re + j im (n values),
 // with exp(+2 pi j b m / n) and 1/n. Served by FFTW; safe from any thread.
-void host_ifft_real_part(const double* re, const double* im, double* out, int n);
+// From split_from samples on (when n is even and n/2 splits into two
+// factors), the transform goes in short batched steps with a look at the
+// run flag between them (an interrupted call leaves out as it was); below,
+// one FFTW execution as it always was. Tests lower split_from.
+const int split_transform_from = 1 << 20;
+void host_ifft_real_part(const double* re, const double* im, double* out, int n,
+                         int split_from = split_transform_from);

@@ -12,6 +12,7 @@
 //   build/bench/vesk_bench --benchmark_filter=Array
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <thread>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "runtime/out_of_bounds.h"
 #include "runtime/parallel.h"
 #include "sir/plate_sir.h"
+#include "parallel_iterations.h"
 
 namespace {
 
@@ -68,8 +70,7 @@ void run_probe(benchmark::State& state, double alpha) {
   const Run run{alpha};
   const SirJob job{No, p.points.data(), nt, 1, p.delays.data(), H.data(), Ignore, probe_point, &run};
   run_flag.store(1);
-  ParallelFailure failure;
-  for (auto _ : state) run_points_parallel(&job, static_cast<int>(state.range(0)), &failure);
+  run_parallel_iterations(state, job, H, static_cast<int>(state.range(0)));
   state.SetItemsProcessed(state.iterations() * No * surface_per_point);
   state.counters["threads"] = static_cast<double>(state.range(0));
   state.counters["cores"] = std::thread::hardware_concurrency();

@@ -12,6 +12,7 @@
 // Lossy: the same apertures at 0.1 mm, nt = 1024, dt = 0.02 us, alpha = 0.5.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <thread>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "sir/bowl_sir.h"
 #include "sir/plate_sir.h"
 #include "sir/tube_sir.h"
+#include "parallel_iterations.h"
 
 namespace {
 
@@ -221,8 +223,7 @@ void BM_CurvedBowlParallel(benchmark::State& state) {
   }
   const SirJob job{No, points.data(), nt, 0, &delay, H.data(), Warn, bowl_point, nullptr};
   run_flag.store(1);
-  ParallelFailure failure;
-  for (auto _ : state) run_points_parallel(&job, static_cast<int>(state.range(0)), &failure);
+  run_parallel_iterations(state, job, H, static_cast<int>(state.range(0)));
   state.SetItemsProcessed(state.iterations() * No * static_cast<long>(bowl_centres(step).size()));
   state.counters["threads"] = static_cast<double>(state.range(0));
   state.counters["cores"] = std::thread::hardware_concurrency();

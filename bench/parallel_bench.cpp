@@ -4,6 +4,7 @@
 //   build/bench/vesk_bench --benchmark_filter=Parallel
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <thread>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "runtime/interrupt.h"
 #include "runtime/parallel.h"
 #include "sir/plate_sir.h"
+#include "parallel_iterations.h"
 
 namespace {
 
@@ -41,8 +43,7 @@ void run_parallel(benchmark::State& state, int No, double alpha) {
   const PlateArgs args{side, side, step, step, dt, nt, 1, cp, alpha};
   const SirJob job{No, points.data(), nt, 0, &delay, H.data(), Warn, plate_point, &args, release_lossy_scratch};
   run_flag.store(1);
-  ParallelFailure failure;
-  for (auto _ : state) run_points_parallel(&job, static_cast<int>(state.range(0)), &failure);
+  run_parallel_iterations(state, job, H, static_cast<int>(state.range(0)));
   state.SetItemsProcessed(state.iterations() * No * 200 * 200);
   state.counters["threads"] = static_cast<double>(state.range(0));
   state.counters["cores"] = std::thread::hardware_concurrency();

@@ -7,6 +7,7 @@
 // Single thread; surface elements per second.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <thread>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "sir/plate_focus_sir.h"
 #include "sir/plate_sir.h"
 #include "sir/strip_sir.h"
+#include "parallel_iterations.h"
 
 namespace {
 
@@ -183,8 +185,7 @@ void run_focused_parallel(benchmark::State& state, const FocusedArgs& args, doub
   }
   const SirJob job{No, points.data(), args.nt, 0, &delay, H.data(), Ignore, focused_point, &args};
   run_flag.store(1);
-  ParallelFailure failure;
-  for (auto _ : state) run_points_parallel(&job, static_cast<int>(state.range(0)), &failure);
+  run_parallel_iterations(state, job, H, static_cast<int>(state.range(0)));
   const double elements = 10 / args.step;
   state.SetItemsProcessed(state.iterations() * static_cast<long>(No * elements * elements));
   state.counters["threads"] = static_cast<double>(state.range(0));

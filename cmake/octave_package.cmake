@@ -365,6 +365,9 @@ function(vesk_octave_package)
 
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/octave/*.tst)
   file(GLOB examples CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/examples/*.m)
+  # What the examples share (their arguments, the path to vesk): functions
+  # private to the folder of the examples, in the package too.
+  file(GLOB example_helpers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/examples/private/*.m)
 
   file(CONFIGURE OUTPUT ${VESK_PKG_WORK}/targets.mk CONTENT "${mk}" @ONLY)
   _vesk_pkg_index("${plugins}" ${VESK_PKG_WORK}/INDEX)
@@ -410,12 +413,16 @@ function(vesk_octave_package)
   foreach(e IN LISTS examples)
     string(APPEND manifest "example\t${e}\n")
   endforeach()
+  foreach(h IN LISTS example_helpers)
+    get_filename_component(n ${h} NAME)
+    string(APPEND manifest "file\t${h}\tinst/private/${n}\n")
+  endforeach()
   foreach(t IN LISTS tests)
     if(NOT t IN_LIST plugin_tests)
       string(APPEND manifest "test\t${t}\n")
     endif()
   endforeach()
-  list(APPEND inputs ${tests} ${examples})
+  list(APPEND inputs ${tests} ${examples} ${example_helpers})
   file(MAKE_DIRECTORY ${VESK_PKG_WORK}/stage)
   file(CONFIGURE OUTPUT ${VESK_PKG_WORK}/manifest.txt CONTENT "${manifest}" @ONLY)
 

@@ -11,36 +11,15 @@
 % examples/plate_demo.m runs it too, for its second PNG, whose name it puts
 % into bowl_demo_png. The values of H are v times the SIR, in (m/s)^2.
 
-% Command-line arguments count only when this script is the program Octave
-% was started with: run by name from a session or from another script,
-% argv() holds that program's arguments, not ours, and the defaults hold.
-here = fileparts(mfilename('fullpath'));
-args = {};
-if strcmp(canonicalize_file_name(program_invocation_name()), canonicalize_file_name([mfilename('fullpath') '.m']))
-  args = argv();
-end
-toolbox = fullfile(here, '..', 'build', 'toolbox', 'octave');
+% Arguments, the path to vesk and the PNG name: private/example_setup.m
+% (its folder on the path, so that a run as the program finds it too).
+addpath(fileparts(mfilename('fullpath')));
 png = 'bowl_demo.png';
 if exist('bowl_demo_png', 'var')
   png = bowl_demo_png;   % from plate_demo; cleared, so that a later run has its default
   clear bowl_demo_png;
 end
-if numel(args) >= 1
-  toolbox = args{1};
-  if ~isfolder(toolbox), error('bowl_demo: the toolbox folder %s does not exist', toolbox); end
-  addpath(toolbox);
-elseif exist('vesk_bowl_in_mt') ~= 3 && isfolder(toolbox)
-  addpath(toolbox);   % run from a clone, after the build
-end
-if exist('vesk_bowl_in_mt') ~= 3
-  error('bowl_demo: vesk is not on the path: pkg load vesk, or give the toolbox folder');
-end
-if numel(args) >= 2, png = args{2}; end
-if isfolder(png), png = fullfile(png, 'bowl_demo.png'); end
-% print takes the format from the name's extension: a name without ".png"
-% (a folder with a dot in its path, say) would get none.
-[~, ~, ext] = fileparts(png);
-if ~strcmpi(ext, '.png'), png = [png '.png']; end
+png = example_setup(mfilename('fullpath'), 'vesk_bowl_in_mt', png);
 
 R = 10; Rc = 40;                  % rim radius seen along z, radius of curvature (mm)
 h = Rc - sqrt(Rc^2 - R^2);        % depth of the bowl: its rim lies in the plane z = h

@@ -9,32 +9,11 @@
 % from a session or another script (after `pkg load vesk`), it uses what is
 % on the path and writes plate_demo.png into the current folder. The values
 % of H are v times the SIR, in (m/s)^2.
-% Command-line arguments count only when this script is the program Octave
-% was started with: run by name from a session or from another script,
-% argv() holds that program's arguments, not ours, and the defaults hold.
 here = fileparts(mfilename('fullpath'));
-args = {};
-if strcmp(canonicalize_file_name(program_invocation_name()), canonicalize_file_name([mfilename('fullpath') '.m']))
-  args = argv();
-end
-toolbox = fullfile(here, '..', 'build', 'toolbox', 'octave');
-png = 'plate_demo.png';
-if numel(args) >= 1
-  toolbox = args{1};
-  if ~isfolder(toolbox), error('plate_demo: the toolbox folder %s does not exist', toolbox); end
-  addpath(toolbox);
-elseif exist('vesk_plate') ~= 3 && isfolder(toolbox)
-  addpath(toolbox);   % run from a clone, after the build
-end
-if exist('vesk_plate') ~= 3
-  error('plate_demo: vesk is not on the path: pkg load vesk, or give the toolbox folder');
-end
-if numel(args) >= 2, png = args{2}; end
-if isfolder(png), png = fullfile(png, 'plate_demo.png'); end
-% print takes the format from the name's extension: a name without ".png"
-% (a folder with a dot in its path, say) would get none.
-[~, ~, ext] = fileparts(png);
-if ~strcmpi(ext, '.png'), png = [png '.png']; end
+% Arguments, the path to vesk and the PNG name: private/example_setup.m
+% (its folder on the path, so that a run as the program finds it too).
+addpath(fileparts(mfilename('fullpath')));
+png = example_setup(mfilename('fullpath'), 'vesk_plate', 'plate_demo.png');
 
 a = 10; b = 10;                   % piston sides (mm)
 dx = 0.05; dy = 0.05;             % element sides (mm)

@@ -10,32 +10,10 @@
 % from a session or another script (after `pkg load vesk`), it uses what is
 % on the path and writes saft_demo.png into the current folder.
 
-% Command-line arguments count only when this script is the program Octave
-% was started with: run by name from a session or from another script,
-% argv() holds that program's arguments, not ours, and the defaults hold.
-here = fileparts(mfilename('fullpath'));
-args = {};
-if strcmp(canonicalize_file_name(program_invocation_name()), canonicalize_file_name([mfilename('fullpath') '.m']))
-  args = argv();
-end
-toolbox = fullfile(here, '..', 'build', 'toolbox', 'octave');
-png = 'saft_demo.png';
-if numel(args) >= 1
-  toolbox = args{1};
-  if ~isfolder(toolbox), error('saft_demo: the toolbox folder %s does not exist', toolbox); end
-  addpath(toolbox);
-elseif exist('synthfocus_mt') ~= 3 && isfolder(toolbox)
-  addpath(toolbox);   % run from a clone, after the build
-end
-if exist('synthfocus_mt') ~= 3
-  error('saft_demo: vesk is not on the path: pkg load vesk, or give the toolbox folder');
-end
-if numel(args) >= 2, png = args{2}; end
-if isfolder(png), png = fullfile(png, 'saft_demo.png'); end
-% print takes the format from the name's extension: a name without ".png"
-% (a folder with a dot in its path, say) would get none.
-[~, ~, ext] = fileparts(png);
-if ~strcmpi(ext, '.png'), png = [png '.png']; end
+% Arguments, the path to vesk and the PNG name: private/example_setup.m
+% (its folder on the path, so that a run as the program finds it too).
+addpath(fileparts(mfilename('fullpath')));
+png = example_setup(mfilename('fullpath'), 'synthfocus_mt', 'saft_demo.png');
 
 cp = 1500;                        % sound speed (m/s)
 dt = 0.02;                        % sampling period (us), 50 MHz

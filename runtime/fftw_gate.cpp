@@ -68,3 +68,9 @@ void forget_wisdom() {
   fftw_forget_wisdom();
 }
 
+
+fftw_plan plan_complex_batch(int n, int howmany, fftw_complex* data, int sign) {
+  PlannerLock lock;
+  OneThread one;
+  return fftw_plan_many_dft(1, &n, howmany, data, nullptr, 1, n, data, nullptr, 1, n, sign, FFTW_ESTIMATE);
+}

@@ -33,3 +33,8 @@ int import_wisdom(const char* text);
 char* export_wisdom();
 void forget_wisdom();
 
+
+// howmany complex transforms of length n, in place, one after another in
+// data (distance n), sign FFTW_FORWARD or FFTW_BACKWARD, FFTW_ESTIMATE.
+// The batched steps of a long transform execute it on arrays of their own.
+fftw_plan plan_complex_batch(int n, int howmany, fftw_complex* data, int sign);

@@ -5,12 +5,27 @@
 #include "error_level.h"
 #include "interrupt.h"
 
+namespace {
+// The column of the point this thread is running, until a kernel takes it.
+thread_local const double* zeroed_column = nullptr;
+}  // namespace
+
+bool take_zeroed_column(const double* column) {
+  if (column == nullptr || column != zeroed_column) return false;
+  zeroed_column = nullptr;
+  return true;
+}
+
 int run_point(const SirJob* job, int i, ErrorLevel level) {
   const double* p = job->points;
   const int No = job->No;
   double* column = job->H + static_cast<size_t>(i) * static_cast<size_t>(job->nt);
   const double delay = job->per_point_delays ? job->delays[i] : job->delays[0];
-  return job->kernel(job->geometry, p[i], p[i + No], p[i + 2 * static_cast<size_t>(No)], delay, column, level);
+  zeroed_column = column;  // H comes zero-filled from the host
+  const int result =
+      job->kernel(job->geometry, p[i], p[i + No], p[i + 2 * static_cast<size_t>(No)], delay, column, level);
+  zeroed_column = nullptr;
+  return result;
 }
 
 int run_points_serial(const SirJob* job) {

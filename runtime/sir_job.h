@@ -42,6 +42,12 @@ struct SirJob {
 // Runs point i of the job into column i of H; returns the kernel's status.
 int run_point(const SirJob* job, int i, ErrorLevel level);
 
+// True once for the column that this thread's running point was handed,
+// while it still holds nothing but the host's zeros: the first kernel that
+// clears it (element_sink_begin) asks, and need not clear it again. Later
+// asks, and asks for any other column, are false.
+bool take_zeroed_column(const double* column);
+
 // The serial loop: points in order; the last nonzero status is kept; stops
 // after a point that returns Stop and when the run flag is cleared.
 int run_points_serial(const SirJob* job);

@@ -149,8 +149,10 @@ struct ElementSink {
   ElementRowCache rows; // the flat rows' squares, reused from row to row
 };
 
-// Clears column[0 .. nt-1] and sets up the point. alpha is the attenuation
-// (dB/(cm MHz); 0 lossless); level the call's ErrorLevel.
+// Clears column[0 .. nt-1] (unless it is the running point's column of a
+// SirJob, which the host made zero and nothing has touched yet) and sets up
+// the point. alpha is the attenuation (dB/(cm MHz); 0 lossless); level the
+// call's ErrorLevel.
 void element_sink_begin(ElementSink* sink, double dt, double delay, double cp, double alpha, int nt, int level,
                         double* column);
 

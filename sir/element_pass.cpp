@@ -1,10 +1,12 @@
 // The element pass: the baseline form, the choice between it and the fast
-// form, and element_pass. See element_core.h and element_pass_parts.h.
+// form (element_pass_hwy.cpp), and element_pass. See element_core.h and element_pass_parts.h.
 #include "element_core.h"
 
 #include "element_formulas.h"
 #include "element_pass_parts.h"
 #include "runtime/out_of_bounds.h"
+
+#include <hwy/targets.h>
 
 namespace element_parts {
 
@@ -45,12 +47,6 @@ struct BaselineForm {
 
 BaselineFunction baseline_pass_for(const ElementTerms& t) { return pick_form<BaselineForm>(t); }
 
-// Asked at load time; the processor model must be read first. A plain
-// branch rather than an ifunc resolver, which runs before the sanitizers'
-// runtimes are up.
-extern const bool have_fast =
-    (__builtin_cpu_init(), __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"));
-
 // The pass and the scatter of n elements whose first terms are t1[]
 // (chunk->t1, or the row cache: an array of element_chunk doubles).
 int pass_and_scatter(ElementSink* sink, ElementChunk* chunk, const double* t1, int n, const ElementTerms& terms) {
@@ -61,8 +57,8 @@ int pass_and_scatter(ElementSink* sink, ElementChunk* chunk, const double* t1, i
   }
   PassOut out;
   const FastConstants fast = fast_constants(terms, sink->dt, sink->delay, sink->cp, sink->nt);
-  if (have_fast && fast.usable)
-    fast_pass_for(terms)(t1, chunk, n, terms, sink->dt, fast, &out);
+  if (fast.usable)
+    element_pass_fast(t1, chunk, n, terms, sink->dt, fast, &out);
   else
     baseline_pass_for(terms)(t1, chunk, n, terms, sink->dt, sink->delay, sink->cp, sink->nt, &out);
   return scatter_and_record(sink, chunk, n, terms, &out);
@@ -70,7 +66,9 @@ int pass_and_scatter(ElementSink* sink, ElementChunk* chunk, const double* t1, i
 
 }  // namespace element_parts
 
-bool element_pass_avx2() { return __builtin_cpu_supports("avx2"); }  // the model was read at load (have_fast)
+// The target the pass runs on has AVX2 (AVX-512 includes it): tests that
+// restrict the targets restrict the fills with them.
+bool element_pass_avx2() { return (element_pass_target() & (HWY_AVX2 | HWY_AVX3 | HWY_AVX3_DL)) != 0; }
 
 int element_pass(ElementSink* sink, ElementChunk* chunk, int n, const ElementTerms& terms) {
   return element_parts::pass_and_scatter(sink, chunk, chunk->t1, n, terms);

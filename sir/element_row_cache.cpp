@@ -27,13 +27,13 @@ int walk_pass_and_scatter(ElementSink* sink, ElementChunk* chunk, CarriedWalk* w
   const FastConstants fast = fast_constants(terms, sink->dt, sink->delay, sink->cp, sink->nt);
   const bool flat = terms.distance == ElementDistance::RowThenPoint && terms.amplitude_of == ElementAmplitude::Shared &&
                     terms.extra_of == ElementExtraDelay::None;
-  if (!(have_fast && fast.usable && flat) || sink->phasor) {
+  if (!(fast.usable && flat) || sink->phasor) {
     *taken = take_squares(walk, x, squares);
     return pass_and_scatter(sink, chunk, squares, *taken, terms);
   }
   PassOut out;
   const PassWalk pw{walk, x, squares};
-  *taken = pass_fast_walking(chunk, terms, sink->dt, fast, &out, &pw);
+  *taken = element_pass_fast_walking(chunk, terms, sink->dt, fast, &out, &pw);
   if (*taken == 0) return 0;
   return scatter_and_record(sink, chunk, *taken, terms, &out);
 }

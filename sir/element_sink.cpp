@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "runtime/interrupt.h"
+#include "runtime/sir_job.h"
 
 namespace {
 // Rows or chunks between two looks at the run flag: a few microseconds of
@@ -18,7 +19,8 @@ void element_phasor_target(ElementPhasor* target) { phasor_target = target; }
 
 void element_sink_begin(ElementSink* sink, double dt, double delay, double cp, double alpha, int nt, int level,
                         double* column) {
-  std::fill(column, column + nt, 0.0);
+  // A column the host has just made zero is not cleared a second time.
+  if (!take_zeroed_column(column)) std::fill(column, column + nt, 0.0);
   sink->phasor = phasor_target;
   sink->dt = dt;
   sink->delay = delay;

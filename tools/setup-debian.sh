@@ -6,12 +6,14 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config      # build
   libfftw3-dev                          # FFT library of the toolbox
+  libhwy-dev                            # Highway: the element pass on every processor's vectors
   libgtest-dev libbenchmark-dev         # tests and benchmarks
   octave liboctave-dev                  # GNU Octave host: interpreter and mex.h
   make                                  # pkg install of the Octave package runs it
   gnuplot-nox                           # plots of the demo, without a display
   python3-dev pybind11-dev python3-numpy python3-pytest   # Python front end and its tests
   python3-dask python3-distributed python3-matplotlib     # vesk.dask and the Python examples
+  python3-venv python3-pip python3-setuptools python3-build # pip install . and wheels, offline
 )
 
 missing=()

@@ -1,11 +1,8 @@
 """Field map of a focused linear array over a 200 x 200 grid in the x-z
 plane, computed on a local Dask cluster with vesk.dask.
 
-Each element of the array is a rectangular piston, so the array's response
-is the sum of vesk_plate responses: element e, centred at x_e and fired
-tau_e late, answers at point p as a piston at the origin answers at
-p - (x_e, 0, 0) with its window starting tau_e earlier. One vesk.dask.field
-call per element spreads the 40000 points over the workers; the summed SIRs
+The array is a vesk.ArrayOfPlates with 'x' focusing; vesk.dask.field
+spreads the 40000 points of vesk.sir over the workers, in chunks; the SIRs
 are convolved with a 3 MHz pulse and the map shows the peak of each.
 
     PYTHONPATH=build/python /usr/bin/python3 examples/python/array_field_map.py [PNG_FILE [WORKERS]]
@@ -50,13 +47,12 @@ def main():
     nt = int(np.ceil((last - first).max() / dt))
     print(f"{len(points)} points, {ne} elements, nt = {nt}, dt = {dt} us")
 
+    array = vesk.ArrayOfPlates(width, height, vesk.layout.linear(ne, pitch), focus=vesk.Focus("x", depth=focus))
     client = vesk.dask.local_client(n_workers=workers, threads_per_worker=1)
     start = time.time()
-    H = np.zeros((nt, len(points)), order="F")
-    for e in range(ne):
-        shifted = points - [xe[e], 0, 0]
-        H += vesk.dask.field("vesk_plate", shifted, [width, height], [0.05, 0.05, dt, nt], first - tau[e],
-                             [v, cp, 0], "warn", chunk=2000, client=client)
+    # One thread per chunk: each worker process computes one chunk at a time.
+    H = vesk.dask.field(vesk.sir, points, array, dt=dt, nt=nt, delay=first, v=v, cp=cp, level="warn", threads=1,
+                        chunk=2000, client=client).T
     print(f"array SIRs in {time.time() - start:.1f} s on {workers} workers")
 
     # A 3 MHz pulse with a Gaussian envelope, as the drive; the map is the

@@ -65,6 +65,23 @@ struct CallScope {
 
 bool aligned(const void* p) { return reinterpret_cast<std::uintptr_t>(p) % alignof(double) == 0; }
 
+// The owner of the doubles of every output array (a named capsule, its base).
+const char* const output_owner = "vesk output";
+
+// Whether other arrays may hold the memory of a lent array, as far as numpy
+// can tell: a view (a slice, a reshape, a transpose, an ndarray subclass
+// seen as an array) has a base, and memory that the array does not own
+// (np.frombuffer, a memory map) is someone else's. Our own outputs own their
+// doubles through the capsule: nothing else holds them. numpy keeps no
+// record of the views taken of an array, so an array that views were taken
+// from reads as its own: its views see an in-place write, as they see any
+// write into it.
+bool shared_as_numpy_tells(const py::array& d) {
+  PyObject* base = d.base().ptr();  // null when there is none
+  if (base == nullptr || base == Py_None) return !d.owndata();
+  return !(PyCapsule_CheckExact(base) && PyCapsule_IsValid(base, output_owner));
+}
+
 // The host shape of an array: 0-D is 1 x 1, 1-D a 1 x n row (as [a b c] is),
 // 2-D as it is, more dimensions kept, without trailing ones (as the host
 // drops them).
@@ -175,6 +192,8 @@ Value to_input(py::handle obj, size_t position, std::vector<py::object>* keep) {
   const size_t n = static_cast<size_t>(d.size());
   if (n > 0 && aligned(d.data())) {
     v.storage = const_cast<double*>(d.data());
+    // An in-place plug-in refuses a target that this flag marks.
+    v.storage_shared = shared_as_numpy_tells(d);
     keep->push_back(d);
   } else {
     v.re.assign(d.data(), d.data() + n);
@@ -217,7 +236,9 @@ py::object to_output(Value& v) {
     step *= static_cast<py::ssize_t>(shape[d]);
   }
   auto* owner = new std::vector<double>(std::move(v.re));
-  py::capsule free_owner(owner, [](void* p) { delete static_cast<std::vector<double>*>(p); });
+  py::capsule free_owner(owner, output_owner, [](PyObject* c) {
+    delete static_cast<std::vector<double>*>(PyCapsule_GetPointer(c, output_owner));
+  });
   return py::array(py::dtype::of<double>(), shape, strides, owner->data(), free_owner);
 }
 
@@ -228,13 +249,30 @@ std::uintptr_t load(const std::string& path) {
   return reinterpret_cast<std::uintptr_t>(p);
 }
 
+// Whether the lent doubles of v lie within the memory of the array owner.
+bool within(const Value& v, const py::array& owner) {
+  const char* start = static_cast<const char*>(owner.data());
+  const char* p = reinterpret_cast<const char*>(v.storage);
+  return p >= start && p < start + owner.nbytes();
+}
+
 // (ok, message, outputs, console, identifier): the plug-in's own result,
-// untouched.
-py::tuple call(std::uintptr_t plugin, int nargout, const py::sequence& args) {
+// untouched. owners: {position: array} for an input that the front end
+// itself made as a view of the caller's array (the transpose of a row-major
+// target): its sharing is that array's.
+py::tuple call(std::uintptr_t plugin, int nargout, const py::sequence& args, const py::dict& owners) {
   std::vector<py::object> keep;
   std::vector<Value> inputs;
   inputs.reserve(args.size());
-  for (size_t i = 0; i < args.size(); ++i) inputs.push_back(to_input(args[i], i + 1, &keep));
+  for (size_t i = 0; i < args.size(); ++i) {
+    inputs.push_back(to_input(args[i], i + 1, &keep));
+    const py::int_ position(i);
+    if (inputs.back().storage == nullptr || !owners.contains(position)) continue;
+    const py::object owner = owners[position];
+    inputs.back().storage_shared = !py::isinstance<py::array>(owner) ||
+                                   !within(inputs.back(), py::reinterpret_borrow<py::array>(owner)) ||
+                                   shared_as_numpy_tells(py::reinterpret_borrow<py::array>(owner));
+  }
   vesk_host::CallResult result;
   std::string console;
   {
@@ -254,7 +292,7 @@ py::tuple call(std::uintptr_t plugin, int nargout, const py::sequence& args) {
 PYBIND11_MODULE(_vesk, m) {
   m.doc() = "The embedded host of vesk: plug-in loading and calls (used by the vesk package).";
   m.def("load", &load, py::arg("path"), "Loads a plug-in once; gives its handle.");
-  m.def("call", &call, py::arg("plugin"), py::arg("nargout"), py::arg("args"),
+  m.def("call", &call, py::arg("plugin"), py::arg("nargout"), py::arg("args"), py::arg("owners") = py::dict(),
         "Calls a plug-in: (ok, message, outputs, console, identifier).");
   m.def("set_cell_type", [](py::object type) { cell_type() = type; }, py::arg("type"),
         "The list class that host cells come back as (vesk.Cell).");

@@ -42,7 +42,10 @@ __all__ = ["call", "Cell", "VeskError", "VeskWarning", "path", "add_plugin", "pl
 
 # Folders searched for NAME.so, in order. The build tree and an installed
 # prefix both keep the plug-ins in toolbox/embedded beside python/.
+# A pip-installed package keeps them in vesk/embedded.
 path = [os.path.normpath(os.path.join(os.path.dirname(__file__), "..", "..", "toolbox", "embedded"))]
+if os.path.isdir(os.path.join(os.path.dirname(__file__), "embedded")):
+    path.insert(0, os.path.join(os.path.dirname(__file__), "embedded"))
 
 
 class VeskError(ValueError):
@@ -126,9 +129,9 @@ def _check_target(name, position, target):
                 "Fortran-ordered (column-major) numpy array of float64, e.g. numpy.zeros((m, n), order='F')")
 
 
-# The one argument of the toolbox's plug-ins that has more than two
+# The arguments of the toolbox's plug-ins that have more than two
 # dimensions: every other one is a matrix, a vector or a number.
-_PAGES = {("specfilt_sum_mt", 0)}
+_PAGES = {("specfilt_sum_mt", 0), ("vesk_tfm", 0), ("vesk_das_pw", 0)}
 _OWN = {entry[0] for entry in PLUGINS}
 
 
@@ -165,9 +168,10 @@ def _apart_from_target(args, position):
             for k, a in enumerate(args)]
 
 
-def _run(file, name, args, nargout):
+def _run(file, name, args, nargout, target_owner=None):
     """One call, as the plug-in ended it: (ok, message, outputs, console,
-    nargout, identifier)."""
+    nargout, identifier). target_owner: the caller's array when the in-place
+    target is the front end's own view of it; its sharing is the target's."""
     _check_arguments(name, args)
     plugin = _TABLE.get(name)
     target = False
@@ -182,7 +186,8 @@ def _run(file, name, args, nargout):
         nargout = 0 if target else 1
     if not isinstance(nargout, int) or nargout < 0:
         raise ValueError(f"vesk: nargout must be a whole number from 0 up, not {nargout!r}")
-    ok, message, outputs, console, identifier = _vesk.call(_handle(file), nargout, args)
+    owners = {plugin.inplace: target_owner} if target and target_owner is not None else {}
+    ok, message, outputs, console, identifier = _vesk.call(_handle(file), nargout, args, owners)
     return ok, message, outputs, console, nargout, identifier
 
 
@@ -249,7 +254,8 @@ def call(name, *args, nargout=None):
     For the plug-ins that write into an argument (colfilt_mt, specfilt_mt,
     specfilt_sum_mt, blockput_mt) that argument must be a writable,
     Fortran-ordered float64 numpy array, which the call changes; nargout
-    defaults to 0 for these forms and the call gives None.
+    defaults to 0 for these forms and the call gives None. A view (a slice,
+    a reshape...) or memory the array does not own is refused there.
     """
     return _finish(name, _run(plugin_file(name), name, args, nargout), stacklevel=2)
 
@@ -318,3 +324,15 @@ def built(name):
 for _entry in PLUGINS:
     add_plugin(*_entry)
 del _entry
+
+# The Pythonic layer: apertures as objects, keyword functions, layouts.
+try:
+    from ._version import __version__  # written by the build from the project's version
+except ImportError:  # a source tree that no build has seen
+    __version__ = "0+unknown"
+from . import layout  # noqa: E402
+from .apertures import *  # noqa: E402,F401,F403
+from .api import *  # noqa: E402,F401,F403
+from . import apertures as _apertures, api as _api  # noqa: E402
+
+__all__ += ["__version__", "layout"] + _apertures.__all__ + _api.__all__

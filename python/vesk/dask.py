@@ -1,8 +1,10 @@
 """Field maps on a Dask cluster: the observation points split into chunks,
-each chunk computed by the plug-in on a worker.
+each chunk computed on a worker.
 
-    import vesk.dask
-    H = vesk.dask.field("vesk_plate", points, [10, 10], s, 30, m, "warn")
+    import vesk, vesk.dask
+    if __name__ == "__main__":  # worker processes import the main script again
+        h = vesk.dask.field(vesk.sir, points, vesk.Plate(10, 10), dt=0.025, nt=600, delay=32)
+        H = vesk.dask.field("vesk_plate", points, [10, 10], s, 30, m, "warn")
 
 field() suits every plug-in whose first argument is the No x 3 observation
 points and whose output has one column per point (the SIR, closed-form,
@@ -216,7 +218,117 @@ def _collect(client, futures, pieces, no):
     return summaries + [H]
 
 
-def field(name, points, *args, chunk=10000, client=None, compute=True, nargout=1):
+def _call_chunk(function, points, args, kwargs):
+    """On a worker: the function on one chunk of points."""
+    return function(points, *args, **kwargs)
+
+
+def _rows_of(result):
+    return result.data if isinstance(result, vesk.Result) else np.asarray(result)
+
+
+def _join(parts):
+    """One result from the chunks' results, in the order of the points:
+    rows of different lengths (automatic windows) padded with zeros, as one
+    call pads its shorter columns."""
+    rows = [_rows_of(p) for p in parts]
+    width = max(r.shape[1] for r in rows) if rows and rows[0].ndim == 2 else None
+    if width is None:
+        data = np.concatenate(rows)
+    else:
+        data = np.zeros((sum(r.shape[0] for r in rows), width))
+        first = 0
+        for r in rows:
+            data[first:first + r.shape[0], :r.shape[1]] = r
+            first += r.shape[0]
+    if not isinstance(parts[0], vesk.Result):
+        return data
+    status = next((p.status for p in parts if p.status != 0), 0)
+    return vesk.Result(data, np.concatenate([p.t0 for p in parts]), parts[0].dt, status)
+
+
+def _field_of_function(function, points, args, kwargs, chunk, client, compute):
+    points = vesk._convert.points("points", points)
+    no = points.shape[0]
+    per_point = {k for k, v in kwargs.items() if k == "delay" and np.size(v) == no and no > 1}
+    starts = list(range(0, no, chunk)) or [0]
+    if client is None:
+        client = local_client()
+    futures, sizes = [], []
+    for first in starts:
+        last = min(first + chunk, no)
+        chunk_kwargs = {k: (np.ravel(v)[first:last] if k in per_point else v) for k, v in kwargs.items()}
+        futures.append(client.submit(_call_chunk, function, points[first:last], args, chunk_kwargs, pure=False))
+        sizes.append(last - first)
+    if not compute:
+        import dask.array as da
+        from dask import delayed
+
+        return da.concatenate([da.from_delayed(delayed(_rows_of)(f), shape=(m, np.nan), dtype=np.float64)
+                               for f, m in zip(futures, sizes)], axis=0, allow_unknown_chunksizes=True)
+    try:
+        parts = client.gather(futures)
+    except BaseException:
+        client.cancel(futures)
+        raise
+    return _join(parts)
+
+
+def field(name, points, *args, chunk=10000, client=None, compute=True, nargout=1, **kwargs):
+    """A field on a Dask cluster: the points split into chunks of at most
+    chunk points, each chunk computed on a worker.
+
+    Parameters
+    ----------
+    name : callable or str
+        A function of vesk's Python interface that takes the points first,
+        e.g. vesk.sir or vesk.pressure (called as name(points, *args,
+        **kwargs) on each chunk), or the name of a plug-in (the form below).
+    points : array_like
+        (points, 3) observation points (mm).
+    args, kwargs :
+        The function's other arguments; a delay with one value per point is
+        split with the points.
+    chunk : int
+        Most points per chunk.
+    client : distributed.Client, optional
+        None starts (once) a local cluster of worker processes.
+    compute : bool
+        False gives a dask array (points, samples) instead.
+
+    Returns
+    -------
+    numpy.ndarray or vesk.Result
+        What one call gives, equal to it: (points, samples) rows, or for a
+        vesk.Result its data, t0 and worst status over the chunks.
+
+    Examples
+    --------
+    A local cluster starts worker processes that import the main script
+    again, so a script keeps its work under the guard:
+
+        import vesk, vesk.dask
+
+        def main():
+            h = vesk.dask.field(vesk.sir, points, vesk.Plate(10, 10), dt=0.025, nt=600, delay=32)
+
+        if __name__ == "__main__":
+            main()
+
+    The plug-in form: vesk.dask.field("vesk_plate", points, *plug-in
+    arguments, nargout=1) computes vesk.call(name, points, *args) with the
+    points split into chunks, each chunk on a Dask worker.
+    """
+    if chunk < 1:
+        raise ValueError("chunk must be at least 1")
+    if callable(name):
+        return _field_of_function(name, points, args, kwargs, int(chunk), client, compute)
+    if kwargs:
+        raise TypeError(f"the plug-in form takes no keyword arguments, got {', '.join(kwargs)}")
+    return _field_of_plugin(name, points, args, chunk, client, compute, nargout)
+
+
+def _field_of_plugin(name, points, args, chunk, client, compute, nargout):
     """Computes vesk.call(name, points, *args) with the points split into
     chunks of at most chunk points, each chunk on a Dask worker.
 
@@ -228,8 +340,6 @@ def field(name, points, *args, chunk=10000, client=None, compute=True, nargout=1
     compute=False the result is a dask array (nt unknown until computed;
     statuses and warnings are not reported then).
     """
-    if chunk < 1:
-        raise ValueError("chunk must be at least 1")
     file = vesk.plugin_file(name)
     no, pieces = _pieces(name, points, args, int(chunk))
     if client is None:
@@ -256,7 +366,7 @@ def field(name, points, *args, chunk=10000, client=None, compute=True, nargout=1
         first_lines += lines
         vesk._print(other)
     if count:
-        vesk._warn(name, count, first_lines[:5], stacklevel=2)
+        vesk._warn(name, count, first_lines[:5], stacklevel=3)
     if nargout >= 2:
         status = next((s for s in statuses if s != 0), 0.0)
         return H, np.full((1, 1), status, order="F")

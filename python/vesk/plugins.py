@@ -62,6 +62,8 @@ PLUGINS = (
                            "apod_method, apod_weights, apod_param, level='stop'"),
     ("synthfocus",         "ascans, positions, delay, dt, cp, image_points, aperture"),
     ("synthfocus_mt",      "ascans, positions, delay, dt, cp, image_points, aperture, cpus"),
+    ("vesk_tfm",           "data, tx_elements, rx_elements, dt, t0, cp, image_points, options=None"),
+    ("vesk_das_pw",        "data, elements, angles, dt, t0, cp, image_points, options=None"),
     ("colfilt_mt",         "data, filters, cpus, target=None, mode=None",                    "target"),
     ("specfilt_mt",        "data, filters, cpus, target_or_wisdom=None, text=None, mode=None", "target_or_wisdom"),
     ("specfilt_sum_mt",    "data, filters, cpus, target_or_wisdom=None, wisdom=None",        "target_or_wisdom"),

@@ -118,6 +118,8 @@ const std::vector<PluginLine> plugin_table = {
     {"beamsum_set", 12, 13, 2, {P::Points, P::Centres, P::TimeSampling, P::Delays, P::Speed, P::FocusText, P::Focus, P::SteerText, P::Angles, P::ApodText, P::ApodWeights, P::Scalar, P::Level}, unit_samples(3, 2)},
     {"synthfocus", 7, 7, 1, {P::Scans, P::Positions, P::Delays, P::TimeStep, P::Speed, P::Points, P::Scalar}, image(6)},
     {"synthfocus_mt", 8, 8, 1, {P::Scans, P::Positions, P::Delays, P::TimeStep, P::Speed, P::Points, P::Scalar, P::Cpus}, image(6)},
+    {"vesk_tfm", 7, 8, 1, {P::Pages, P::Centres, P::Centres, P::TimeStep, P::Scalar, P::Speed, P::Points}, image(7)},
+    {"vesk_das_pw", 7, 8, 1, {P::Pages, P::Centres, P::Angles, P::TimeStep, P::Scalar, P::Speed, P::Points}, image(7)},
     {"colfilt_mt", 3, 5, 1, {P::Signal, P::Filter, P::Cpus, P::Target, P::ModeText}, convolution(KRule::Vector)},
     {"specfilt_mt", 3, 6, 2, {P::Signal, P::Filter, P::Cpus, P::TargetOrWisdom, P::ModeText, P::Wisdom}, convolution(KRule::Vector)},
     {"specfilt_sum_mt", 3, 5, 2, {P::Pages, P::PageFilters, P::Cpus, P::TargetOrWisdom, P::Wisdom}, convolution(KRule::Rows)},

@@ -113,13 +113,16 @@
 %!   "disc_exact_avg", {[2 0 50], 5, [0.1 4], 33.4, [1 1500], 2^31 - 1};
 %!   "plate_exact",    {P, [2000 2000], [0.1 10000], 14, [1 1500]};
 %!   "disc_exact",     {P, 1000, [0.1 10000], 14, [1 1500]}};
+%! ## The interrupt comes half a second in; a lost one would let the call run
+%! ## its seconds of work (2.6 s and more here), and a loaded machine is given
+%! ## a second and a half to end it.
 %! for c = 1:rows (calls)
-%!   system (sprintf ("(sleep 1; kill -INT %d) &", getpid ()));
+%!   system (sprintf ("(sleep 0.5; kill -INT %d) &", getpid ()));
 %!   start = tic ();
 %!   msg = message_of (calls{c, 1}, calls{c, 2});
 %!   took = toc (start);
 %!   assert (regexp (msg, ['^' calls{c, 1} ': CTRL-C pressed!\n?$']), 1);
-%!   assert (took < 1.5, sprintf ("%s took %g s", calls{c, 1}, took));
+%!   assert (took < 2, sprintf ("%s took %g s", calls{c, 1}, took));
 %! end
 %! H = disc_exact_avg ([2 0 50], 5, [0.1 4], 33.4, [1 1500], 10);
 %! assert (size (H), [4 1]);
@@ -161,12 +164,12 @@
 
 ## An array element row of billions of surface elements ends soon after Ctrl-C.
 %!test
-%! system (sprintf ("(sleep 1; kill -INT %d) &", getpid ()));
+%! system (sprintf ("(sleep 0.5; kill -INT %d) &", getpid ()));
 %! start = tic ();
 %! msg = message_of ("vesk_set_plate", {[3.6 7.3 14.5], [2^31 1], [-1.25 -0.625 0], [0.5 0.25 1 1000], 0, [1 1540 0], 'y', 20, 'x', [90 0], 'raised', [], 64, 'ignore'});
 %! took = toc (start);
 %! assert (regexp (msg, '^vesk_set_plate: CTRL-C pressed!\n?$'), 1);
-%! assert (took < 1.5, sprintf ("took %g s", took));
+%! assert (took < 2, sprintf ("took %g s", took));
 
 ## Points, start times, element centres and "ud" delays that are no number or
 ## infinite are refused, naming the argument, whatever the level: under

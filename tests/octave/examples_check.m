@@ -111,6 +111,7 @@ names = cellfun(@(f) f(1:end-2), {files.name}, 'UniformOutput', false);
 for k = 1:numel(files)
   copyfile(fullfile(examples_dir, files(k).name), copies);
 end
+copyfile(fullfile(examples_dir, 'private'), fullfile(copies, 'private'));
 
 warning('off', 'Octave:gnuplot-graphics');
 graphics_toolkit('gnuplot');

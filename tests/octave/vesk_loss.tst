@@ -42,3 +42,19 @@
 %! assert (toc (t0) < 5);
 %! H = vesk_loss ([0 0 10], [0.05 512], 0, [1500 0.5]);
 %! assert (all (isfinite (H)));
+
+%!test
+%! % One long column (2^25 samples): its transform goes in short steps, so
+%! % Ctrl-C ends the call soon whether it comes in the spectrum or in the
+%! % transform (one FFTW execution of this length took seconds).
+%! system (sprintf ("(sleep 1.5; kill -INT %d) &", getpid ()));
+%! msg = "";
+%! t0 = tic ();
+%! try
+%!   H = vesk_loss ([0 0 30], [0.05 2^25], 0, [1500 0.5]);
+%! catch e
+%!   msg = e.message;
+%! end_try_catch
+%! assert (regexp (msg, '^vesk_loss: CTRL-C pressed!\n?$'), 1);
+%! assert (! exist ("H", "var"));
+%! assert (toc (t0) < 1.5 + 5);

@@ -137,3 +137,32 @@ def test_lazy_field_is_a_dask_array(client):
     lazy = vesk.dask.field("vesk_plate", points, *ARGS, chunk=10, client=client, compute=False)
     assert lazy.shape[1] == 25
     assert np.array_equal(lazy.compute(), vesk.vesk_plate(points, *ARGS))
+
+
+def test_field_takes_the_function_itself(client):
+    points = piston_points(23)
+    plate = vesk.Plate(10, 10)
+    one = vesk.sir(points, plate, dt=0.025, nt=600, delay=np.linspace(31, 33, 23))
+    split = vesk.dask.field(vesk.sir, points, plate, dt=0.025, nt=600, delay=np.linspace(31, 33, 23), chunk=5,
+                            client=client)
+    assert split.shape == (23, 600) and np.array_equal(split, one)
+    lazy = vesk.dask.field(vesk.sir, points, plate, dt=0.025, nt=600, delay=32, chunk=7, client=client,
+                           compute=False)
+    assert np.array_equal(lazy.compute(), vesk.sir(points, plate, dt=0.025, nt=600, delay=32))
+    # Results of their own (automatic windows of different lengths per chunk): padded as one call pads them.
+    pulse = np.sin(2 * np.pi * 5 * np.arange(40) * 0.01)
+    disc = vesk.Disc(3, step=(0.1, 0.1))
+    far = np.vstack([points[:3], [[0, 0, 5], [9, 0, 5]]])
+    whole = vesk.pressure(far, disc, pulse, dt=0.01)
+    parts = vesk.dask.field(vesk.pressure, far, disc, pulse, dt=0.01, chunk=2, client=client)
+    assert np.array_equal(parts.data, whole.data) and np.array_equal(parts.t0, whole.t0)
+    assert parts.status == whole.status == 0
+
+
+def test_field_function_form_raises_the_call_error(client):
+    with pytest.raises(vesk.ParameterError, match="^threads must be at least 1, got 0$") as e:
+        vesk.dask.field(vesk.sir, piston_points(4), vesk.Plate(10, 10), dt=0.025, nt=600, delay=32, threads=0,
+                        chunk=2, client=client)
+    assert e.value.plugin_message.endswith("(min number of CPUs)!")
+    with pytest.raises(TypeError, match="plug-in form takes no keyword"):
+        vesk.dask.field("vesk_plate", piston_points(4), *ARGS, dt=1, client=client)

@@ -94,13 +94,69 @@ def test_in_place_writes_the_callers_array_and_returns_nothing(name):
     T = np.zeros(shape, order="F")
     assert call(T) is None
     np.testing.assert_allclose(T, expected(), rtol=1e-10, atol=1e-12)
-    # A Fortran-ordered block of columns of a larger array is written where
-    # it lies; the columns around it keep their values.
-    big = np.full((shape[0], shape[1] + 3), 7.0, order="F")
-    big[:, 1:1 + shape[1]] = 0
-    assert call(big[:, 1:1 + shape[1]]) is None
-    np.testing.assert_allclose(big[:, 1:1 + shape[1]], expected(), rtol=1e-10, atol=1e-12)
-    assert np.all(big[:, 0] == 7) and np.all(big[:, 1 + shape[1]:] == 7)
+    # An output of a plug-in owns its memory (through the host's capsule):
+    # a target in its turn, written where it is.
+    if vesk.built("specfilt_mt"):
+        out = vesk.specfilt_mt(np.zeros(shape, order="F"), np.ones((1, 1)), 1)
+        assert out.shape == shape and out.base is not None and not out.any()
+        assert call(out) is None
+        np.testing.assert_allclose(out, expected(), rtol=1e-10, atol=1e-12)
+
+
+def shared_targets(shape):
+    """Targets whose memory other arrays hold, as numpy tells (each with the
+    array that holds it too): all Fortran-ordered float64 and writable."""
+    m, n = shape
+    big = np.zeros((m, n + 3), order="F")
+    flat = np.zeros(m * n)
+    wide = np.zeros((n, m))  # C order: its transpose is column-major
+    raw = bytearray(8 * m * n)
+    out = vesk.specfilt_mt(np.zeros((m, n + 1), order="F"), np.ones((1, 1)), 1) \
+        if vesk.built("specfilt_mt") else np.zeros((m, n + 1), order="F")
+    return {
+        "column block": (big[:, 1:1 + n], big),
+        "reshape": (flat.reshape((m, n), order="F"), flat),
+        "transpose": (wide.T, wide),
+        "foreign memory": (np.frombuffer(raw).reshape((m, n), order="F"), raw),
+        "view of an output": (out[:, :n], out),
+    }
+
+
+@pytest.mark.parametrize("name", IN_PLACE)
+@pytest.mark.parametrize("kind", list(shared_targets((2, 2))))
+def test_in_place_refuses_a_target_that_shares_its_memory(name, kind):
+    # Written in place, such a target would change what holds it too: the
+    # plug-in refuses it with its own message, and nothing changes.
+    need(name)
+    shape, call, _ = IN_PLACE[name]
+    target, holder = shared_targets(shape)[kind]
+    assert target.flags.f_contiguous and target.flags.writeable and target.dtype == np.float64
+    before = np.array(holder, copy=True)
+    with pytest.raises(vesk.VeskError, match=f"^Argument {POSITION[name]} shares its storage with other values "
+                       r"\(a copy, a slice or reshape, a literal, a caller's argument\): make an in-place target "
+                       r"with T = zeros\(\.\.\.\) or T = T \+ 0 first!$") as e:
+        call(target)
+    assert e.value.identifier == f"vesk:{name}:sharedTarget"
+    assert np.array_equal(np.asarray(holder), before)
+    # Its copy is a target of its own.
+    own = np.array(target, order="F", copy=True)
+    assert call(own) is None and own.any()
+
+
+@pytest.mark.parametrize("name", IN_PLACE)
+def test_in_place_writes_an_array_that_views_were_taken_of(name):
+    # numpy keeps no record of the views of an array, so the base array of a
+    # view reads as its own; the write into it is seen through its views, as
+    # any write into it would be.
+    need(name)
+    shape, call, expected = IN_PLACE[name]
+    T = np.zeros(shape, order="F")
+    first_column = T[:, 0]
+    address = T.ctypes.data
+    assert call(T) is None
+    assert T.ctypes.data == address
+    np.testing.assert_allclose(T, expected(), rtol=1e-10, atol=1e-12)
+    assert np.array_equal(first_column, T[:, 0])
 
 
 def refused_targets(shape):
@@ -177,3 +233,23 @@ def test_specfilt_sum_row_of_scales_and_blockput_from_itself():
     vesk.blockput_mt(A, [2.9, 4.2], [1, 5], A, 4)
     before[1:4, :] = before[0:3, :]
     assert np.array_equal(A, before)
+
+
+@pytest.mark.parametrize("method, name", [("direct", "colfilt_mt"), ("fft", "specfilt_mt")])
+def test_keyword_out_is_judged_by_the_callers_array(method, name):
+    # vesk.convolve hands the plug-in the transpose of its row-major out: the
+    # sharing is out's own. A fresh out is written in place; a row block of a
+    # larger array is refused, and the larger array keeps its values.
+    need(name)
+    x = rng.standard_normal((3, 40))
+    taps = rng.standard_normal(6)
+    out = np.zeros((3, 45))
+    address = out.ctypes.data
+    assert vesk.convolve(x, taps, method=method, out=out) is None
+    assert out.ctypes.data == address
+    np.testing.assert_allclose(out, convolved(x.T, taps.reshape(-1, 1)).T, rtol=1e-10, atol=1e-12)
+    big = np.full((5, 45), 7.0)
+    with pytest.raises(vesk.VeskError, match="shares its storage with other values") as e:
+        vesk.convolve(x, taps, method=method, out=big[1:4])
+    assert e.value.identifier == f"vesk:{name}:sharedTarget"
+    assert np.all(big == 7.0)

@@ -13,11 +13,27 @@
 
 #include "runtime/error_level.h"
 #include "runtime/interrupt.h"
+#include "runtime/sir_job.h"
 #include "sir/disc_sir.h"
 #include "sir/plate_sir.h"
+#include "pass_targets.h"
 #include "test_host.h"
 
 namespace {
+
+// The pass's forms and the walks run on every vector target.
+class ElementPass : public OnEveryPassTarget {};
+VESK_ON_EVERY_PASS_TARGET(ElementPass);
+class Walkers : public OnEveryPassTarget {};
+VESK_ON_EVERY_PASS_TARGET(Walkers);
+
+// Without a restriction the dispatch takes the best target built that the
+// processor has.
+TEST(ElementPassDispatch, TakesTheBestTargetThisProcessorHas) {
+  const std::vector<int64_t> here = pass_targets_here();
+  ASSERT_FALSE(here.empty());
+  EXPECT_EQ(element_pass_target(), here.front()) << element_pass_target_name();
+}
 
 const double two_pi = 6.283185307179586;
 
@@ -43,7 +59,7 @@ double literal_r(const Form& f, const ElementTerms& t, const ElementChunk& c, in
   }
 }
 
-TEST(ElementPass, EveryFormLandsOnTheLiteralSampleWithTheLiteralWeight) {
+TEST_P(ElementPass, EveryFormLandsOnTheLiteralSampleWithTheLiteralWeight) {
   std::mt19937_64 random(7);
   std::uniform_real_distribution<double> square(0.0, 400.0), extra(-3.0, 3.0), amplitude(0.0, 2.0);
   const ElementDistance distances[] = {ElementDistance::RowThenPoint, ElementDistance::RowLast,
@@ -89,7 +105,7 @@ TEST(ElementPass, EveryFormLandsOnTheLiteralSampleWithTheLiteralWeight) {
 }
 
 // A tie: position exactly 2.5 goes to 2, 3.5 to 4, whatever the form.
-TEST(ElementPass, HalfwayPositionsGoToTheEvenSample) {
+TEST_P(ElementPass, HalfwayPositionsGoToTheEvenSample) {
   ElementChunk chunk;
   chunk.t1[0] = 2.5;  // r = 2.5 mm, cp = 1000: 2.5 us, dt = 1
   chunk.t1[1] = 3.5;
@@ -103,7 +119,7 @@ TEST(ElementPass, HalfwayPositionsGoToTheEvenSample) {
   EXPECT_EQ(column[3], 0.0);
 }
 
-TEST(Walkers, CarriedAndNumberedWalksGiveThePlainLoopsPositionsAcrossChunks) {
+TEST_P(Walkers, CarriedAndNumberedWalksGiveThePlainLoopsPositionsAcrossChunks) {
   struct Case {
     double first_or_start, step, offset, last;
   };
@@ -150,6 +166,39 @@ TEST(ElementSink, StopEndsThePointAndResumeLetsTheNextElementGoOn) {
   EXPECT_EQ(element_pass(&sink, &chunk, 1, terms), ParallelStop);
   EXPECT_EQ(take_console(), "SIR out of bounds (offset = 61 samples)\n");
   EXPECT_EQ(element_sink_end(&sink), ParallelStop);
+}
+
+// The column a job hands its running point comes zero-filled from the host:
+// the point's first sink leaves it as it is, a second sink on it clears it,
+// and so does any sink on another column or outside a job. (The job's H is
+// filled with 7 here, against the host's contract, to see what is cleared.)
+int two_sinks_point(const void* seen, double, double, double, double, double* column, int) {
+  double* out = static_cast<double*>(const_cast<void*>(seen));
+  ElementSink sink;
+  element_sink_begin(&sink, 1.0, 0.0, 1000.0, 0.0, 3, Warn, column);
+  out[0] = column[0];
+  std::vector<double> other(3, 7.0);
+  element_sink_begin(&sink, 1.0, 0.0, 1000.0, 0.0, 3, Warn, other.data());
+  out[1] = other[0];
+  element_sink_begin(&sink, 1.0, 0.0, 1000.0, 0.0, 3, Warn, column);
+  out[2] = column[0];
+  return 0;
+}
+
+TEST(ElementSink, ClearsAColumnUnlessItIsTheRunningPointsFreshOne) {
+  std::vector<double> H(6, 7.0), points(6, 1.0);
+  double seen[3];
+  const double delay = 0;
+  const SirJob job{2, points.data(), 3, 0, &delay, H.data(), Warn, two_sinks_point, seen};
+  ASSERT_EQ(run_point(&job, 1, Warn), 0);
+  EXPECT_EQ(seen[0], 7.0);  // the fresh column: not cleared again
+  EXPECT_EQ(seen[1], 0.0);
+  EXPECT_EQ(seen[2], 0.0);
+  EXPECT_EQ(H[0], 7.0);  // another point's column is not touched
+  std::vector<double> column(3, 7.0);
+  ElementSink sink;
+  element_sink_begin(&sink, 1.0, 0.0, 1000.0, 0.0, 3, Warn, column.data());  // no job: cleared
+  EXPECT_EQ(column, std::vector<double>(3, 0.0));
 }
 
 // While a call computes, a cleared run flag ends a point within a few rows,

@@ -4,7 +4,8 @@
 // over many binades and time steps, runs of one sample summed in element
 // order with literal elements in the middle of a run, and flat rows that
 // reuse the squares of the row before (rows shorter and longer than a
-// chunk, points that move along x).
+// chunk, points that move along x), on every vector target the processor
+// has.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,9 +18,14 @@
 #include "sir/element_core.h"
 #include "sir/plate_sir.h"
 #include "sir/strip_sir.h"
+#include "pass_targets.h"
 #include "test_host.h"
 
 namespace {
+
+// Every test of the fast road runs on every target.
+class ElementFastPass : public OnEveryPassTarget {};
+VESK_ON_EVERY_PASS_TARGET(ElementFastPass);
 
 const double two_pi = 6.283185307179586;
 
@@ -63,7 +69,7 @@ void expect_literal_sums(const std::vector<double>& r, const std::vector<double>
 // per-call factors (r 1000/(cp dt) - delay/dt) rounds a good share of them
 // to the other neighbour: the test makes sure of that, so that it
 // exercises the literal fallback and not just the fast road.
-TEST(ElementFastPass, NearHalfIntegerPositionsLandOnTheLiteralSample) {
+TEST_P(ElementFastPass, NearHalfIntegerPositionsLandOnTheLiteralSample) {
   const Window windows[] = {{0.01, 18.0, 1500.0, 4000}, {0.02, 3.7, 1480.0, 3000}, {1.0 / 3.0, 0.0, 1000.0, 200}};
   for (const Window& w : windows) {
     std::vector<double> r, amplitude;
@@ -89,7 +95,7 @@ TEST(ElementFastPass, NearHalfIntegerPositionsLandOnTheLiteralSample) {
 
 // Exact ties: positions k + 1/2 reached exactly (dt a power of two, r a
 // whole multiple of half a sample) go to the even neighbour, inside runs.
-TEST(ElementFastPass, ExactTiesGoToTheEvenSampleInsideRuns) {
+TEST_P(ElementFastPass, ExactTiesGoToTheEvenSampleInsideRuns) {
   const Window w{0.5, 0.0, 1000.0, 64};
   std::vector<double> r, amplitude;
   for (int k = 2; k < 60; ++k)
@@ -102,7 +108,7 @@ TEST(ElementFastPass, ExactTiesGoToTheEvenSampleInsideRuns) {
 
 // Weights proven equal to the literal quotient chain over many binades of
 // amplitude and distance, powers of two among them, and several steps.
-TEST(ElementFastPass, WeightsAreTheLiteralOnesOverManyBinades) {
+TEST_P(ElementFastPass, WeightsAreTheLiteralOnesOverManyBinades) {
   std::mt19937_64 random(11);
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   const int nt = 70000;  // every distance below lands inside
@@ -134,7 +140,7 @@ TEST(ElementFastPass, WeightsAreTheLiteralOnesOverManyBinades) {
 
 // A report inside a run: the run before it is stored first, the one after
 // it starts anew, and the order of the sums is that of one add per element.
-TEST(ElementFastPass, ReportsInsideARunKeepTheOrderOfTheSums) {
+TEST_P(ElementFastPass, ReportsInsideARunKeepTheOrderOfTheSums) {
   take_console();
   const Window w{1.0, 0.0, 1000.0, 10};
   ElementChunk chunk;
@@ -155,7 +161,7 @@ TEST(ElementFastPass, ReportsInsideARunKeepTheOrderOfTheSums) {
 
 // Flat rows, whose squares the rows after the first reuse: every kernel
 // lands bit for bit on one literal add per element in element order.
-TEST(ElementFastPass, FlatRowsMatchTheLiteralLoopExactly) {
+TEST_P(ElementFastPass, FlatRowsMatchTheLiteralLoopExactly) {
   struct Case {
     double a, b, dx, dy;  // rectangle (mm)
     double x, y, z;       // point (mm)

@@ -1,0 +1,365 @@
+// Every SIR family's kernel beside the plain loop of its formula, in one
+// run, one thread: built for AVX2 and built with -march=native on the
+// machine that runs it (bench/plain_loops.h). Each iteration times the
+// kernel and both loops alternately on the same points, so that load from
+// other processes hits all three alike. The counters give the rates
+// (surface elements per second, M) and the ratios kernel / loop; the label
+// names the vector target the element pass was dispatched to. Each family
+// also runs with the pass held to AVX2 (/avx2_pass), as on a processor
+// without AVX-512.
+//   taskset -c 3 build/bench/vesk_bench --benchmark_filter=Family
+//
+// The workload of the table: 400 points on a 20 x 20 grid 1 mm
+// apart, 30 mm in front; 10 mm apertures at dx = dy = 0.05 mm; nt = 1600,
+// dt = 0.01 us, window start 18 us, cp 1500 m/s. Disc R 5.6 (about the
+// piston's area); focused pistons "xy" at 40 mm; bowl R 5.6, Rc 40; strip
+// 10 x 10, R 40; set_plate 64 elements 0.3 x 5 mm at a 0.35 mm pitch,
+// focused "x" at 30 mm. The curved kernels are set beside two loops: the
+// shell's formulas per element as written (/BowlIn, /TubeIn) and the
+// surface built once per call (/...SurfaceOnce). The level is "ignore": a focused or curved surface
+// sends a few elements past the window, and their reports would be timed.
+#include <benchmark/benchmark.h>
+#include <hwy/targets.h>
+
+#include <chrono>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "arrays/array_laws.h"
+#include "arrays/set_plate_sir.h"
+#include "plain_loops.h"
+#include "runtime/error_level.h"
+#include "sir/bowl_sir.h"
+#include "sir/disc_chord.h"
+#include "sir/disc_focus_sir.h"
+#include "sir/disc_sir.h"
+#include "sir/element_pass_hwy.h"
+#include "sir/piston_focus_delay.h"
+#include "sir/plate_focus_sir.h"
+#include "sir/plate_sir.h"
+#include "sir/tube_sir.h"
+
+namespace {
+
+const double side = 10, disc_R = 5.6, step = 0.05, focus_F = 40, bowl_R = 5.6, bowl_Rc = 40, tube_R = 40;
+const PlainWindow window{0.01, 18.0, 1500.0, 1600};
+const int grid = 20;
+
+struct Surface {
+  std::vector<double> xs, ys, amplitude, extra;
+  std::vector<double> zs, nx, ny, nz;  // curved surfaces built once
+  PlainSurface plain(double v_dA) const {
+    auto data = [](const std::vector<double>& v) { return v.empty() ? nullptr : v.data(); };
+    return PlainSurface{xs.data(), ys.data(), data(amplitude), data(extra), data(zs), data(nx), data(ny), data(nz),
+                        xs.size(), v_dA};
+  }
+};
+
+Surface plate_surface() {
+  Surface s;
+  for (double y = -side / 2 + step / 2; y <= side / 2; y += step)
+    for (double x = -side / 2 + step / 2; x <= side / 2; x += step) {
+      s.xs.push_back(x);
+      s.ys.push_back(y);
+    }
+  return s;
+}
+
+Surface disc_surface(double R) {
+  Surface s;
+  for (double y = -R + step / 2; y <= R; y += step) {
+    double lo, hi;
+    disc_chord_limits(y, R, 0.0, 0.0, &lo, &hi);
+    for (double x = lo + step / 2; x <= hi; x += step) {
+      s.xs.push_back(x);
+      s.ys.push_back(y);
+    }
+  }
+  return s;
+}
+
+// The focusing delays of the law, formed once: the loop only reads them.
+Surface focused(Surface s, double Lx, double Ly, double Lxy) {
+  for (size_t e = 0; e < s.xs.size(); ++e) {
+    double d;
+    piston_focus_delay(focus_code(FocusMethod::XY), focus_F, s.xs[e], s.ys[e], Lx, Ly, Lxy, window.cp, &d);
+    s.extra.push_back(d);
+  }
+  return s;
+}
+
+Surface tube_surface(double* h, double* dA) {
+  double theta, dphi;
+  tube_angles(side, tube_R, step, h, &theta, &dphi);
+  *dA = tube_R * step * dphi;
+  Surface s;
+  for (double phi = -theta + dphi / 2; phi <= theta; phi += dphi)
+    for (double x = -side / 2 + step / 2; x <= side / 2; x += step) {
+      s.xs.push_back(x);
+      s.ys.push_back(tube_R * std::sin(phi));
+    }
+  return s;
+}
+
+// The bowl built once: each element's height, facing normal and area (the
+// two triangles of its corners), as a plain programmer would keep them.
+Surface bowl_built_once() {
+  Surface s = disc_surface(bowl_R);
+  const double d = step, Rc = bowl_Rc;
+  for (size_t e = 0; e < s.xs.size(); ++e) {
+    const double X = s.xs[e], Y = s.ys[e];
+    const double Z0 = Rc - std::sqrt(Rc * Rc - X * X - Y * Y), Z1 = Rc - std::sqrt(Rc * Rc - (X + d) * (X + d) - Y * Y);
+    const double Z2 = Rc - std::sqrt(Rc * Rc - X * X - (Y + d) * (Y + d));
+    const double Z3 = Rc - std::sqrt(Rc * Rc - (X + d) * (X + d) - (Y + d) * (Y + d));
+    const double d2 = d * d, d4 = d2 * d2;
+    s.amplitude.push_back(0.5 * std::sqrt((d4 + d2 * ((Z1 - Z0) * (Z1 - Z0))) + d2 * ((Z2 - Z0) * (Z2 - Z0))) +
+                          0.5 * std::sqrt((d4 + d2 * ((Z3 - Z2) * (Z3 - Z2))) + d2 * ((Z3 - Z1) * (Z3 - Z1))));
+    s.zs.push_back(Z0);
+    s.nx.push_back(-X);
+    s.ny.push_back(-Y);
+    s.nz.push_back(Rc - Z0);
+  }
+  return s;
+}
+
+// The strip built once: heights, facing normals, the shared area.
+Surface tube_built_once() {
+  double h, dA;
+  Surface s = tube_surface(&h, &dA);
+  for (size_t e = 0; e < s.xs.size(); ++e) {
+    const double Y = s.ys[e], zs = tube_R - std::sqrt(tube_R * tube_R - Y * Y);
+    s.amplitude.push_back(dA);
+    s.zs.push_back(zs);
+    s.nx.push_back(0.0);
+    s.ny.push_back(-Y);
+    s.nz.push_back(tube_R - zs);
+  }
+  return s;
+}
+
+// The probe: 64 elements, their surface elements with the element's
+// focusing delay (and weight 1).
+const int probe_Ne = 64;
+const double probe_a = 0.3, probe_b = 5, probe_pitch = 0.35, probe_F = 30;
+
+std::vector<double> probe_centres() {
+  std::vector<double> c(3 * probe_Ne, 0.0);
+  for (int i = 0; i < probe_Ne; ++i) c[i] = (i - (probe_Ne - 1) / 2.0) * probe_pitch;
+  return c;
+}
+
+Surface probe_surface(const std::vector<double>& centres) {
+  Surface s;
+  const ArrayExtent extent = array_extent(centres.data(), centres.data() + probe_Ne, probe_Ne);
+  for (int j = 0; j < probe_Ne; ++j) {
+    const double xc = centres[j];
+    const double d = focusing_delay(FocusMethod::X, probe_F, xc, 0, extent, window.cp);
+    for (double y = -probe_b / 2 + step / 2; y <= probe_b / 2; y += step)
+      for (double x = (xc - probe_a / 2) + step / 2; x <= xc + probe_a / 2; x += step) {
+        s.xs.push_back(x);
+        s.ys.push_back(y);
+        s.amplitude.push_back(step * step);
+        s.extra.push_back(d);
+      }
+  }
+  return s;
+}
+
+double seconds_since(std::chrono::steady_clock::time_point t0) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Times the kernel and the two loops alternately over the grid's points.
+// kernel(x, y, z, column) and loop(ns, x, y, z, column) compute one point.
+template <class Kernel, class AvxLoop, class NativeLoop>
+void side_by_side(benchmark::State& state, size_t elements, const Kernel& kernel, const AvxLoop& avx2_loop,
+                  const NativeLoop& native_loop) {
+  const bool avx2_pass = state.range(0) != 0;
+  if (avx2_pass) {
+    if ((hwy::SupportedTargets() & HWY_AVX2) == 0) {
+      state.SkipWithError("this processor has no AVX2");
+      return;
+    }
+    hwy::SetSupportedTargetsForTest(HWY_AVX2);
+  }
+  std::vector<double> column(static_cast<size_t>(window.nt));
+  double kernel_time = 0, avx2_time = 0, native_time = 0;
+  long outside = 0;
+  const bool have_avx2 = plain_avx2_built() && (hwy::SupportedTargets() & HWY_AVX2) != 0;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < grid; ++i)
+      for (int j = 0; j < grid; ++j) kernel(-9.5 + i, -9.5 + j, 30.0, column.data());
+    benchmark::DoNotOptimize(column.data());
+    const double t = seconds_since(t0);
+    kernel_time += t;
+    state.SetIterationTime(t);
+    if (have_avx2) {
+      t0 = std::chrono::steady_clock::now();
+      for (int i = 0; i < grid; ++i)
+        for (int j = 0; j < grid; ++j) outside += avx2_loop(-9.5 + i, -9.5 + j, 30.0, column.data());
+      benchmark::DoNotOptimize(column.data());
+      avx2_time += seconds_since(t0);
+    }
+    t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < grid; ++i)
+      for (int j = 0; j < grid; ++j) outside += native_loop(-9.5 + i, -9.5 + j, 30.0, column.data());
+    benchmark::DoNotOptimize(column.data());
+    native_time += seconds_since(t0);
+  }
+  const double n = static_cast<double>(state.iterations()) * grid * grid * static_cast<double>(elements);
+  state.SetItemsProcessed(static_cast<int64_t>(n));
+  state.counters["kernel_Mel/s"] = n / kernel_time / 1e6;
+  state.counters["native_Mel/s"] = n / native_time / 1e6;
+  state.counters["vs_native"] = native_time / kernel_time;
+  if (have_avx2) {
+    state.counters["avx2_Mel/s"] = n / avx2_time / 1e6;
+    state.counters["vs_avx2"] = avx2_time / kernel_time;
+  }
+  state.counters["outside"] = static_cast<double>(outside);
+  state.SetLabel(std::string("pass ") + element_pass_target_name());
+  if (avx2_pass) hwy::SetSupportedTargetsForTest(0);
+}
+
+void BM_FamilyPlate(benchmark::State& state) {
+  static const Surface s = plate_surface();
+  const PlainSurface p = s.plain(step * step);
+  side_by_side(
+      state, s.xs.size(),
+      [&](double x, double y, double z, double* c) {
+        plate_sir(x, y, z, side, side, step, step, window.dt, window.nt, window.delay, 1, window.cp, 0, c, Ignore);
+      },
+      [&](double x, double y, double z, double* c) { return plain_avx2::flat(p, x, y, z, window, c); },
+      [&](double x, double y, double z, double* c) { return plain_native::flat(p, x, y, z, window, c); });
+}
+
+void BM_FamilyDisc(benchmark::State& state) {
+  static const Surface s = disc_surface(disc_R);
+  const PlainSurface p = s.plain(step * step);
+  side_by_side(
+      state, s.xs.size(),
+      [&](double x, double y, double z, double* c) {
+        disc_sir(x, y, z, disc_R, step, step, window.dt, window.nt, window.delay, 1, window.cp, 0, c, Ignore);
+      },
+      [&](double x, double y, double z, double* c) { return plain_avx2::flat(p, x, y, z, window, c); },
+      [&](double x, double y, double z, double* c) { return plain_native::flat(p, x, y, z, window, c); });
+}
+
+void BM_FamilyFocusedPlate(benchmark::State& state) {
+  static const Surface s = focused(plate_surface(), side, side, std::sqrt(side * side + side * side));
+  const PlainSurface p = s.plain(step * step);
+  side_by_side(
+      state, s.xs.size(),
+      [&](double x, double y, double z, double* c) {
+        plate_focus_sir(x, y, z, side, side, step, step, window.dt, window.nt, window.delay, 1, window.cp, 0,
+                        focus_code(FocusMethod::XY), focus_F, c, Ignore);
+      },
+      [&](double x, double y, double z, double* c) { return plain_avx2::flat(p, x, y, z, window, c); },
+      [&](double x, double y, double z, double* c) { return plain_native::flat(p, x, y, z, window, c); });
+}
+
+void BM_FamilyFocusedDisc(benchmark::State& state) {
+  static const Surface s = focused(disc_surface(disc_R), disc_R, disc_R, disc_R);
+  const PlainSurface p = s.plain(step * step);
+  side_by_side(
+      state, s.xs.size(),
+      [&](double x, double y, double z, double* c) {
+        disc_focus_sir(x, y, z, disc_R, step, step, window.dt, window.nt, window.delay, 1, window.cp, 0,
+                       focus_code(FocusMethod::XY), focus_F, c, Ignore);
+      },
+      [&](double x, double y, double z, double* c) { return plain_avx2::flat(p, x, y, z, window, c); },
+      [&](double x, double y, double z, double* c) { return plain_native::flat(p, x, y, z, window, c); });
+}
+
+void BM_FamilyBowlIn(benchmark::State& state) {
+  static const Surface s = disc_surface(bowl_R);  // the bowl's centres are the disc's (its projection)
+  const PlainSurface p = s.plain(1.0);
+  side_by_side(
+      state, s.xs.size(),
+      [&](double x, double y, double z, double* c) {
+        bowl_in_sir(x, y, z, bowl_R, bowl_Rc, step, step, window.dt, window.nt, window.delay, 1, window.cp, 0, c,
+                    Ignore);
+      },
+      [&](double x, double y, double z, double* c) {
+        return plain_avx2::bowl(p, bowl_R, bowl_Rc, step, x, y, z, window, c);
+      },
+      [&](double x, double y, double z, double* c) {
+        return plain_native::bowl(p, bowl_R, bowl_Rc, step, x, y, z, window, c);
+      });
+}
+
+void BM_FamilyTubeIn(benchmark::State& state) {
+  static double h, dA;
+  static const Surface s = tube_surface(&h, &dA);
+  const PlainSurface p = s.plain(1.0);
+  side_by_side(
+      state, s.xs.size(),
+      [&](double x, double y, double z, double* c) {
+        tube_in_sir(x, y, z, side, side, tube_R, step, step, window.dt, window.nt, window.delay, 1, window.cp, 0, c,
+                    Ignore);
+      },
+      [&](double x, double y, double z, double* c) { return plain_avx2::tube(p, tube_R, h, dA, x, y, z, window, c); },
+      [&](double x, double y, double z, double* c) {
+        return plain_native::tube(p, tube_R, h, dA, x, y, z, window, c);
+      });
+}
+
+// The curved kernels beside the plain loop over their surface built once
+// per call (the loop then forms per element and point only distance,
+// facing, weight and sample).
+void BM_FamilyBowlInSurfaceOnce(benchmark::State& state) {
+  static const Surface s = bowl_built_once();
+  const PlainSurface p = s.plain(1.0);
+  side_by_side(
+      state, s.xs.size(),
+      [&](double x, double y, double z, double* c) {
+        bowl_in_sir(x, y, z, bowl_R, bowl_Rc, step, step, window.dt, window.nt, window.delay, 1, window.cp, 0, c,
+                    Ignore);
+      },
+      [&](double x, double y, double z, double* c) { return plain_avx2::shell(p, x, y, z, window, c); },
+      [&](double x, double y, double z, double* c) { return plain_native::shell(p, x, y, z, window, c); });
+}
+
+void BM_FamilyTubeInSurfaceOnce(benchmark::State& state) {
+  static const Surface s = tube_built_once();
+  const PlainSurface p = s.plain(1.0);
+  side_by_side(
+      state, s.xs.size(),
+      [&](double x, double y, double z, double* c) {
+        tube_in_sir(x, y, z, side, side, tube_R, step, step, window.dt, window.nt, window.delay, 1, window.cp, 0, c,
+                    Ignore);
+      },
+      [&](double x, double y, double z, double* c) { return plain_avx2::shell(p, x, y, z, window, c); },
+      [&](double x, double y, double z, double* c) { return plain_native::shell(p, x, y, z, window, c); });
+}
+
+void BM_FamilySetPlate(benchmark::State& state) {
+  static const std::vector<double> centres = probe_centres();
+  static const Surface s = probe_surface(centres);
+  static const ArrayDrive drive{probe_Ne, centres.data(), FocusMethod::X, probe_F, nullptr, SteerMethod::Off, 0, 0,
+                                ApodOff, ApodMethod::UserDefined, nullptr, 0};
+  const PlainSurface p = s.plain(step * step);
+  side_by_side(
+      state, s.xs.size(),
+      [&](double x, double y, double z, double* c) {
+        set_plate_sir(x, y, z, probe_a, probe_b, step, step, window.dt, window.nt, window.delay, 1, window.cp, 0,
+                      &drive, c, Ignore);
+      },
+      [&](double x, double y, double z, double* c) { return plain_avx2::flat(p, x, y, z, window, c); },
+      [&](double x, double y, double z, double* c) { return plain_native::flat(p, x, y, z, window, c); });
+}
+
+#define VESK_FAMILY(name) \
+  BENCHMARK(name)->ArgName("avx2_pass")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)
+VESK_FAMILY(BM_FamilyPlate);
+VESK_FAMILY(BM_FamilyDisc);
+VESK_FAMILY(BM_FamilyFocusedPlate);
+VESK_FAMILY(BM_FamilyFocusedDisc);
+VESK_FAMILY(BM_FamilyBowlIn);
+VESK_FAMILY(BM_FamilyTubeIn);
+VESK_FAMILY(BM_FamilyBowlInSurfaceOnce);
+VESK_FAMILY(BM_FamilyTubeInSurfaceOnce);
+VESK_FAMILY(BM_FamilySetPlate);
+
+}  // namespace

@@ -1,0 +1,329 @@
+// The element pass's fast road on every processor's vectors. Highway builds
+// this file once per target (foreach_target.h includes it again for each)
+// and picks the best the processor has on the first call.
+//
+// Per element one square root and one division, with nothing rounded
+// differently from the literal formulas, on every target:
+//
+// * r is the literal square root (Sqrt is correctly rounded everywhere).
+// * Weight: the literal w = ((amp / (2 pi r)) / dt) * 1000 costs two
+//   divisions. The first, q1 = amp / (2 pi r), stays a division.
+//   - Where the target has a fused multiply-add (HWY_NATIVE_FMA: AVX2,
+//     AVX-512, NEON on 64-bit ARM, SVE), the second, q2 = q1 / dt, is formed
+//     from 1/dt and one Newton step, and then proven: rho = q1 - q2 dt is
+//     formed by one fused NegMulAdd, hence exactly (q2 lies within a few ulps
+//     of q1 / dt, so q1 - q2 dt is a representable number and the one
+//     rounding of the fused operation changes nothing). q2 is the correctly
+//     rounded quotient when |rho| < ulp(q2)/2 |dt| strictly and q2 is not a
+//     power of two (then both neighbours lie ulp(q2) away). The bound is a
+//     power of two times |dt|, exact, and |rho| is exact, so an accepted q2
+//     is the literal one; the rest (ties, powers of two, tiny or huge values,
+//     NaN) go the literal road. The Newton step's own MulAdd needs no
+//     exactness: the proof judges whatever it gives.
+//   - Elsewhere (SSE4, SSSE3, the portable 128-bit and scalar targets) a
+//     multiply-add is a product rounded and then a sum rounded, the residual
+//     is not exact and nothing could be proven: q2 is the literal division.
+//   The multiplication by 1000 is the literal one.
+// * Position: p = r K - D (+ extra / dt), K = 1000 / cp / dt and D =
+//   delay / dt per call, formed by a Mul and a Sub (and an Add), each
+//   rounded once on every target: no fused operation is written there, and
+//   the build has -ffp-contract=off, so the compiler fuses none either
+//   (a fused r K - D would only tighten the bound). It differs from the
+//   literal position by less than 13 roundings of the size of its terms
+//   (see the bound below, taken at 32). Its nearest integer is accepted only
+//   when p lies farther than that bound from a half-integer: then the
+//   literal position rounds to the same integer, ties to even included.
+//   Nearer ones go the literal road.
+// * Window: the accepted integer is tested against 0 .. nt-1 in the same
+//   vector; an element outside takes the literal road for its report.
+//
+// Results are the literal ones, bit for bit; the literal road is taken by
+// about one element in 10^10 on ordinary grids, besides those outside the
+// window.
+
+#include <cmath>
+
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "sir/element_pass_hwy.cpp"
+#include <hwy/foreach_target.h>  // IWYU pragma: keep
+#include <hwy/highway.h>
+
+#include "sir/element_pass_hwy.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace vesk_pass {
+namespace HWY_NAMESPACE {
+namespace hn = hwy::HWY_NAMESPACE;
+
+const double two_pi_value = 6.283185307179586;
+const double position_ulps_value = 0x1p-48;
+
+// Without a walk: elements 0 .. n-1 of t1. With one: up to n elements
+// walked (t1 unused); returns the number taken.
+template <ElementDistance Distance, ElementAmplitude Amplitude, ElementExtraDelay Extra, bool Walking>
+HWY_INLINE int PassBody(const double* t1, ElementChunk* c, int n, const ElementTerms& t, double dt,
+                        const FastConstants& f, PassOut* out, const PassWalk* pw) {
+  const hn::ScalableTag<double> d;
+  const hn::RebindToSigned<decltype(d)> di;  // int64 lanes
+  const hn::Rebind<int32_t, decltype(d)> d32;
+  using V = hn::Vec<decltype(d)>;
+  const int N = static_cast<int>(hn::Lanes(d));
+  const V row2 = hn::Set(d, t.row2), point2 = hn::Set(d, t.point2);
+  const V shared_amplitude = hn::Set(d, t.amplitude), two_pi = hn::Set(d, two_pi_value);
+  const V dt_v = hn::Set(d, dt), idt = hn::Set(d, f.idt), thousand = hn::Set(d, 1000.0);
+  const V K = hn::Set(d, f.K), D = hn::Set(d, f.D), shared_extra = hn::Set(d, f.extra);
+  const V dt_bound = hn::Set(d, f.dt_bound), tiny = hn::Set(d, 0x1p-800);
+  const auto binade = hn::Set(di, 0x7ff0000000000000LL), one_bit = hn::Set(di, 1LL);
+  const V shift = hn::Set(d, 6755399441055744.0);  // 1.5 * 2^52: nearest integer, halves to even
+  const V apart_limit = hn::Set(d, f.apart), ulps2 = hn::Set(d, 2.0 * position_ulps_value);
+  const V zero = hn::Zero(d), nt_v = hn::Set(d, f.nt), minus_one = hn::Set(d, -1.0);
+  bool literal = false;
+  double position = 0, step = 0;
+  V last = zero, point_x = zero;
+  if constexpr (Walking) {
+    position = pw->walk->next;
+    step = pw->walk->step;
+    last = hn::Set(d, pw->walk->last);
+    point_x = hn::Set(d, pw->x);
+  }
+  // Whole vectors: a chunk holds element_chunk elements, a multiple of every
+  // vector's lanes, so the lanes past n read and write inside its arrays;
+  // they are masked out of the result. The square roots and divisions run
+  // `lead` elements ahead of the rest (software pipelining): in one plain
+  // loop, each element's long chain (root, quotient, proof) filled the
+  // scheduler and the divider waited; in two loops over a block, the
+  // divider idled while the proofs ran. This way it is kept busy while the
+  // proofs of the elements it finished before are done.
+  const int lead = 4 * N;
+  HWY_ALIGN double quotient[element_chunk];
+  HWY_ALIGN double walked[HWY_MAX_BYTES / sizeof(double)];
+  for (int ahead = 0; ahead < n + lead; ahead += N) {
+    if (ahead < n) {
+      const int e = ahead;
+      V r;
+      if constexpr (Distance == ElementDistance::Given) {
+        r = hn::LoadU(d, t1 + e);
+      } else {
+        V a;
+        if constexpr (Walking) {
+          // The carried sums, one after the other, exactly as the walk
+          // forms them; the row ends at the first position past the last.
+          for (int i = 0; i < N; ++i) {
+            walked[i] = position;
+            position += step;
+          }
+          const V p = hn::Load(d, walked);
+          const auto inside = hn::Le(p, last);
+          if (!hn::AllTrue(d, inside)) {
+            const int taken = static_cast<int>(hn::FindFirstTrue(d, hn::Not(inside)));
+            n = e + taken;  // positions increase: the first outside ends the row
+            position = walked[taken];  // the lanes from `taken` on are computed and not used
+          }
+          const V offset = hn::Sub(point_x, p);
+          a = hn::Mul(offset, offset);
+          hn::StoreU(a, d, pw->squares + e);
+        } else {
+          a = hn::LoadU(d, t1 + e);
+        }
+        V s;
+        if constexpr (Distance == ElementDistance::RowThenPoint) s = hn::Add(hn::Add(a, row2), point2);
+        else if constexpr (Distance == ElementDistance::RowLast) s = hn::Add(row2, hn::Add(a, point2));
+        else if constexpr (Distance == ElementDistance::PointThenRow) s = hn::Add(hn::Add(a, point2), row2);
+        else s = hn::Add(hn::Add(a, row2), hn::LoadU(d, c->t3 + e));  // ElementDistance::ElementThird
+        r = hn::Sqrt(s);
+      }
+      hn::StoreU(r, d, c->r + e);
+      const V amplitude = Amplitude == ElementAmplitude::Shared ? shared_amplitude : hn::LoadU(d, c->amplitude + e);
+      hn::Store(hn::Div(amplitude, hn::Mul(two_pi, r)), d, quotient + e);
+    }
+    const int e = ahead - lead;
+    if (e < 0) continue;
+    if (e >= n) break;
+    const V r = hn::LoadU(d, c->r + e);
+    const V q1 = hn::Load(d, quotient + e);
+#if HWY_NATIVE_FMA
+    // Weight. The binade of |q2| is taken from the bits of |q2| less one,
+    // so that a power of two gets the half-sized binade below it: the
+    // nearer neighbour's spacing, which makes the test sound there too.
+    V q2 = hn::Mul(q1, idt);
+    q2 = hn::MulAdd(hn::NegMulAdd(q2, dt_v, q1), idt, q2);
+    const V rho = hn::NegMulAdd(q2, dt_v, q1);  // fused: exact
+    const V abs_q2 = hn::Abs(q2);
+    const V power = hn::BitCast(d, hn::And(hn::Sub(hn::BitCast(di, abs_q2), one_bit), binade));
+    const auto weight_ok = hn::And(hn::Lt(hn::Abs(rho), hn::Mul(power, dt_bound)), hn::Ge(abs_q2, tiny));
+#else
+    const V q2 = hn::Div(q1, dt_v);  // the literal quotient
+    (void)idt;
+    (void)dt_bound;
+    (void)tiny;
+    (void)binade;
+    (void)one_bit;
+#endif
+    hn::StoreU(hn::Mul(q2, thousand), d, c->weight + e);
+
+    // Position, its rounding and the window.
+    const V p1 = hn::Mul(r, K);
+    V p = hn::Sub(p1, D), limit = apart_limit;
+    if constexpr (Extra == ElementExtraDelay::Shared) {
+      p = hn::Add(p, shared_extra);
+    } else if constexpr (Extra == ElementExtraDelay::PerElement) {
+      const V x = hn::Mul(hn::LoadU(d, c->extra + e), idt);
+      p = hn::Add(p, x);
+      limit = hn::Sub(limit, hn::Mul(hn::Abs(x), ulps2));
+    }
+    const V k = hn::Sub(hn::Add(p, shift), shift);
+    const auto position_ok = hn::And(hn::Le(hn::Abs(hn::Sub(p, k)), limit), hn::And(hn::Ge(k, zero), hn::Lt(k, nt_v)));
+#if HWY_NATIVE_FMA
+    const auto ok = hn::And(weight_ok, position_ok);
+#else
+    const auto ok = position_ok;
+#endif
+    hn::StoreU(hn::DemoteTo(d32, hn::IfThenElse(ok, k, minus_one)), d32, out->index + e);
+    const auto counted = hn::FirstN(d, static_cast<size_t>(n - e));
+    if (!hn::AllFalse(d, hn::AndNot(ok, counted))) literal = true;
+  }
+  if constexpr (Walking) pw->walk->next = position;
+  out->any_literal = literal;
+  return n;
+}
+
+template <ElementDistance Distance, ElementAmplitude Amplitude>
+void PassExtra(const double* t1, ElementChunk* c, int n, const ElementTerms& t, double dt, const FastConstants& f,
+               PassOut* out) {
+  switch (t.extra_of) {
+    case ElementExtraDelay::Shared:
+      PassBody<Distance, Amplitude, ElementExtraDelay::Shared, false>(t1, c, n, t, dt, f, out, nullptr);
+      break;
+    case ElementExtraDelay::PerElement:
+      PassBody<Distance, Amplitude, ElementExtraDelay::PerElement, false>(t1, c, n, t, dt, f, out, nullptr);
+      break;
+    default: PassBody<Distance, Amplitude, ElementExtraDelay::None, false>(t1, c, n, t, dt, f, out, nullptr); break;
+  }
+}
+
+template <ElementDistance Distance>
+void PassAmplitude(const double* t1, ElementChunk* c, int n, const ElementTerms& t, double dt, const FastConstants& f,
+                   PassOut* out) {
+  if (t.amplitude_of == ElementAmplitude::PerElement)
+    PassExtra<Distance, ElementAmplitude::PerElement>(t1, c, n, t, dt, f, out);
+  else
+    PassExtra<Distance, ElementAmplitude::Shared>(t1, c, n, t, dt, f, out);
+}
+
+void Pass(const double* t1, ElementChunk* c, int n, const ElementTerms& t, double dt, const FastConstants& f,
+          PassOut* out) {
+  switch (t.distance) {
+    case ElementDistance::RowLast: PassAmplitude<ElementDistance::RowLast>(t1, c, n, t, dt, f, out); break;
+    case ElementDistance::PointThenRow: PassAmplitude<ElementDistance::PointThenRow>(t1, c, n, t, dt, f, out); break;
+    case ElementDistance::ElementThird: PassAmplitude<ElementDistance::ElementThird>(t1, c, n, t, dt, f, out); break;
+    case ElementDistance::Given: PassAmplitude<ElementDistance::Given>(t1, c, n, t, dt, f, out); break;
+    default: PassAmplitude<ElementDistance::RowThenPoint>(t1, c, n, t, dt, f, out); break;
+  }
+}
+
+int PassWalking(ElementChunk* c, const ElementTerms& t, double dt, const FastConstants& f, PassOut* out,
+                const PassWalk* pw) {
+  return PassBody<ElementDistance::RowThenPoint, ElementAmplitude::Shared, ElementExtraDelay::None, true>(
+      nullptr, c, element_chunk, t, dt, f, out, pw);
+}
+
+// Element numbers below 2^52 are exact in i + lane as in i += 1, and each
+// position is the scalar walk's expression (start + i step) + offset.
+int NumberedTake(NumberedWalk* w, double* pos, int capacity) {
+  const hn::ScalableTag<double> d;
+  const int N = static_cast<int>(hn::Lanes(d));
+  const auto start = hn::Set(d, w->start), step = hn::Set(d, w->step);
+  const auto offset = hn::Set(d, w->offset), last = hn::Set(d, w->last);
+  const auto lanes = hn::Iota(d, 0.0);
+  double i = w->i;
+  int n = 0;
+  for (; n + N <= capacity; n += N, i += N) {
+    const auto p = hn::Add(hn::Add(start, hn::Mul(hn::Add(hn::Set(d, i), lanes), step)), offset);
+    hn::StoreU(p, d, pos + n);
+    const auto inside = hn::Le(p, last);
+    if (!hn::AllTrue(d, inside)) {
+      const int taken = static_cast<int>(hn::FindFirstTrue(d, hn::Not(inside)));  // the first past the last ends it
+      w->i = i + taken;
+      w->done = true;
+      return n + taken;
+    }
+  }
+  w->i = i;
+  return n;
+}
+
+int64_t Target() { return HWY_TARGET; }
+
+}  // namespace HWY_NAMESPACE
+}  // namespace vesk_pass
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace vesk_pass {
+HWY_EXPORT(Pass);
+HWY_EXPORT(PassWalking);
+HWY_EXPORT(NumberedTake);
+HWY_EXPORT(Target);
+
+// The calls through the dispatch, named from inside the namespace of the
+// exports (without run-time dispatch the macro names N_TARGET::Pass).
+void CallPass(const double* t1, ElementChunk* c, int n, const ElementTerms& t, double dt, const FastConstants& f,
+              PassOut* out) {
+  HWY_DYNAMIC_DISPATCH(Pass)(t1, c, n, t, dt, f, out);
+}
+int CallPassWalking(ElementChunk* c, const ElementTerms& t, double dt, const FastConstants& f, PassOut* out,
+                    const PassWalk* pw) {
+  return HWY_DYNAMIC_DISPATCH(PassWalking)(c, t, dt, f, out, pw);
+}
+int CallNumberedTake(NumberedWalk* w, double* pos, int capacity) {
+  return HWY_DYNAMIC_DISPATCH(NumberedTake)(w, pos, capacity);
+}
+int64_t CallTarget() { return HWY_DYNAMIC_DISPATCH(Target)(); }
+}  // namespace vesk_pass
+
+// The error bound of the fast position. Measured in units of 2^-53 times
+// the size |p1| + |D| + |extra| of its terms (p1 = r K), the literal
+// position lies within 5 roundings of the exact value and the fast one
+// within 8 (K, D and extra / dt are rounded too, and r K, - D, + extra one
+// each), so the two lie within 13 of each other; the bound takes 32
+// (2^-48). An accepted element lies in the window, so |p1| <= nt + 1/2 +
+// |D| + |extra|: one bound serves the call. A per-element extra delay is
+// bounded element by element.
+namespace {
+const double position_ulps = 0x1p-48, position_margin = 0x1p-20;
+}
+
+FastConstants fast_constants(const ElementTerms& t, double dt, double delay, double cp, int nt) {
+  FastConstants f;
+  f.K = 1000.0 / cp / dt;
+  f.D = delay / dt;
+  f.idt = 1.0 / dt;
+  f.dt_bound = std::fabs(dt) * 0x1p-53;
+  f.nt = nt;
+  f.extra = t.extra_of == ElementExtraDelay::Shared ? t.extra * f.idt : 0.0;
+  const double size = (f.nt + 1.0) + 2.0 * std::fabs(f.D) + 2.0 * std::fabs(f.extra);
+  f.apart = (0.5 - position_margin) - size * position_ulps;
+  const double adt = std::fabs(dt);
+  f.usable = adt >= 0x1p-100 && adt <= 0x1p100 && std::isfinite(f.K) && std::isfinite(f.D) &&
+             std::isfinite(f.idt) && std::isfinite(f.extra) && f.apart > 0.25;
+  return f;
+}
+
+void element_pass_fast(const double* t1, ElementChunk* c, int n, const ElementTerms& t, double dt,
+                       const FastConstants& f, PassOut* out) {
+  vesk_pass::CallPass(t1, c, n, t, dt, f, out);
+}
+
+int element_pass_fast_walking(ElementChunk* c, const ElementTerms& t, double dt, const FastConstants& f, PassOut* out,
+                              const PassWalk* pw) {
+  return vesk_pass::CallPassWalking(c, t, dt, f, out, pw);
+}
+
+int numbered_take_fast(NumberedWalk* w, double* pos, int capacity) {
+  return vesk_pass::CallNumberedTake(w, pos, capacity);
+}
+
+int64_t element_pass_target() { return vesk_pass::CallTarget(); }
+const char* element_pass_target_name() { return hwy::TargetName(element_pass_target()); }
+int64_t element_pass_compiled_targets() { return HWY_TARGETS; }
+#endif  // HWY_ONCE

@@ -1,0 +1,65 @@
+// The element pass's fast road, written once for every processor's vectors
+// (Highway, chosen at run time: AVX-512, AVX2 with FMA, SSE4, a portable
+// 128-bit form on x86; NEON and SVE on ARM). The element core calls it; what
+// it leaves (r, weight, the sample or -1 of every element) is the literal
+// formulas' result bit for bit, whichever target runs it. See
+// element_pass_hwy.cpp for the proof.
+#pragma once
+
+#include <cstdint>
+
+#include "element_core.h"
+
+// Per-call constants of the fast road.
+struct FastConstants {
+  double K;         // 1000 / cp / dt (samples per mm)
+  double D;         // delay / dt (samples)
+  double idt;       // 1 / dt
+  double dt_bound;  // |dt| 2^-53: the weight's residual bound per unit of the quotient's binade
+  double nt;        // samples in the window
+  double extra;     // shared extra delay / dt (samples): terms.extra * idt
+  double apart;     // how near a half-integer an accepted position may lie: 0.5 less the error bound and a margin
+  bool usable;      // the constants are finite and dt lies where the bounds hold
+};
+
+FastConstants fast_constants(const ElementTerms& t, double dt, double delay, double cp, int nt);
+
+// What the pass leaves for the scatter: the chunk's r[] and weight[], and
+// for each element its sample in the window, or -1 when the element must
+// take the literal road (a position too near a half-integer to be sure of
+// its rounding, a weight not proven equal to the literal one, or a sample
+// outside the window: the report needs the literal offset).
+struct PassOut {
+  int index[element_chunk];
+  bool any_literal;  // some index is -1
+};
+
+// A flat row's walk, taken inside the pass: the carried chain of adds then
+// runs beside the roots and divisions instead of before them.
+struct PassWalk {
+  CarriedWalk* walk;  // the row's walk; left where the scalar walk would stop
+  double x;           // the point's x (mm)
+  double* squares;    // where the squares (x - xc)^2 go (element_chunk doubles)
+};
+
+// Elements 0 .. n-1 of t1 (chunk->t1 or the row cache) in the form terms
+// names. Needs f.usable.
+void element_pass_fast(const double* t1, ElementChunk* c, int n, const ElementTerms& t, double dt,
+                       const FastConstants& f, PassOut* out);
+
+// The flat pistons' form (DistanceRowThenPoint, AmplitudeShared, ExtraNone)
+// with its walk inside: up to element_chunk elements walked; returns the
+// number taken. Needs f.usable.
+int element_pass_fast_walking(ElementChunk* c, const ElementTerms& t, double dt, const FastConstants& f, PassOut* out,
+                              const PassWalk* pw);
+
+// The numbered walk a vector at a time: positions while the element number
+// stays below 2^52 (w->i >= 0). Returns the number taken; what is left of
+// the capacity (less than a vector) is the scalar walk's.
+int numbered_take_fast(NumberedWalk* w, double* pos, int capacity);
+
+// The target the pass runs on now (a Highway target bit), and its name.
+int64_t element_pass_target();
+const char* element_pass_target_name();
+// Every target the pass was built for (Highway target bits).
+int64_t element_pass_compiled_targets();

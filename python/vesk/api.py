@@ -21,7 +21,8 @@ import numpy as np
 import vesk as _vesk_package
 
 from . import _convert
-from .apertures import Aperture, Apodization, Disc, Focus, Plate, Steer, _apodization, _Array, _focus, _steer
+from .apertures import (AnnularArray, Aperture, Apodization, Disc, Focus, Plate, Steer, _apodization, _Array, _focus,
+                        _steer)
 
 __all__ = ["ParameterError", "Result", "EchoResult", "sir", "pressure", "echo", "cw", "sir_exact", "loss",
            "delay_sum", "delay_sum_array", "saft", "tfm", "das_pw", "convolve", "convolve_pages", "taper",
@@ -499,9 +500,9 @@ def echo(scatterers: ArrayLike, amplitudes: Union[float, ArrayLike], tx: Apertur
         Attenuation (dB/(cm MHz)).
     each : bool
         True: one row per element of rx (an array: vesk.ArrayOfPlates,
-        ArrayOfDiscs, ArrayOfTubesIn or ArrayOfTubesOut), each with its
-        own weight and delays: one transmit of full-matrix capture. False:
-        one row, rx as a whole.
+        ArrayOfDiscs, AnnularArray (a row per ring), ArrayOfTubesIn or
+        ArrayOfTubesOut), each with its own weight and delays: one transmit
+        of full-matrix capture. False: one row, rx as a whole.
     window : (float, int), optional
         (t_start in us, nt): the rows start at t_start and hold nt samples;
         what falls outside is dropped. None: from the first sample any
@@ -529,9 +530,9 @@ def echo(scatterers: ArrayLike, amplitudes: Union[float, ArrayLike], tx: Apertur
     tx, rx = _aperture("tx", tx), _aperture("rx", rx)
     if not isinstance(each, (bool, np.bool_)):
         raise TypeError(f"each must be True or False, got {each!r}")
-    if each and not isinstance(rx, _Array):
-        raise ValueError("each=True needs an array rx (vesk.ArrayOfPlates, ArrayOfDiscs, ArrayOfTubesIn or "
-                         f"ArrayOfTubesOut), got {type(rx).__name__}")
+    if each and not isinstance(rx, (_Array, AnnularArray)):
+        raise ValueError("each=True needs an array rx (vesk.ArrayOfPlates, ArrayOfDiscs, AnnularArray, ArrayOfTubesIn "
+                         f"or ArrayOfTubesOut), got {type(rx).__name__}")
     S = _convert.points("scatterers", scatterers)
     inputs = _Inputs("vesk.echo")
     inputs.aperture = tx

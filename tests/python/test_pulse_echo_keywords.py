@@ -72,6 +72,12 @@ def test_echo_keywords_reach_the_plugin_in_their_places():
     one = vesk.echo(SCATTERERS.astype(np.int64), np.int32(2), ARRAY, ARRAY, PULSE, dt=DT, each=True, threads=1)
     whole = SCATTERERS.astype(np.int64).astype(float)
     assert np.array_equal(one.data, vesk.echo(whole, 2.0, ARRAY, ARRAY, PULSE, dt=DT, each=True).data)
+    # An annular array receives ring by ring.
+    rings = vesk.AnnularArray([1.0, 1.3, 2.0, 2.3, 3.0], step=(0.05, 0.05))  # a disc and two rings
+    struct = dict(rings.struct(), each=True)
+    S = vesk.vesk_echo(SCATTERERS, 1.0, ARRAY.struct(), struct, PULSE, DT, [1000, 1500, 0], 2)
+    r = vesk.echo(SCATTERERS, 1.0, ARRAY, rings, PULSE, dt=DT, each=True, threads=2)
+    assert r.data.shape == (3, S.shape[0]) and np.array_equal(r.data, S.T)
 
 
 def test_cw_keywords_reach_the_plugin_in_their_places():

@@ -129,6 +129,11 @@ def test_interrupted_field_cancels_and_the_cluster_goes_on(client):
                           vesk.vesk_plate(small, *ARGS))
     while client.processing() and any(client.processing().values()):  # cancelled chunks still ending
         time.sleep(0.05)
+    # The scheduler forgets a cancelled chunk while its worker thread still runs it (and then writes
+    # its block): wait until no worker executes one, on a loaded machine too.
+    deadline = time.monotonic() + 120
+    while any(client.run(lambda dask_worker: dask_worker.executing_count).values()) and time.monotonic() < deadline:
+        time.sleep(0.05)
     vesk.dask._sweep_blocks()
 
 

@@ -126,3 +126,29 @@ struct ArrivalSpan {
   double first, last;
 };
 ArrivalSpan aperture_arrivals(const Aperture& ap, double x, double y, double z);
+
+// The automatic window of a point on the grid base + k dt: from the first
+// sample any surface element can reach (two samples to spare on each side
+// of the rounding) to the last sample of the response. k0 is the first
+// sample's k, n the samples; both stay doubles, since a far point may ask
+// for more than an int holds (the caller refuses a window past its bound).
+struct SampleWindow {
+  double k0;  // the window starts at base + k0 dt (us)
+  double n;   // samples in the window
+};
+SampleWindow arrival_window(const ArrivalSpan& span, double dt, double base);
+
+// An aperture whose kind is an array of equal elements (set_plate,
+// set_disc, set_tube_in, set_tube_out).
+bool aperture_is_array(const Aperture& ap);
+
+// One aperture per element of an array aperture: element j alone, firing
+// with the delay (steering plus focusing, in the array's order of
+// addition) and the weight it has in the array, so that the array's SIR
+// is the sum of the elements' SIRs, sample for sample. The records point
+// into storage, which moves with the value but must not be changed.
+struct ApertureElements {
+  std::vector<Aperture> each;   // Ne apertures of one element
+  std::vector<double> storage;  // 5 doubles per element: centre, delay, weight
+};
+ApertureElements aperture_elements(const Aperture& ap);

@@ -62,6 +62,8 @@ const FormReason reasons[] = {
     {"must not be empty", "badSize"},
     // Sizes past what a call can hold.
     {"is too large", "tooLarge"},
+    {"is too long", "tooLarge"},
+    {"Too many scatterers", "tooLarge"},
     {"has too many", "tooLarge"},
     {"columns longer than", "tooLarge"},
     {"must be at most", "tooLarge"},

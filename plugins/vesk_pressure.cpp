@@ -113,12 +113,11 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
     for (int i = 0; i < No; ++i) {
       const ArrivalSpan span = aperture_arrivals(ap, points.xyz[i], points.xyz[i + No],
                                                  points.xyz[i + 2 * static_cast<size_t>(No)]);
-      const double k0 = std::floor(span.first / dt) - 2;
-      const double samples = std::ceil(span.last / dt) - k0 + 3;
-      require(std::isfinite(k0) && std::isfinite(samples) && samples <= max_window_samples,
+      const SampleWindow w = arrival_window(span, dt, 0.0);
+      require(std::isfinite(w.k0) && std::isfinite(w.n) && w.n <= max_window_samples,
               "vesk_pressure: the automatic window of a point is too long (give a window [t_start nt])!");
-      t0[static_cast<size_t>(i)] = k0 * dt;
-      const int n = static_cast<int>(samples);
+      t0[static_cast<size_t>(i)] = w.k0 * dt;
+      const int n = static_cast<int>(w.n);
       nh = std::max(nh, n);
       np[static_cast<size_t>(i)] = n + Lc - 1;
       nt = std::max(nt, n + Lc - 1);
@@ -157,7 +156,7 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   }
   if (failure == ShareJoinFailed) raise_error("Error when joining a thread!\n");
   if (failure != SharesOk) raise_error("Error when creating a new thread!\n");
-  if (!keep_running()) raise_error("CTRL-C pressed!\n");
+  if (nt > 0 && No > 0 && !keep_running()) raise_error("CTRL-C pressed!\n");
   require(job.no_scratch.load() == 0, "vesk_pressure: not enough memory for the SIR columns!");
   if (nt > 0 && No > 0 && lossy_scratch_hooks.failed()) raise_error(lossy_scratch_hooks.failed_message);
 

@@ -34,6 +34,8 @@ enum class Shape {
   Convolution,  // (M + K - 1) x N: X (argument 1) M x N or M x N x P, K from the filter (argument 2); in place
                 // (a matrix fourth input, or five inputs and more) nothing is returned
   InPlace,      // nothing is returned
+  Free,         // any number of rows and columns (a window the call works out)
+  ComplexRows,  // the rows of argument 1 x 1, complex
 };
 enum class KRule { Vector, Rows };  // K: the length of a vector filter, else its rows; or always its rows
 
@@ -60,6 +62,11 @@ Answer image(int argument) { return {Shape::Rows, argument, 0, false, false, tru
 Answer samples(int argument) { return {Shape::Count, argument, 0, false, false, false, KRule::Vector}; }
 Answer convolution(KRule rule) { return {Shape::Convolution, 0, 0, false, false, true, rule}; }
 Answer in_place() { return {Shape::InPlace, 0, 0, false, false, true, KRule::Vector}; }
+// The field plug-ins: a scatterer or point in the plane of a piston may sit
+// on a surface element (an infinite weight).
+// Their values scale with v, amp and rho0: finite only for modest inputs.
+Answer signal_of_free_length() { return {Shape::Free, 0, 0, false, true, true, KRule::Vector}; }
+Answer complex_per_point() { return {Shape::ComplexRows, 0, 0, false, true, true, KRule::Vector}; }
 
 struct PluginLine {
   const char* name;
@@ -116,6 +123,8 @@ const std::vector<PluginLine> plugin_table = {
     {"colfilt_mt", 3, 5, 1, {P::Signal, P::Filter, P::Cpus, P::Target, P::ModeText}, convolution(KRule::Vector)},
     {"specfilt_mt", 3, 6, 2, {P::Signal, P::Filter, P::Cpus, P::TargetOrWisdom, P::ModeText, P::Wisdom}, convolution(KRule::Vector)},
     {"specfilt_sum_mt", 3, 5, 2, {P::Pages, P::PageFilters, P::Cpus, P::TargetOrWisdom, P::Wisdom}, convolution(KRule::Rows)},
+    {"vesk_echo", 7, 9, 2, {P::Points, P::Delays, P::Aperture, P::Aperture, P::Velocity, P::TimeStep, P::Material, P::Cpus, P::Window}, signal_of_free_length()},
+    {"vesk_cw", 4, 5, 1, {P::Points, P::Aperture, P::Frequency, P::Material, P::Cpus}, complex_per_point()},
     {"blockput_mt", 5, 5, 0, {P::BlockTarget, P::RowRange, P::ColumnRange, P::Block, P::Cpus}, in_place()},
 };
 
@@ -217,6 +226,14 @@ bool expected_size(const Answer& a, const Call& c, double* rows, double* cols) {
     }
     case Shape::InPlace:
       return false;
+    case Shape::Free:
+      *rows = -1;
+      *cols = -1;
+      return true;
+    case Shape::ComplexRows:
+      *rows = static_cast<double>(first.rows);
+      *cols = 1;
+      return true;
   }
   return false;
 }
@@ -253,9 +270,15 @@ std::string judge(const PluginLine& line, const Call& c, const vesk_host::CallRe
   const size_t wanted = static_cast<size_t>(c.nlhs > 0 ? c.nlhs : 1);
   if (r.outputs.size() != wanted) return "wrong number of outputs";
   const Value& H = r.outputs[0];
-  if (H.is_text || !H.im.empty() || H.dims.size() > 2) return "H is not a real matrix";
-  if (static_cast<double>(H.rows) != rows || static_cast<double>(H.cols) != cols) return "H has the wrong size";
-  if (wanted == 2) {
+  const bool complex = line.answer.shape == Shape::ComplexRows;
+  if (H.is_text || (!complex && !H.im.empty()) || H.dims.size() > 2) return "H is not a real matrix";
+  if (line.answer.shape != Shape::Free &&
+      (static_cast<double>(H.rows) != rows || static_cast<double>(H.cols) != cols))
+    return "H has the wrong size";
+  if (wanted == 2 && line.answer.shape == Shape::Free) {
+    const Value& t0 = r.outputs[1];
+    if (t0.is_text || t0.rows != 1 || t0.cols != 1 || !std::isfinite(t0.re[0])) return "t0 is not one finite time";
+  } else if (wanted == 2) {
     const Value& s = r.outputs[1];
     if (!line.answer.has_level) {
       if (!s.is_text) return "the wisdom output is not a text";
@@ -272,6 +295,8 @@ std::string judge(const PluginLine& line, const Call& c, const vesk_host::CallRe
     }
   }
   for (double x : H.re)
+    if (!std::isfinite(x)) return "a value that is not finite";
+  for (double x : H.im)
     if (!std::isfinite(x)) return "a value that is not finite";
   return "";
 }

@@ -84,6 +84,42 @@ Value random_vector(size_t count, double lo, double hi, Rng& rng) {
 
 size_t count_of(const Value& v) { return v.is_text ? 0 : v.re.size(); }
 
+// An aperture of a few kinds with coarse steps, so that a call stays
+// short; now and then with the field each, or with a field gone wrong.
+Value aperture(Rng& rng) {
+  using vesk_host::cell;
+  using vesk_host::row;
+  using vesk_host::scalar;
+  using vesk_host::text;
+  const Value E = vesk_host::matrix(4, 3, {-0.9, -0.3, 0.3, 0.9, 0, 0, 0, 0, 0, 0, 0, 0});
+  std::string kind = pick<std::string>({"disc", "plate", "bowl_in", "set_plate", "set_disc", "set_rings"}, rng);
+  std::vector<Value> args;
+  if (kind == "disc") args = {scalar(pick<double>({2, 0.5, 0}, rng))};
+  if (kind == "plate") args = {row({2, 1})};
+  if (kind == "bowl_in") args = {row({2, 20})};
+  if (kind == "set_plate")
+    args = {row({0.5, 2}), E, text("x"), scalar(20), text("off"), row({0, 0}), text("triangle"), vesk_host::matrix(0, 0),
+            scalar(0)};
+  if (kind == "set_disc")
+    args = {scalar(0.25), E, text("off"), scalar(0), text("x"), row({10, 0}), text("off"), vesk_host::matrix(0, 0),
+            scalar(0)};
+  if (kind == "set_rings") args = {row({1, 1.5, 2.5}), text("on"), scalar(20), text("off"), vesk_host::matrix(0, 0), scalar(0)};
+  std::vector<double> step = {pick<double>({0.5, 0.25, 1}, rng), pick<double>({0.5, 0.25, 1}, rng)};
+  if (chance(0.05, rng)) step[0] = pick<double>({0, -1, std::numeric_limits<double>::quiet_NaN(), 1e-9}, rng);
+  if (chance(0.05, rng)) kind = pick<std::string>({"nothing", "", "Disc"}, rng);
+  if (chance(0.05, rng)) args.pop_back();
+  Value a = vesk_host::structure({{"kind", text(kind)}, {"args", cell(std::move(args))}, {"step", row(step)}});
+  if (chance(0.05, rng)) {
+    a.field_names.pop_back();
+    a.elements.pop_back();
+  }
+  if (chance(0.3, rng)) {
+    a.field_names.push_back("each");
+    a.elements.push_back(chance(0.1, rng) ? text("yes") : scalar(pick<double>({1, 0, 2}, rng)));
+  }
+  return a;
+}
+
 }  // namespace
 
 void note(Pool pool, int k, const Value& v, Context* c) {
@@ -248,6 +284,14 @@ Value well_formed(Pool pool, const Context& context, Rng& rng) {
       return vesk_host::scalar(pick<double>({0, 1, 2, 0.5, 7, 64, -3, 12.7}, rng));
     case Pool::LossMaterial:
       return vector_of({pick<double>({1500, 343, 1540}, rng), pick<double>({0, 0.5, 5, 0.05}, rng)}, rng);
+    case Pool::Aperture:
+      return aperture(rng);
+    case Pool::Velocity:
+      return random_vector(pick<size_t>({0, 1, 10, 40}, rng), -1, 1, rng);
+    case Pool::Frequency:
+      return vesk_host::scalar(pick<double>({1, 5, 0.5, 0, -1}, rng));
+    case Pool::Window:
+      return vector_of({pick<double>({0, 10, 30, -5}, rng), pick<double>({100, 0, 1, 600, 10.9}, rng)}, rng);
     case Pool::Speed:
       return vesk_host::scalar(pick<double>({1500, 343, 1540}, rng));
     case Pool::TimeStep:

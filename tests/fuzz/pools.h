@@ -42,6 +42,11 @@ enum class Pool {
   TaperText,      // apodization method of a taper (no "ud")
   Scalar,         // a plain number (window parameter, aperture, count)
   LossMaterial,   // [cp alpha]
+  // The field plug-ins
+  Aperture,       // an aperture struct {kind, args, step}, now and then with each, or gone wrong
+  Velocity,       // v, a vector of samples
+  Frequency,      // f0
+  Window,         // [t_start nt]
   // Imaging
   Speed,          // cp
   TimeStep,       // dt

@@ -92,7 +92,7 @@ void cw_share(Share* share) {
 }  // namespace
 
 extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-  require(nrhs >= 4 && nrhs <= 5, "vesk_cw requires 4 to 5 input arguments!");
+  require(nrhs >= 4 && nrhs <= 5, "vesk_cw requires 4 or 5 input arguments!");
   require(nlhs <= 1, "Too many output arguments for vesk_cw!");
   const Points points = points_arg(prhs[0]);
   const double f0 = scalar_arg(prhs[2], 3, "Argument 3 must be a scalar!");

@@ -6,18 +6,19 @@
 
 #include "element_formulas.h"
 #include "element_pass_parts.h"
+#include "element_phasor_hwy.h"
 
 namespace element_parts {
 
 namespace {
 template <ElementDistance Distance, ElementAmplitude Amplitude, ElementExtraDelay Extra>
 void pass_phasor(const double* t1, ElementChunk* c, int n, const ElementTerms& t, double cp, ElementPhasor* p) {
-  const double omega = p->omega, loss = p->loss;
+  const double omega = p->omega, loss = p->loss;  // loss: in the vector sum
   // The phase as k r + omega extra, k = omega 1000 / cp (rad/mm): finite
   // whenever k is, where r 1000 / cp alone may overflow.
   const double k = omega * 1000.0 / cp;
   // The distances, magnitudes and phases first (a loop that vectorises),
-  // then the sines and cosines, summed in element order.
+  // then the sines and cosines in the vector sum.
   for (int e = 0; e < n; ++e) {
     const double d = literal_distance<Distance>(t1, c, e, t);
     const double amplitude = Amplitude == ElementAmplitude::Shared ? t.amplitude : c->amplitude[e];
@@ -28,15 +29,16 @@ void pass_phasor(const double* t1, ElementChunk* c, int n, const ElementTerms& t
     c->weight[e] = amplitude / (two_pi * d);
     c->position[e] = phase;
   }
-  if (loss != 0.0)
-    for (int e = 0; e < n; ++e) c->weight[e] *= std::exp(-loss * c->r[e]);
-  double re = 0.0, im = 0.0;
-  for (int e = 0; e < n; ++e) {
-    re += c->weight[e] * std::cos(c->position[e]);
-    im -= c->weight[e] * std::sin(c->position[e]);
+  // Up to a whole vector: the chunk holds element_chunk elements, a
+  // multiple of every target's lanes, and the pad weighs nothing.
+  const int lanes = phasor_lanes();  // asked each time: tests switch the target
+  int m = n;
+  for (; m % lanes != 0; ++m) {
+    c->r[m] = 0.0;
+    c->weight[m] = 0.0;
+    c->position[m] = 0.0;
   }
-  p->re += re;
-  p->im += im;
+  phasor_sum(c->weight, c->position, c->r, loss, m, &p->re, &p->im);
 }
 
 typedef void (*PhasorFunction)(const double*, ElementChunk*, int, const ElementTerms&, double, ElementPhasor*);

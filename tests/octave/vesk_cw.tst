@@ -104,7 +104,7 @@
 
 %!shared ap, Ro
 %! ap = vesk_aperture('disc', [0.1 0.1], 2); Ro = [0 0 10];
-%!error <^vesk_cw: vesk_cw requires 4 to 5 input arguments!$> vesk_cw(Ro, ap, 1)
+%!error <^vesk_cw: vesk_cw requires 4 or 5 input arguments!$> vesk_cw(Ro, ap, 1)
 %!error <^vesk_cw: Too many output arguments for vesk_cw!$> [a, b] = vesk_cw(Ro, ap, 1, [1000 1500 0])
 %!error <^vesk_cw: Argument 1: the observation points must be finite!$> vesk_cw([0 NaN 1], ap, 1, [1000 1500 0])
 %!error <^vesk_cw: Argument 3: f0 must be positive and finite!$> vesk_cw(Ro, ap, 0, [1000 1500 0])

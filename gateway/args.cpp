@@ -12,8 +12,20 @@
 #include "runtime/error_level.h"
 #include "runtime/host.h"
 
+// Under AddressSanitizer glibc's block for a dlopen'd plug-in's thread
+// locals comes from the sanitizer's heap. GCC 12's leak checker takes a block
+// that starts 16 bytes into a page for one with a glibc 2.19 header in front,
+// reads a garbage extent from that "header" and crashes in its scan at exit
+// ("Tracer caught signal 11", seen in ExactPlugins.CountMessages). A block
+// aligned to 64 bytes never starts there; other builds keep the plain layout.
+#if defined(__SANITIZE_ADDRESS__)
+#define VESK_TLS_ALIGN alignas(64)
+#else
+#define VESK_TLS_ALIGN
+#endif
+
 namespace {
-thread_local const char* message_prefix = nullptr;
+VESK_TLS_ALIGN thread_local const char* message_prefix = nullptr;
 }  // namespace
 
 MessagePrefix::MessagePrefix(const char* text) { message_prefix = text; }

@@ -2,11 +2,11 @@
 //   s = sum over scatterers of amp rho0 / (2 cp^2) (D^3 v * h_tx * h_rx),
 // one column for rx as a whole, or one per element of an array rx (rx.each).
 //   [S, t0] = vesk_echo(Rs, amp, tx, rx, v, dt, [rho0 cp alpha], cpus, window)
-#include <pthread.h>
-#include <sched.h>
-
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -29,8 +29,9 @@ const double max_window_samples = 1e8;
 // Scatterers per block. The blocks, not the threads, fix the order of the
 // sums: each block is summed on its own, scatterer by scatterer, and the
 // blocks are added into S in block order, so S is the same, bit for bit,
-// for every thread count.
-const int block_size = 16;
+// for every thread count. 32 scatterers of a 64-element array take about
+// a millisecond: the in-order adds stay a small part of it.
+const int block_size = 32;
 
 // What a scatterer's windows are: its tx window starts at base + ktx dt,
 // its rx window of column c at krx[c] dt (us).
@@ -57,8 +58,17 @@ struct EchoJob {
   int blocks;
   double* S;                  // nt x Nc
   std::atomic<int> next_block{0};
-  std::atomic<int> added{0};     // blocks added into S so far
   std::atomic<int> no_scratch{0};
+  // The hand-over of finished blocks: a block whose turn has not come is
+  // parked with its buffer, and whoever finishes the block before it adds
+  // it too, so that no thread waits for another's block; a thread waits
+  // only when both of its buffers are parked.
+  std::mutex lock;
+  std::condition_variable returned;  // a buffer went back to its owner
+  int added = 0;                     // blocks added into S so far
+  std::vector<double*> parked;       // per block: its partial, until added
+  std::vector<int> owner;            // per block: the share whose buffer holds it
+  std::vector<std::vector<double*>> free_buffers;  // per share
 };
 
 // The partial sum of one block into partial (Nc columns of its span);
@@ -93,42 +103,70 @@ bool block_sum(EchoJob* job, int b, double* partial, double* htx, double* hrx, d
   return true;
 }
 
-// Adds the block into S once every block before it is in.
-bool add_block(EchoJob* job, int b, const double* partial, std::atomic<int>* stop) {
-  while (job->added.load() != b) {
-    if (stop->load() || !keep_running()) return false;
-    sched_yield();
-  }
+// Adds partial (block b's) into S.
+void add_partial(EchoJob* job, int b, const double* partial) {
   const long lo = job->block_lo[b], width = job->block_hi[b] - lo;
   for (int c = 0; c < job->Nc; ++c) {
     double* s = job->S + static_cast<size_t>(c) * job->nt + lo;
     const double* p = partial + c * width;
     for (long n = 0; n < width; ++n) s[n] += p[n];
   }
-  job->added.store(b + 1);
-  return true;
+}
+
+// Parks block b of share k, then adds every block whose turn has come and
+// gives their buffers back.
+void hand_over(EchoJob* job, int k, int b, double* partial) {
+  std::lock_guard<std::mutex> guard(job->lock);
+  job->parked[static_cast<size_t>(b)] = partial;
+  job->owner[static_cast<size_t>(b)] = k;
+  bool gave = false;
+  while (job->added < job->blocks && job->parked[static_cast<size_t>(job->added)]) {
+    const size_t a = static_cast<size_t>(job->added);
+    add_partial(job, job->added, job->parked[a]);
+    job->free_buffers[static_cast<size_t>(job->owner[a])].push_back(job->parked[a]);
+    job->parked[a] = nullptr;
+    ++job->added;
+    gave = true;
+  }
+  if (gave) job->returned.notify_all();
+}
+
+// A free buffer of share k; nullptr when the call ends first.
+double* take_buffer(EchoJob* job, int k, std::atomic<int>* stop) {
+  std::unique_lock<std::mutex> guard(job->lock);
+  std::vector<double*>& mine = job->free_buffers[static_cast<size_t>(k)];
+  while (mine.empty()) {
+    if (stop->load() || !keep_running()) return nullptr;
+    job->returned.wait_for(guard, std::chrono::milliseconds(5));
+  }
+  double* p = mine.back();
+  mine.pop_back();
+  return p;
 }
 
 void echo_share(Share* share) {
   EchoJob* job = static_cast<EchoJob*>(share->job);
-  const size_t partial_n = static_cast<size_t>(std::max(job->span, 1L)) * job->Nc;
-  double* partial = static_cast<double*>(std::malloc(partial_n * sizeof(double)));
+  const int k = share->index;
   double* htx = static_cast<double*>(std::malloc(static_cast<size_t>(std::max(job->nh_tx, 1)) * sizeof(double)));
   double* hrx = static_cast<double*>(std::malloc(static_cast<size_t>(std::max(job->nh_rx, 1)) * sizeof(double)));
   double* q = static_cast<double*>(
       std::malloc((static_cast<size_t>(job->L) + std::max(job->nh_tx, 1)) * sizeof(double)));
-  if (!partial || !htx || !hrx || !q) {
+  if (!htx || !hrx || !q) {
     job->no_scratch.store(1);
     share->stop->store(1);
   } else {
     for (;;) {
+      double* partial = take_buffer(job, k, share->stop);
+      if (!partial) break;
       const int b = job->next_block.fetch_add(1);
-      if (b >= job->blocks) break;
-      if (!block_sum(job, b, partial, htx, hrx, q, share->stop)) break;
-      if (!add_block(job, b, partial, share->stop)) break;
+      if (b >= job->blocks || !block_sum(job, b, partial, htx, hrx, q, share->stop)) {
+        std::lock_guard<std::mutex> guard(job->lock);
+        job->free_buffers[static_cast<size_t>(k)].push_back(partial);
+        break;
+      }
+      hand_over(job, k, b, partial);
     }
   }
-  std::free(partial);
   std::free(htx);
   std::free(hrx);
   std::free(q);
@@ -146,6 +184,24 @@ bool each_arg(const mxArray* rx) {
   const double value = mxGetScalar(e);
   require(value == 0.0 || value == 1.0, "Argument 4: rx.each must be true or false!");
   return value == 1.0;
+}
+
+// The partial-sum buffers of a call, released with it on every path.
+struct PartialBuffers {
+  std::vector<double*> each;
+  ~PartialBuffers() {
+    for (double* p : each) std::free(p);
+  }
+};
+
+// count buffers of n doubles; false when the memory is not there.
+bool make_partial_buffers(size_t n, int count, PartialBuffers* out) {
+  for (int k = 0; k < count; ++k) {
+    double* p = static_cast<double*>(std::malloc(n * sizeof(double)));
+    if (!p) return false;
+    out->each.push_back(p);
+  }
+  return true;
 }
 
 // A window from an arrival span, refused when it cannot be held.
@@ -304,8 +360,23 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   job.blocks = blocks;
   job.S = mxGetPr(S);
 
-  int failure = SharesOk;
+  // Two partial-sum buffers per thread, made here so that a failure is a
+  // message before any thread exists.
+  const int threads = std::max(1, std::min(cpus, blocks));
+  const size_t partial_n = static_cast<size_t>(std::max(span, 1L)) * Nc;
+  PartialBuffers buffers;
   const bool computes = nt > 0 && blocks > 0;
+  if (computes) {
+    require(static_cast<double>(partial_n) * 2 * threads * sizeof(double) < 4.0e18,
+            "Not enough memory for the partial sums!");
+    job.parked.assign(static_cast<size_t>(blocks), nullptr);
+    job.owner.assign(static_cast<size_t>(blocks), 0);
+    job.free_buffers.resize(static_cast<size_t>(threads));
+    require(make_partial_buffers(partial_n, 2 * threads, &buffers), "Not enough memory for the partial sums!");
+    for (int t = 0; t < 2 * threads; ++t)
+      job.free_buffers[static_cast<size_t>(t / 2)].push_back(buffers.each[static_cast<size_t>(t)]);
+  }
+  int failure = SharesOk;
   if (computes) {
     lossy_scratch_hooks.clear_failure();
     SavedHandlers saved;
@@ -313,7 +384,6 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
     run_flag.store(1);
     computing.store(1);
     std::atomic<int> stop{0};
-    const int threads = std::min(cpus, blocks);
     failure = run_shares(threads, threads, echo_share, &job, &stop);
     computing.store(0);
     restore_interrupt_handlers(&handler_messages_generic, &saved);

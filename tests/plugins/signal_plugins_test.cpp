@@ -369,10 +369,12 @@ TEST(SignalPlugins, ThreeDimensionalArraysAreRefused) {
 }
 
 // Sends one SIGINT as soon as a plug-in's handler is in (the setup of the
-// call has barely begun), then no more.
+// call has barely begun), then no more. The flag comes before the thread:
+// members start in this order, and a thread started first could read the
+// flag before it is set up (in a loop, the last object's "done").
 struct OneEarlyInterrupt {
-  std::thread thread;
   std::atomic<bool> done{false};
+  std::thread thread;
   explicit OneEarlyInterrupt(void (*ours)(int))
       : thread([this, ours] {
           while (!done.load()) {

@@ -1,21 +1,19 @@
-// The field plug-ins through the embedded host:
-// * vesk_echo of 10^4 point scatterers (a cyst-phantom-like region, x from
-//   -10 to 10 mm, z from 20 to 40 mm) for a 64-element linear array (pitch
-//   0.3 mm, elements 0.25 x 5 mm, dx = dy = 0.05 mm), transmit focused at
-//   30 mm, receive rx.each (64 columns), 2-cycle 5 MHz pulse, dt 0.01 us,
-//   on 1 thread and on 15: the time inside the plug-in and the scatterers
-//   per second. The Octave counterpart (the same result from the SIR
-//   plug-ins and conv, as a user writes it) is bench/octave/echo_bench.m.
-// * vesk_cw against the lossless SIR pass of the same surface: a disc of
-//   radius 5 mm at dx = dy = 0.01 mm (785000 surface elements), 64 points
-//   across the beam at z = 30 mm, one thread each: surface elements per
-//   second (elements x points / time).
+// vesk_pressure beside the SIR call of the same points, in one run, through
+// the embedded host: a 64-element linear array (0.25 x 5 mm elements at a
+// 0.3 mm pitch, surface steps 0.05 mm: 5 x 100 surface elements each,
+// 32 000 per point) focused "x" at 30 mm, 300 points of the x-z plane
+// (x -10 .. 10 mm, z 10 .. 50 mm), a 2-cycle 5 MHz pulse at dt = 0.01 us.
+// The SIR call is vesk_set_plate on the windows vesk_pressure chose (its
+// start times, nt the longest response), so both form the same h; the
+// difference is the pressure's window search and its convolution with D v.
+// Each iteration times both calls (the time inside mexFunction) and the
+// counters give the two times and their ratio (pressure / SIR).
 //   build/bench/vesk_bench --benchmark_filter=Fields
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "vesk_host.h"
@@ -24,96 +22,88 @@ namespace {
 
 using vesk_host::Value;
 
-vesk_host::Plugin* load(const std::string& name) {
+const int Ne = 64, No = 300, L = 40;
+const double pitch = 0.3, a = 0.25, b = 5, step = 0.05, dt = 0.01, cp = 1500, rho0 = 1000, F = 30;
+
+vesk_host::Plugin* load(const char* name) {
   std::string error;
   return vesk_host::load_plugin(std::string(VESK_EMBEDDED_DIR) + "/" + name + ".so", &error);
 }
 
-Value array_aperture(double step, bool each) {
-  Value E = vesk_host::matrix(64, 3);
-  for (int i = 0; i < 64; ++i) E.re[static_cast<size_t>(i)] = (i - 31.5) * 0.3;
-  Value ap = vesk_host::structure(
-      {{"kind", vesk_host::text("set_plate")},
-       {"args", vesk_host::cell({vesk_host::row({0.25, 5}), E, vesk_host::text("x"), vesk_host::scalar(30),
-                                 vesk_host::text("off"), vesk_host::row({0, 0}), vesk_host::text("off"),
-                                 vesk_host::matrix(0, 0), vesk_host::scalar(0)})},
-       {"step", vesk_host::row({step, step})}});
-  if (each) {
-    ap.field_names.push_back("each");
-    ap.elements.push_back(vesk_host::scalar(1));
-  }
-  return ap;
+Value centres() {
+  Value e = vesk_host::matrix(Ne, 3);
+  for (int i = 0; i < Ne; ++i) e.re[static_cast<size_t>(i)] = (i - (Ne - 1) / 2.0) * pitch;
+  return e;
 }
 
-void FieldsEcho64(benchmark::State& state) {
-  const int cpus = static_cast<int>(state.range(0));
-  const int Ns = 10000;
-  std::mt19937_64 rng(21);
-  std::uniform_real_distribution<double> ux(-10, 10), uz(20, 40), ua(-1, 1);
-  Value Rs = vesk_host::matrix(Ns, 3), amp = vesk_host::matrix(Ns, 1);
-  for (int i = 0; i < Ns; ++i) {
-    Rs.re[static_cast<size_t>(i)] = ux(rng);
-    Rs.re[static_cast<size_t>(i + 2 * Ns)] = uz(rng);
-    amp.re[static_cast<size_t>(i)] = ua(rng);
-  }
-  std::vector<double> v(40);
-  for (int k = 0; k < 40; ++k) v[static_cast<size_t>(k)] = std::sin(2 * M_PI * 5 * k * 0.01);
-  const std::vector<Value> in = {Rs, amp, array_aperture(0.05, false), array_aperture(0.05, true),
-                                 vesk_host::row(v), vesk_host::scalar(0.01), vesk_host::row({1000, 1540, 0}),
-                                 vesk_host::scalar(cpus)};
-  vesk_host::Plugin* p = load("vesk_echo");
-  for (auto _ : state) {
-    const vesk_host::CallResult r = vesk_host::call(p, 2, in);
-    if (!r.ok) {
-      state.SkipWithError(r.error.c_str());
-      return;
-    }
-    state.SetIterationTime(r.seconds);
-    state.counters["rows"] = static_cast<double>(r.outputs[0].rows);
-  }
-  state.counters["scatterers_per_s"] = benchmark::Counter(Ns, benchmark::Counter::kIsIterationInvariantRate);
-}
-BENCHMARK(FieldsEcho64)->Arg(1)->Arg(15)->UseManualTime()->Iterations(2)->Unit(benchmark::kSecond);
-
-// vesk_cw (state.range(0) = 1) or vesk_disc, lossless (0): the same disc,
-// the same points.
-void FieldsCwAgainstSir(benchmark::State& state) {
-  const bool cw = state.range(0) == 1;
-  const int No = 64;
-  const double R = 5, d = 0.01;
-  Value points = vesk_host::matrix(No, 3);
+Value field_points() {
+  Value p = vesk_host::matrix(No, 3);
   for (int i = 0; i < No; ++i) {
-    points.re[static_cast<size_t>(i)] = -8 + 16.0 * i / No;
-    points.re[static_cast<size_t>(i + 2 * No)] = 30;
+    p.re[static_cast<size_t>(i)] = -10 + 20.0 * (i % 20) / 19;
+    p.re[static_cast<size_t>(i + 2 * No)] = 10 + 40.0 * (i / 20) / 14;
   }
-  std::vector<Value> in;
-  vesk_host::Plugin* p = nullptr;
-  if (cw) {
-    p = load("vesk_cw");
-    in = {points, vesk_host::structure({{"kind", vesk_host::text("disc")},
-                                        {"args", vesk_host::cell({vesk_host::scalar(R)})},
-                                        {"step", vesk_host::row({d, d})}}),
-          vesk_host::scalar(5), vesk_host::row({1000, 1500, 0})};
-  } else {
-    p = load("vesk_disc");
-    // The window from 19.9 us holds every arrival (20 to 22.3 us).
-    in = {points, vesk_host::scalar(R), vesk_host::row({d, d, 0.01, 300}), vesk_host::scalar(19.9),
-          vesk_host::row({1, 1500, 0})};
+  return p;
+}
+
+// The array's arguments after the material, in vesk_set_plate's order.
+std::vector<Value> drive() {
+  return {vesk_host::text("x"),   vesk_host::scalar(F),
+          vesk_host::text("off"), vesk_host::row({0, 0}),
+          vesk_host::text("off"), vesk_host::matrix(Ne, 1, std::vector<double>(Ne, 1.0)),
+          vesk_host::scalar(0)};
+}
+
+void BM_FieldsPressureBesideSir(benchmark::State& state) {
+  const int cpus = static_cast<int>(state.range(0));
+  vesk_host::Plugin* pressure = load("vesk_pressure");
+  vesk_host::Plugin* sir = load(cpus == 1 ? "vesk_set_plate" : "vesk_set_plate_mt");
+  if (!pressure || !sir) {
+    state.SkipWithError("cannot load the plug-ins");
+    return;
   }
-  double elements = 0;
-  for (double yc = -R + d / 2; yc <= R; yc += d) elements += std::floor(2 * std::sqrt(R * R - yc * yc) / d);
+  const Value Ro = field_points(), E = centres();
+  std::vector<Value> args = {vesk_host::row({a, b}), E};
+  for (Value& v : drive()) args.push_back(v);
+  const Value ap = vesk_host::structure(
+      {{"kind", vesk_host::text("set_plate")}, {"args", vesk_host::cell(args)}, {"step", vesk_host::row({step, step})}});
+  std::vector<double> pulse(L);
+  for (int k = 0; k < L; ++k) pulse[static_cast<size_t>(k)] = std::sin(2 * M_PI * 5 * k * dt);
+  const std::vector<Value> pressure_inputs = {Ro, ap, vesk_host::row(pulse), vesk_host::scalar(dt),
+                                              vesk_host::row({rho0, cp, 0}), vesk_host::scalar(cpus)};
+
+  // The windows the pressure chose, for the SIR call.
+  const vesk_host::CallResult first = vesk_host::call(pressure, 2, pressure_inputs);
+  if (!first.ok) {
+    state.SkipWithError(first.error.c_str());
+    return;
+  }
+  const double nh = static_cast<double>(first.outputs[0].rows) - (L - 1);
+  Value t0 = first.outputs[1];
+  std::vector<Value> sir_inputs = {Ro, vesk_host::row({a, b}), E, vesk_host::row({step, step, dt, nh}), t0,
+                                   vesk_host::row({1, cp, 0})};
+  for (Value& v : drive()) sir_inputs.push_back(v);
+  if (cpus > 1) sir_inputs.push_back(vesk_host::scalar(cpus));
+  sir_inputs.push_back(vesk_host::text("ignore"));
+
+  double pressure_seconds = 0, sir_seconds = 0;
   for (auto _ : state) {
-    const vesk_host::CallResult r = vesk_host::call(p, 1, in);
-    if (!r.ok) {
-      state.SkipWithError(r.error.c_str());
+    const vesk_host::CallResult p = vesk_host::call(pressure, 2, pressure_inputs);
+    const vesk_host::CallResult h = vesk_host::call(sir, 1, sir_inputs);
+    if (!p.ok || !h.ok) {
+      state.SkipWithError((p.error + h.error).c_str());
       return;
     }
-    state.SetIterationTime(r.seconds);
+    pressure_seconds += p.seconds;
+    sir_seconds += h.seconds;
   }
-  state.counters["elements_per_s"] =
-      benchmark::Counter(elements * No, benchmark::Counter::kIsIterationInvariantRate);
-  state.SetLabel(cw ? "vesk_cw" : "vesk_disc lossless");
+  const double n = static_cast<double>(state.iterations());
+  state.counters["pressure_ms"] = 1e3 * pressure_seconds / n;
+  state.counters["sir_ms"] = 1e3 * sir_seconds / n;
+  state.counters["ratio"] = pressure_seconds / sir_seconds;
+  state.counters["nt_sir"] = nh;
+  state.counters["threads"] = cpus;
+  state.counters["cores"] = std::thread::hardware_concurrency();
 }
-BENCHMARK(FieldsCwAgainstSir)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FieldsPressureBesideSir)->Arg(1)->Arg(4)->Arg(15)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

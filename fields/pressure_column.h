@@ -11,4 +11,7 @@
 // dv[k] = v[k] - v[k-1] for k = 0 .. L-1 (v[-1] = 0).
 void velocity_steps(const double* v, int L, double* dv);
 
+// Within a plug-in call (computing set) a long column looks at the run flag
+// now and then and ends early when the call is interrupted: the caller then
+// sees keep_running() false and discards the column.
 void pressure_column(const double* dv, int L, const double* h, int nh, int offset, double rho0, double* p, int np);

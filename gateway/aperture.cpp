@@ -351,9 +351,56 @@ ArrayDrive* array_drive_of(Aperture* ap) {
 }
 }  // namespace
 
-bool aperture_is_array(const Aperture& ap) { return array_drive_of(const_cast<Aperture*>(&ap)) != nullptr; }
+bool aperture_is_array(const Aperture& ap) {
+  return ap.info->kind == ApertureKind::SetRings || array_drive_of(const_cast<Aperture*>(&ap)) != nullptr;
+}
+
+namespace {
+// The annular array's rings alone: ring i as a drive of its own two discs
+// (radii 0, inner, outer; the first ring: its one disc), the inner element
+// weighing 0, ring i's law's delay D and weight given as user-defined, so
+// that it fires trunc(D / dt) + 1 samples late as in the array. Every ring
+// keeps the array's arrival bounds.
+ApertureElements ring_elements(const Aperture& ap) {
+  ApertureElements out;
+  const RingDrive& d = ap.set_rings.drive;
+  const int Ne = (d.Nr + 1) / 2;
+  out.storage.resize(7 * static_cast<size_t>(Ne));
+  out.each.reserve(static_cast<size_t>(Ne));
+  for (int i = 0; i < Ne; ++i) {
+    double* s = &out.storage[7 * static_cast<size_t>(i)];
+    const RingLaw law = ring_law(&d, i, ap.cp);
+    Aperture one = ap;
+    RingDrive& o = one.set_rings.drive;
+    if (i == 0) {
+      s[0] = d.radii[0];
+      o.Nr = 1;
+      s[3] = law.D;
+      s[5] = law.w;
+    } else {
+      s[0] = 0.0;
+      s[1] = d.radii[2 * i - 1];
+      s[2] = d.radii[2 * i];
+      o.Nr = 3;
+      s[3] = s[4] = law.D;
+      s[5] = 0.0;
+      s[6] = law.w;
+    }
+    o.radii = s;
+    o.focus = RingFocus::UserDefined;
+    o.focus_delays = s + 3;
+    o.apod_switch = ApodOn;
+    o.apod = ApodMethod::UserDefined;
+    o.apod_weights = s + 5;
+    o.p = 0.0;
+    out.each.push_back(one);
+  }
+  return out;
+}
+}  // namespace
 
 ApertureElements aperture_elements(const Aperture& ap) {
+  if (ap.info->kind == ApertureKind::SetRings) return ring_elements(ap);
   ApertureElements out;
   const ArrayDrive* d = array_drive_of(const_cast<Aperture*>(&ap));
   if (!d) return out;

@@ -138,8 +138,8 @@ struct SampleWindow {
 };
 SampleWindow arrival_window(const ArrivalSpan& span, double dt, double base);
 
-// An aperture whose kind is an array of equal elements (set_plate,
-// set_disc, set_tube_in, set_tube_out).
+// An aperture whose kind is an array (set_plate, set_disc, set_rings,
+// set_tube_in, set_tube_out).
 bool aperture_is_array(const Aperture& ap);
 
 // One aperture per element of an array aperture: element j alone, firing
@@ -149,6 +149,6 @@ bool aperture_is_array(const Aperture& ap);
 // into storage, which moves with the value but must not be changed.
 struct ApertureElements {
   std::vector<Aperture> each;   // Ne apertures of one element
-  std::vector<double> storage;  // 5 doubles per element: centre, delay, weight
+  std::vector<double> storage;  // per element: centre, delay, weight (rings: radii, delays, weights)
 };
 ApertureElements aperture_elements(const Aperture& ap);

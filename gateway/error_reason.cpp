@@ -18,6 +18,7 @@ const FormReason reasons[] = {
     // Counts of inputs and outputs.
     {"input argument", "nargin"},
     {"output argument", "nargout"},
+    {"argument(s) after the step", "nargin"},
     {"no output args", "nargout"},
     // FFTW and its wisdom texts.
     {"Failed to export", "fftwFailure"},
@@ -34,6 +35,7 @@ const FormReason reasons[] = {
     // Names looked up in a table: levels, methods, in-place modes.
     {"Unknown error level!", "unknownErrorLevel"},
     {"Unknown", "unknownMethod"},
+    {"unknown aperture kind", "unknownMethod"},
     {"Non-valid string", "unknownMethod"},
     {"meaningless for this function", "unknownMethod"},
     // The class of an argument.
@@ -49,6 +51,7 @@ const FormReason reasons[] = {
     {"must be a vector of length", "notVector"},
     {"element vector", "notVector"},
     {"must a vector", "notVector"},
+    {"must be a vector (", "notVector"},
     {"x 3 matrix", "badSize"},
     {"3 columns", "badSize"},
     {"3D Matrix", "badSize"},
@@ -60,11 +63,13 @@ const FormReason reasons[] = {
     {"Wrong number of", "badSize"},
     {"has not the number of", "badSize"},
     {"must not be empty", "badSize"},
+    {"args must hold", "badSize"},
     // Sizes past what a call can hold.
     {"is too large", "tooLarge"},
     {"is too long", "tooLarge"},
     {"Too many scatterers", "tooLarge"},
     {"has too many", "tooLarge"},
+    {"is too long", "tooLarge"},
     {"columns longer than", "tooLarge"},
     {"must be at most", "tooLarge"},
     // Values: finite, then within their range.
@@ -78,6 +83,7 @@ const FormReason reasons[] = {
     {"must be larger than", "outOfRange"},
     {"must be >", "outOfRange"},
     {"must be from", "outOfRange"},
+    {"whole number from", "outOfRange"},
     {"positive integer", "outOfRange"},
     {"exceeds", "outOfRange"},
 };

@@ -118,6 +118,15 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
             "Argument 4: cp is too small for the aperture's delays!");
 
   const int No = points.No;
+  // Each phase omega t is brought to [-pi, pi] in double precision: past
+  // 1e12 rad (a few hundred thousand cycles in a few us at GHz, or cp near
+  // 0) nothing of it is left to resolve.
+  for (int i = 0; i < No; ++i) {
+    const ArrivalSpan span =
+        aperture_arrivals(ap, points.xyz[i], points.xyz[i + No], points.xyz[i + 2 * static_cast<size_t>(No)]);
+    const double reach = std::max(std::fabs(span.first), std::fabs(span.last));
+    require(2 * M_PI * f0 * reach <= 1e12, "Argument 3: f0 is too large for the travel times (phases beyond 1e12 rad)!");
+  }
   mxArray* P = mxCreateDoubleMatrix(static_cast<size_t>(No), 1, mxCOMPLEX);
   require(P != nullptr, "Out of memory!");
   CwJob job;

@@ -248,7 +248,7 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   Aperture rx = aperture_arg(prhs[3], 4, prhs[0], drive);
   const bool each = each_arg(prhs[3]);
   require(!each || aperture_is_array(rx),
-          "Argument 4: rx.each needs an array aperture (set_plate, set_disc, set_tube_in or set_tube_out)!");
+          "Argument 4: rx.each needs an array aperture (set_plate, set_disc, set_rings, set_tube_in or set_tube_out)!");
   const int cpus = nrhs >= 8 ? cpu_count_arg(prhs[7], 8, "Argument 8 must be a scalar!",
                                              "Argument 8 must be larger or equal to 1 (min number of CPUs)!")
                              : 1;

@@ -19,11 +19,12 @@
 %     amp     Scattering amplitude: a scalar, or Ns values.
 %     tx      Transmit aperture (see vesk_aperture).
 %     rx      Receive aperture. With the field rx.each true (rx an array:
-%             set_plate, set_disc, set_tube_in or set_tube_out), one column
-%             per element of rx, each element with its own weight and
-%             focusing and steering delays: one transmit of full-matrix
-%             capture. Without the field, or false, one column for rx
-%             with its focusing, steering and apodization.
+%             set_plate, set_disc, set_rings, set_tube_in or
+%             set_tube_out), one column per element of rx (a ring of
+%             set_rings), each element with its own weight and focusing
+%             and steering delays: one transmit of full-matrix capture.
+%             Without the field, or false, one column for rx with its
+%             focusing, steering and apodization.
 %     v       Normal velocity samples (m/s) of tx, a vector sampled at dt.
 %     dt      Time step (us).
 %     m_par   [rho0 cp alpha]: density (kg/m^3), sound speed (m/s),

@@ -13,6 +13,8 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   require(n >= 0 && n <= 1e7 && n == std::floor(n), "Argument 1: N must be a whole number from 0 to 1e7!");
   const double pitch = scalar_arg(prhs[1], 2, "Argument 2 must be a scalar!");
   require_finite(pitch, 2, "pitch");
+  // A finite pitch may still put the outer elements past the double range.
+  require(std::isfinite((n - 1) / 2.0 * pitch), "Argument 2: the pitch is too large for N elements!");
   const int N = static_cast<int>(n);
   mxArray* E = zero_matrix(N, 3);
   double* e = mxGetPr(E);

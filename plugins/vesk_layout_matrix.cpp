@@ -18,6 +18,9 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   require_finite(px, 3, "px");
   const double py = scalar_arg(prhs[3], 4, "Argument 4 must be a scalar!");
   require_finite(py, 4, "py");
+  // A finite pitch may still put the outer elements past the double range.
+  require(std::isfinite((nx - 1) / 2.0 * px), "Argument 3: the pitch is too large for Nx elements!");
+  require(std::isfinite((ny - 1) / 2.0 * py), "Argument 4: the pitch is too large for Ny elements!");
   const int Nx = static_cast<int>(nx), Ny = static_cast<int>(ny);
   const int N = Nx * Ny;
   mxArray* E = zero_matrix(N, 3);

@@ -17,9 +17,13 @@
 
 namespace {
 
-// Automatic windows longer than this many samples are refused: an observation
-// point far away would otherwise ask for memory no machine has.
-const double max_window_samples = 1e8;
+// Automatic windows longer than this many samples are refused: a point far
+// from a wide aperture, or a tiny dt, would otherwise ask for memory no
+// machine has, and for lossy transforms of that length that no Ctrl-C can
+// cut short (a lossy column of 5e7 samples of an awkward length: seconds
+// after the signal). Real windows span the aperture's arrivals, a few 10^4
+// samples; a fixed window is the way to longer columns.
+const double max_window_samples = 1e7;
 
 struct PressureJob {
   const Aperture* ap;
@@ -116,6 +120,7 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
       const SampleWindow w = arrival_window(span, dt, 0.0);
       require(std::isfinite(w.k0) && std::isfinite(w.n) && w.n <= max_window_samples,
               "vesk_pressure: the automatic window of a point is too long (give a window [t_start nt])!");
+      require(std::isfinite(w.k0 * dt), "Argument 4: dt is too large!");
       t0[static_cast<size_t>(i)] = w.k0 * dt;
       const int n = static_cast<int>(w.n);
       nh = std::max(nh, n);
@@ -156,6 +161,8 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   }
   if (failure == ShareJoinFailed) raise_error("Error when joining a thread!\n");
   if (failure != SharesOk) raise_error("Error when creating a new thread!\n");
+  // The run flag is ours only once a computation set it: a call with nothing
+  // to compute (the first of a session, even) has no interrupt to report.
   if (nt > 0 && No > 0 && !keep_running()) raise_error("CTRL-C pressed!\n");
   require(job.no_scratch.load() == 0, "vesk_pressure: not enough memory for the SIR columns!");
   if (nt > 0 && No > 0 && lossy_scratch_hooks.failed()) raise_error(lossy_scratch_hooks.failed_message);

@@ -26,7 +26,8 @@
 %             Without it each column has its own window, from a bound of
 %             the first sample any surface element (with its focusing and
 %             steering delays) can reach to the last sample of the
-%             response; the rows of P are the longest of them.
+%             response; the rows of P are the longest of them. An
+%             automatic window longer than 10^7 samples is refused.
 %
 %   Outputs
 %     P       nt x No pressure (Pa), one column per point.

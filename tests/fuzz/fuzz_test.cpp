@@ -34,8 +34,12 @@ enum class Shape {
   Convolution,  // (M + K - 1) x N: X (argument 1) M x N or M x N x P, K from the filter (argument 2); in place
                 // (a matrix fourth input, or five inputs and more) nothing is returned
   InPlace,      // nothing is returned
-  Free,         // any number of rows and columns (a window the call works out)
+  Free,         // any number of rows and columns (a window the call works out); a second output is one time
   ComplexRows,  // the rows of argument 1 x 1, complex
+  Field,        // nt x No: No the rows of argument 1, nt the (truncated) value at index of argument arg
+                // when the call has that many inputs, else any; a second output is 1 x No start times
+  Layout,       // N x 3 centres: N the product of the (truncated) scalar arguments before the pitches
+  ApertureValue,  // a 1 x 1 struct {kind, args, step} with the kind of argument 1
 };
 enum class KRule { Vector, Rows };  // K: the length of a vector filter, else its rows; or always its rows
 
@@ -62,11 +66,15 @@ Answer image(int argument) { return {Shape::Rows, argument, 0, false, false, tru
 Answer samples(int argument) { return {Shape::Count, argument, 0, false, false, false, KRule::Vector}; }
 Answer convolution(KRule rule) { return {Shape::Convolution, 0, 0, false, false, true, rule}; }
 Answer in_place() { return {Shape::InPlace, 0, 0, false, false, true, KRule::Vector}; }
-// The field plug-ins: a scatterer or point in the plane of a piston may sit
-// on a surface element (an infinite weight).
-// Their values scale with v, amp and rho0: finite only for modest inputs.
+// The pulse-echo and CW plug-ins, as a field: a scatterer or point on the
+// surface, and their values scale with v, amp and rho0.
 Answer signal_of_free_length() { return {Shape::Free, 0, 0, false, true, true, KRule::Vector}; }
 Answer complex_per_point() { return {Shape::ComplexRows, 0, 0, false, true, true, KRule::Vector}; }
+// A field made of v and h: h is infinite at a point on the surface, and a sum
+// of huge velocity steps may overflow.
+Answer field(int argument, int index) { return {Shape::Field, argument, index, false, true, true, KRule::Vector}; }
+Answer layout() { return {Shape::Layout, 0, 0, false, false, false, KRule::Vector}; }
+Answer aperture_value() { return {Shape::ApertureValue, 0, 0, false, false, false, KRule::Vector}; }
 
 struct PluginLine {
   const char* name;
@@ -123,9 +131,13 @@ const std::vector<PluginLine> plugin_table = {
     {"colfilt_mt", 3, 5, 1, {P::Signal, P::Filter, P::Cpus, P::Target, P::ModeText}, convolution(KRule::Vector)},
     {"specfilt_mt", 3, 6, 2, {P::Signal, P::Filter, P::Cpus, P::TargetOrWisdom, P::ModeText, P::Wisdom}, convolution(KRule::Vector)},
     {"specfilt_sum_mt", 3, 5, 2, {P::Pages, P::PageFilters, P::Cpus, P::TargetOrWisdom, P::Wisdom}, convolution(KRule::Rows)},
-    {"vesk_echo", 7, 9, 2, {P::Points, P::Delays, P::Aperture, P::Aperture, P::Velocity, P::TimeStep, P::Material, P::Cpus, P::Window}, signal_of_free_length()},
-    {"vesk_cw", 4, 5, 1, {P::Points, P::Aperture, P::Frequency, P::Material, P::Cpus}, complex_per_point()},
+    {"vesk_echo", 7, 9, 2, {P::Points, P::Delays, P::Aperture, P::ReceiveAperture, P::Velocity, P::TimeStep, P::FieldMaterial, P::Cpus, P::Window}, signal_of_free_length()},
+    {"vesk_cw", 4, 5, 1, {P::Points, P::Aperture, P::Frequency, P::FieldMaterial, P::Cpus}, complex_per_point()},
     {"blockput_mt", 5, 5, 0, {P::BlockTarget, P::RowRange, P::ColumnRange, P::Block, P::Cpus}, in_place()},
+    {"vesk_aperture", 2, 11, 1, {P::KindText, P::Step, P::KindArg, P::KindArg, P::KindArg, P::KindArg, P::KindArg, P::KindArg, P::KindArg, P::KindArg, P::KindArg}, aperture_value()},
+    {"vesk_layout_linear", 2, 2, 1, {P::Scalar, P::Scalar}, layout()},
+    {"vesk_layout_matrix", 4, 4, 1, {P::Scalar, P::Scalar, P::Scalar, P::Scalar}, layout()},
+    {"vesk_pressure", 5, 7, 2, {P::Points, P::Aperture, P::Velocity, P::TimeStep, P::FieldMaterial, P::Cpus, P::Window}, field(7, 2)},
 };
 
 double seconds_in_all() {
@@ -152,10 +164,14 @@ Call draw_call(const PluginLine& line, fuzz::Rng& rng) {
                                  : std::uniform_int_distribution<int>(line.min_inputs, line.max_inputs)(rng);
   c.nlhs = u(rng) < 0.05 ? line.max_outputs + 1 : std::uniform_int_distribution<int>(0, line.max_outputs)(rng);
   fuzz::Context context;
-  for (int k = 0; k < nrhs; ++k) {
+  int nrhs_drawn = nrhs;
+  for (int k = 0; k < nrhs_drawn; ++k) {
     const Pool pool = k < static_cast<int>(line.pools.size()) ? line.pools[static_cast<size_t>(k)] : Pool::Any;
     c.inputs.push_back(fuzz::draw(pool, context, rng));
     fuzz::note(pool, k, c.inputs.back(), &context);
+    // An aperture kind mostly comes with as many args as it takes.
+    if (pool == Pool::KindText && u(rng) < 0.85 && !fuzz::aperture_pools(context.kind).empty())
+      nrhs_drawn = k + 2 + static_cast<int>(fuzz::aperture_pools(context.kind).size());
   }
   return c;
 }
@@ -186,11 +202,19 @@ bool clean_message(const std::string& m) {
   return true;
 }
 
-// Every number of every input finite and far from the top of the range.
+// Every number of the value (and of its cells and fields) finite and far
+// from the top of the range.
+bool modest(const Value& v) {
+  for (double x : v.re)
+    if (!(std::fabs(x) <= 1e100)) return false;
+  for (const Value& e : v.elements)
+    if (!modest(e)) return false;
+  return true;
+}
+
 bool modest_inputs(const Call& c) {
   for (const Value& v : c.inputs)
-    for (double x : v.re)
-      if (!(std::fabs(x) <= 1e100)) return false;
+    if (!modest(v)) return false;
   return true;
 }
 
@@ -224,7 +248,17 @@ bool expected_size(const Answer& a, const Call& c, double* rows, double* cols) {
       *cols = static_cast<double>(a.k_rule == KRule::Rows && first.dims.size() == 3 ? first.dims[1] : first.cols);
       return true;
     }
+    case Shape::Field:
+      *rows = c.inputs.size() >= static_cast<size_t>(a.arg) ? truncated(c.inputs[static_cast<size_t>(a.arg - 1)], a.index)
+                                                            : -1;
+      *cols = static_cast<double>(first.rows);
+      return true;
+    case Shape::Layout:
+      *rows = truncated(first, 1) * (c.inputs.size() == 4 ? truncated(c.inputs[1], 1) : 1);
+      *cols = 3;
+      return true;
     case Shape::InPlace:
+    case Shape::ApertureValue:
       return false;
     case Shape::Free:
       *rows = -1;
@@ -238,18 +272,37 @@ bool expected_size(const Answer& a, const Call& c, double* rows, double* cols) {
   return false;
 }
 
-// Whether the call handed over a point, a start time, an element centre or
-// a transducer position that is not finite (among the numbers read: the
-// first three columns of a point matrix). No such call may succeed.
+// Empty when the output is the aperture that vesk_aperture was asked for.
+std::string judge_aperture(const Call& c, const vesk_host::CallResult& r) {
+  if (r.outputs.size() != 1) return "wrong number of outputs";
+  const Value& ap = r.outputs[0];
+  const Value* kind = vesk_host::field(ap, "kind");
+  const Value* args = vesk_host::field(ap, "args");
+  const Value* step = vesk_host::field(ap, "step");
+  if (!kind || !args || !step) return "the aperture is not a 1 x 1 struct with kind, args and step";
+  if (!kind->is_text || kind->text != c.inputs[0].text) return "the aperture's kind is not the one asked for";
+  if (args->kind != vesk_host::Kind::Cell || args->rows * args->cols != c.inputs.size() - 2)
+    return "the aperture's args are not a cell of the arguments";
+  if (step->re != c.inputs[1].re) return "the aperture's step is not the one given";
+  for (double x : step->re)
+    if (!std::isfinite(x) || x <= 0) return "an aperture with a step that is not positive and finite was made";
+  return "";
+}
+
+// Whether the call handed over a point, a start time, an element centre, a
+// transducer position, a velocity sample or an aperture's step that is not
+// finite (among the numbers read: the first three columns of a point
+// matrix). No such call may succeed.
 bool hands_non_finite_positions(const PluginLine& line, const Call& c) {
   for (size_t k = 0; k < c.inputs.size() && k < line.pools.size(); ++k) {
     const Pool pool = line.pools[k];
-    const Value& v = c.inputs[k];
+    const Value* step = pool == Pool::Aperture ? vesk_host::field(c.inputs[k], "step") : nullptr;
+    const Value& v = step ? *step : c.inputs[k];
     if (v.is_text || v.kind != vesk_host::Kind::Double) continue;
     size_t n = v.re.size();
     if (pool == Pool::Points || pool == Pool::Centres || pool == Pool::Positions)
       n = std::min(n, 3 * v.rows);
-    else if (pool != Pool::Delays)
+    else if (pool != Pool::Delays && pool != Pool::Velocity && !step)
       continue;
     for (size_t i = 0; i < n; ++i)
       if (!std::isfinite(v.re[i])) return true;
@@ -265,6 +318,7 @@ std::string judge(const PluginLine& line, const Call& c, const vesk_host::CallRe
     return clean_message(r.error) ? "" : "unclear message: " + r.error;
   }
   if (hands_non_finite_positions(line, c)) return "a point, start time or centre that is not finite was taken";
+  if (line.answer.shape == Shape::ApertureValue) return judge_aperture(c, r);
   double rows = 0, cols = 0;
   if (!expected_size(line.answer, c, &rows, &cols)) return r.outputs.empty() ? "" : "an in-place call returned a value";
   const size_t wanted = static_cast<size_t>(c.nlhs > 0 ? c.nlhs : 1);
@@ -273,14 +327,18 @@ std::string judge(const PluginLine& line, const Call& c, const vesk_host::CallRe
   const bool complex = line.answer.shape == Shape::ComplexRows;
   if (H.is_text || (!complex && !H.im.empty()) || H.dims.size() > 2) return "H is not a real matrix";
   if (line.answer.shape != Shape::Free &&
-      (static_cast<double>(H.rows) != rows || static_cast<double>(H.cols) != cols))
+      ((rows >= 0 && static_cast<double>(H.rows) != rows) || static_cast<double>(H.cols) != cols))
     return "H has the wrong size";
   if (wanted == 2 && line.answer.shape == Shape::Free) {
     const Value& t0 = r.outputs[1];
     if (t0.is_text || t0.rows != 1 || t0.cols != 1 || !std::isfinite(t0.re[0])) return "t0 is not one finite time";
   } else if (wanted == 2) {
     const Value& s = r.outputs[1];
-    if (!line.answer.has_level) {
+    if (line.answer.shape == Shape::Field) {
+      if (s.is_text || s.rows != 1 || s.cols != H.cols) return "t0 is not 1 x No";
+      for (double t : s.re)
+        if (!std::isfinite(t)) return "a start time that is not finite";
+    } else if (!line.answer.has_level) {
       if (!s.is_text) return "the wisdom output is not a text";
     } else if (s.rows != 1 || s.cols != 1 || !(s.re[0] == 0 || s.re[0] == -2 || s.re[0] == -3)) {
       return "the status output is not 0, -2 or -3";

@@ -84,42 +84,6 @@ Value random_vector(size_t count, double lo, double hi, Rng& rng) {
 
 size_t count_of(const Value& v) { return v.is_text ? 0 : v.re.size(); }
 
-// An aperture of a few kinds with coarse steps, so that a call stays
-// short; now and then with the field each, or with a field gone wrong.
-Value aperture(Rng& rng) {
-  using vesk_host::cell;
-  using vesk_host::row;
-  using vesk_host::scalar;
-  using vesk_host::text;
-  const Value E = vesk_host::matrix(4, 3, {-0.9, -0.3, 0.3, 0.9, 0, 0, 0, 0, 0, 0, 0, 0});
-  std::string kind = pick<std::string>({"disc", "plate", "bowl_in", "set_plate", "set_disc", "set_rings"}, rng);
-  std::vector<Value> args;
-  if (kind == "disc") args = {scalar(pick<double>({2, 0.5, 0}, rng))};
-  if (kind == "plate") args = {row({2, 1})};
-  if (kind == "bowl_in") args = {row({2, 20})};
-  if (kind == "set_plate")
-    args = {row({0.5, 2}), E, text("x"), scalar(20), text("off"), row({0, 0}), text("triangle"), vesk_host::matrix(0, 0),
-            scalar(0)};
-  if (kind == "set_disc")
-    args = {scalar(0.25), E, text("off"), scalar(0), text("x"), row({10, 0}), text("off"), vesk_host::matrix(0, 0),
-            scalar(0)};
-  if (kind == "set_rings") args = {row({1, 1.5, 2.5}), text("on"), scalar(20), text("off"), vesk_host::matrix(0, 0), scalar(0)};
-  std::vector<double> step = {pick<double>({0.5, 0.25, 1}, rng), pick<double>({0.5, 0.25, 1}, rng)};
-  if (chance(0.05, rng)) step[0] = pick<double>({0, -1, std::numeric_limits<double>::quiet_NaN(), 1e-9}, rng);
-  if (chance(0.05, rng)) kind = pick<std::string>({"nothing", "", "Disc"}, rng);
-  if (chance(0.05, rng)) args.pop_back();
-  Value a = vesk_host::structure({{"kind", text(kind)}, {"args", cell(std::move(args))}, {"step", row(step)}});
-  if (chance(0.05, rng)) {
-    a.field_names.pop_back();
-    a.elements.pop_back();
-  }
-  if (chance(0.3, rng)) {
-    a.field_names.push_back("each");
-    a.elements.push_back(chance(0.1, rng) ? text("yes") : scalar(pick<double>({1, 0, 2}, rng)));
-  }
-  return a;
-}
-
 }  // namespace
 
 void note(Pool pool, int k, const Value& v, Context* c) {
@@ -161,6 +125,16 @@ void note(Pool pool, int k, const Value& v, Context* c) {
       c->M = v.rows;
       c->N = v.cols;
       break;
+    case Pool::KindText:
+      c->kind = v.is_text ? v.text : "";
+      c->kind_arg = 0;
+      break;
+    case Pool::KindArg: {
+      const std::vector<Pool> pools = aperture_pools(c->kind);
+      const size_t at = static_cast<size_t>(c->kind_arg++);
+      if (at < pools.size()) note(pools[at], k, v, c);
+      break;
+    }
     default:
       break;
   }
@@ -204,7 +178,108 @@ Value per_element(const Context& c, double lo, double hi, Rng& rng) {
   return random_vector(n, lo, hi, rng);
 }
 
+const std::vector<std::string>& aperture_kinds() {
+  static const std::vector<std::string> kinds = {
+      "plate",   "disc",     "strip",     "plate_foc", "disc_foc",    "bowl_in",     "bowl_out",
+      "tube_in", "tube_out", "set_plate", "set_disc",  "set_rings",   "set_tube_in", "set_tube_out"};
+  return kinds;
+}
+
+// [dx dy], the surface steps of an aperture.
+Value step(Rng& rng) {
+  return vector_of({pick<double>({0.5, 0.25, 1, 2, 3}, rng), pick<double>({0.5, 0.25, 1, 2, 5}, rng)}, rng);
+}
+
 }  // namespace
+
+std::vector<Pool> aperture_pools(const std::string& kind) {
+  using P = Pool;
+  const std::vector<Pool> array_drive = {P::FocusText, P::Focus,       P::SteerText, P::Angles,
+                                         P::ApodText,  P::ApodWeights, P::Scalar};
+  auto array = [&](Pool geometry) {
+    std::vector<Pool> pools = {geometry, P::Centres};
+    pools.insert(pools.end(), array_drive.begin(), array_drive.end());
+    return pools;
+  };
+  if (kind == "plate" || kind == "bowl_in" || kind == "bowl_out") return {P::Sides};
+  if (kind == "disc" || kind == "strip") return {P::Radius};
+  if (kind == "tube_in" || kind == "tube_out") return {P::TubeSides};
+  if (kind == "plate_foc") return {P::Sides, P::FocusText, P::Scalar};
+  if (kind == "disc_foc") return {P::Radius, P::FocusText, P::Scalar};
+  if (kind == "set_plate") return array(P::Sides);
+  if (kind == "set_disc") return array(P::Radius);
+  if (kind == "set_tube_in" || kind == "set_tube_out") return array(P::TubeSides);
+  if (kind == "set_rings") return {P::Radii, P::RingFocusText, P::Focus, P::ApodText, P::ApodWeights, P::Scalar};
+  return {};
+}
+
+Value aperture(const Context& context, Rng& rng) {
+  const std::string kind = aperture_kinds()[std::uniform_int_distribution<size_t>(0, 13)(rng)];
+  const bool sound = chance(0.5, rng);
+  // The args: all well formed, or each now and then drawn as any argument
+  // of its pool is (bad numbers, another class or shape).
+  Context c = context;
+  std::vector<Value> args;
+  for (const Pool pool : aperture_pools(kind)) {
+    args.push_back(sound || chance(0.7, rng) ? well_formed(pool, c, rng) : draw(pool, c, rng));
+    note(pool, 1, args.back(), &c);
+  }
+  Value kind_value = vesk_host::text(kind), steps = step(rng);
+  std::vector<std::pair<std::string, Value>> fields;
+  bool array_of_two = false, unset_cells = false;
+  if (!sound) {
+    switch (std::uniform_int_distribution<int>(0, 13)(rng)) {
+      case 0:
+        kind_value = vesk_host::text(pick<std::string>({"foo", "", "vesk_plate", "Plate", "set_plate ", "disc_mt",
+                                                        std::string(300, 'k')}, rng));
+        break;
+      case 1:
+        kind_value = chance(0.5, rng) ? vesk_host::scalar(1) : vesk_host::cell({vesk_host::text(kind)});
+        break;
+      case 2:  // one short or one long
+        if (chance(0.5, rng) && !args.empty()) args.pop_back();
+        else args.push_back(vesk_host::scalar(1));
+        break;
+      case 3:
+      case 4:
+        steps = with_bad_numbers(steps, rng);
+        break;
+      case 5:
+        steps = malformed(steps, rng);
+        break;
+      case 6:
+        array_of_two = true;
+        break;
+      case 7:
+        return malformed(steps, rng);
+      case 8:  // the last cells never set
+        unset_cells = true;
+        break;
+      case 9:  // an arg wrapped in a cell of its own
+        if (!args.empty()) {
+          Value& wrapped = args[std::uniform_int_distribution<size_t>(0, args.size() - 1)(rng)];
+          wrapped = vesk_host::cell({wrapped});
+        }
+        break;
+      default:  // the args as drawn
+        break;
+    }
+  }
+  Value args_value = vesk_host::cell(args);
+  if (unset_cells && !args_value.elements.empty())  // the cell keeps its size
+    args_value.elements.resize(std::uniform_int_distribution<size_t>(0, args_value.elements.size() - 1)(rng));
+  if (!sound && chance(0.08, rng)) args_value = args.empty() ? vesk_host::matrix(0, 0) : args[0];
+  fields = {{"kind", kind_value}, {"args", args_value}, {"step", steps}};
+  if (!sound && chance(0.1, rng)) fields.erase(fields.begin() + std::uniform_int_distribution<int>(0, 2)(rng));
+  if (!sound && chance(0.05, rng)) fields.push_back({"extra", vesk_host::scalar(2)});
+  Value ap = vesk_host::structure(std::move(fields));
+  if (array_of_two) {
+    const std::vector<Value> one = ap.elements;
+    ap.cols = 2;
+    ap.elements.insert(ap.elements.end(), one.begin(), one.end());
+  }
+  return ap;
+}
 
 Value well_formed(Pool pool, const Context& context, Rng& rng) {
   const int No = context.No;
@@ -284,14 +359,17 @@ Value well_formed(Pool pool, const Context& context, Rng& rng) {
       return vesk_host::scalar(pick<double>({0, 1, 2, 0.5, 7, 64, -3, 12.7}, rng));
     case Pool::LossMaterial:
       return vector_of({pick<double>({1500, 343, 1540}, rng), pick<double>({0, 0.5, 5, 0.05}, rng)}, rng);
-    case Pool::Aperture:
-      return aperture(rng);
-    case Pool::Velocity:
-      return random_vector(pick<size_t>({0, 1, 10, 40}, rng), -1, 1, rng);
+    case Pool::ReceiveAperture: {
+      Value a = aperture(context, rng);
+      if (a.kind == Kind::Struct && chance(0.4, rng)) {
+        a.field_names.push_back("each");
+        a.elements.resize(a.field_names.size() * a.rows * a.cols);
+        a.elements.back() = chance(0.1, rng) ? vesk_host::text("yes") : vesk_host::scalar(pick<double>({1, 1, 0, 2}, rng));
+      }
+      return a;
+    }
     case Pool::Frequency:
       return vesk_host::scalar(pick<double>({1, 5, 0.5, 0, -1}, rng));
-    case Pool::Window:
-      return vector_of({pick<double>({0, 10, 30, -5}, rng), pick<double>({100, 0, 1, 600, 10.9}, rng)}, rng);
     case Pool::Speed:
       return vesk_host::scalar(pick<double>({1500, 343, 1540}, rng));
     case Pool::TimeStep:
@@ -336,6 +414,33 @@ Value well_formed(Pool pool, const Context& context, Rng& rng) {
     }
     case Pool::Block:
       return block_for(context, rng);
+    case Pool::Aperture:
+      return aperture(context, rng);
+    case Pool::KindText:
+      return vesk_host::text(chance(0.05, rng) ? pick<std::string>({"foo", "vesk_disc", "plate_mt", "PLATE"}, rng)
+                                               : aperture_kinds()[std::uniform_int_distribution<size_t>(0, 13)(rng)]);
+    case Pool::Step:
+      return step(rng);
+    case Pool::KindArg: {
+      const std::vector<Pool> pools = aperture_pools(context.kind);
+      const size_t at = static_cast<size_t>(context.kind_arg);
+      if (at < pools.size()) return well_formed(pools[at], context, rng);
+      break;
+    }
+    case Pool::Velocity: {
+      // A few cycles of a tone, or a step; now and then nothing.
+      const size_t L = pick<size_t>({0, 1, 2, 5, 40, 40, 200, 1000}, rng);
+      const double f = pick<double>({0.05, 0.2, 1}, rng);
+      std::vector<double> v(L);
+      for (size_t k = 0; k < L; ++k) v[k] = chance(0.1, rng) ? 1.0 : std::sin(f * static_cast<double>(k));
+      return vector_of(std::move(v), rng);
+    }
+    case Pool::FieldMaterial:
+      return vector_of({pick<double>({1000, 1, 1.2}, rng), pick<double>({1500, 343, 1540}, rng),
+                        pick<double>({0, 0, 0.5, 5}, rng)},
+                       rng);
+    case Pool::Window:
+      return vector_of({pick<double>({0, 10, -5, 30, 3.3}, rng), pick<double>({0, 1, 100, 600, 10.9, 2000}, rng)}, rng);
     case Pool::Any:
       break;
   }
@@ -420,6 +525,7 @@ Value malformed(const Value& like, Rng& rng) {
 }
 
 Value draw(Pool pool, const Context& context, Rng& rng) {
+  if (pool == Pool::Aperture) return aperture(context, rng);  // its own mix of good and bad
   const double u = uniform(0, 1, rng);
   if (u < 0.65) return well_formed(pool, context, rng);
   if (u < 0.88) return with_bad_numbers(well_formed(pool, context, rng), rng);

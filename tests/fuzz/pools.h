@@ -42,11 +42,9 @@ enum class Pool {
   TaperText,      // apodization method of a taper (no "ud")
   Scalar,         // a plain number (window parameter, aperture, count)
   LossMaterial,   // [cp alpha]
-  // The field plug-ins
-  Aperture,       // an aperture struct {kind, args, step}, now and then with each, or gone wrong
-  Velocity,       // v, a vector of samples
-  Frequency,      // f0
-  Window,         // [t_start nt]
+  // The pulse-echo and CW plug-ins
+  ReceiveAperture,  // an Aperture, now and then with the field each (true, false, 2 or a text)
+  Frequency,        // f0
   // Imaging
   Speed,          // cp
   TimeStep,       // dt
@@ -65,6 +63,14 @@ enum class Pool {
   RowRange,        // [r1 r2]
   ColumnRange,     // [c1 c2]
   Block,           // the block for the ranges
+  // Apertures and fields
+  Aperture,       // an aperture struct {kind, args, step}, well formed or gone wrong
+  KindText,       // an aperture kind ("plate", ..., "set_tube_out")
+  Step,           // [dx dy]
+  KindArg,        // the next of the kind's args (vesk_aperture's inputs after the step)
+  Velocity,       // v samples (m/s)
+  FieldMaterial,  // [rho0 cp alpha]
+  Window,         // [t_start nt]
   Any,
 };
 
@@ -74,6 +80,8 @@ struct Context {
   int elements = 1;  // array elements (rows of the centres, or radii)
   size_t M = 1, N = 1, P = 1, K = 1;  // columns, filters and pages
   double r1 = 1, r2 = 1, c1 = 1, c2 = 1;  // ranges of a block
+  std::string kind;  // the aperture kind drawn (KindText)
+  int kind_arg = 0;  // the kind's args drawn so far (KindArg)
 };
 
 // What a drawn argument (at 0-based position k) sets in the context.
@@ -90,6 +98,19 @@ vesk_host::Value with_bad_numbers(vesk_host::Value v, Rng& rng);
 // text, cell, struct, function handle) or another shape (empty, 0 x 3,
 // transposed, one element short or long, three dimensions).
 vesk_host::Value malformed(const vesk_host::Value& like, Rng& rng);
+
+// The pools of an aperture kind's args, in the SIR plug-in's order (empty
+// for a text that names no kind).
+std::vector<Pool> aperture_pools(const std::string& kind);
+
+// An aperture for the field plug-ins: mostly well formed; otherwise gone
+// wrong in one way: an unknown kind or one that is no text, a field
+// missing, args that are no cell or hold one value too few or too many,
+// cells left unset or an arg wrapped in a cell of its own, args the SIR
+// plug-in refuses (bad numbers, another class or shape), a
+// step that is not finite or not positive, a step of another class or
+// shape, a struct array, or no struct at all.
+vesk_host::Value aperture(const Context& context, Rng& rng);
 
 // One argument for a position of the pool: mostly well formed, often
 // with bad numbers, sometimes malformed.

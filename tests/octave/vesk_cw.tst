@@ -121,3 +121,4 @@
 %!error <^vesk_cw: aperture \(vesk_plate\): Argument 3: dx must be positive and finite!$> vesk_cw(Ro, struct('kind', 'plate', 'args', {{[1 2]}}, 'step', [0 1]), 1, [1000 1500 0])
 %!error <^vesk_cw: Argument 4: cp is too small for f0 \(the wave number k is not finite\)!$> vesk_cw(Ro, ap, 1, [1000 1e-320 0])
 %!error <^vesk_cw: Argument 4: cp is too small for the aperture's delays!$> vesk_cw(Ro, vesk_aperture('plate_foc', [0.1 0.1], [2 2], 'x', 20), 1e-310, [1000 1e-310 0])
+%!error <^vesk_cw: Argument 3: f0 is too large for the travel times \(phases beyond 1e12 rad\)!$> vesk_cw([0 0 1e6], ap, 1e6, [1000 1500 0])

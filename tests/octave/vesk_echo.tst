@@ -58,6 +58,21 @@
 %! assert(S1, ref, 1e-10 * max(abs(ref)));
 
 %!test
+%! ## rx.each of every array kind: the columns add up to rx as a whole
+%! E4 = vesk_layout_linear(4, 0.5);
+%! arrays = {
+%!   vesk_aperture('set_disc', [0.05 0.05], 0.2, E4, 'x', 15, 'x', [10 0], 'triangle', [], 0);
+%!   vesk_aperture('set_tube_out', [0.05 0.05], [0.4 3 10], E4, 'off', 0, 'off', [0 0], 'ud', [1 2 3 4], 0);
+%!   vesk_aperture('set_rings', [0.05 0.05], [1 1.5 2.5 3 4], 'on', 20, 'ud', [1 0.5 0.25 0 0], 0)};
+%! d = vesk_aperture('disc', [0.05 0.05], 2);
+%! for k = 1:numel(arrays)
+%!   [Se, te] = vesk_echo(Rs, amp, d, setfield(arrays{k}, 'each', true), v, dt, [rho0 cp 0], 2, [14 2500]);
+%!   [S1, t1] = vesk_echo(Rs, amp, d, arrays{k}, v, dt, [rho0 cp 0], 2, [14 2500]);
+%!   assert(te == t1 && columns(Se) == (k < 3) * 4 + (k == 3) * 3);
+%!   assert(sum(Se, 2), S1, 1e-12 * max(abs(S1)));
+%! end
+
+%!test
 %! ## a fixed window [t_start nt]: the same samples, what falls outside dropped; a scalar amp
 %! [S, t0] = vesk_echo(Rs, 2, tx, rx, v, dt, [rho0 cp 0], 3, [20 300]);
 %! assert(size(S), [300 6]); assert(t0, 20);
@@ -128,7 +143,7 @@
 %!error <^vesk_echo: Argument 3: unknown aperture kind foo!$> vesk_echo(Rs, 1, struct('kind', 'foo', 'args', {{2}}, 'step', [1 1]), rx, v, dt, [rho0 cp 0])
 %!error <^vesk_echo: aperture \(vesk_disc\): Argument 2 must be a scalar!$> vesk_echo(Rs, 1, tx, struct('kind', 'disc', 'args', {{[1 2]}}, 'step', [1 1]), v, dt, [rho0 cp 0])
 %!error <^vesk_echo: Argument 4 must be an aperture \(a 1x1 struct with fields kind, args and step\)!$> vesk_echo(Rs, 1, tx, 3, v, dt, [rho0 cp 0])
-%!error <^vesk_echo: Argument 4: rx.each needs an array aperture \(set_plate, set_disc, set_tube_in or set_tube_out\)!$> vesk_echo(Rs, 1, tx, setfield(vesk_aperture('disc', [0.1 0.1], 2), 'each', true), v, dt, [rho0 cp 0])
+%!error <^vesk_echo: Argument 4: rx.each needs an array aperture \(set_plate, set_disc, set_rings, set_tube_in or set_tube_out\)!$> vesk_echo(Rs, 1, tx, setfield(vesk_aperture('disc', [0.1 0.1], 2), 'each', true), v, dt, [rho0 cp 0])
 %!error <^vesk_echo: Argument 4: rx.each must be true or false!$> vesk_echo(Rs, 1, tx, setfield(rx, 'each', 2), v, dt, [rho0 cp 0])
 %!error <^vesk_echo: Argument 4: rx.each must be true or false!$> vesk_echo(Rs, 1, tx, setfield(rx, 'each', 'yes'), v, dt, [rho0 cp 0])
 %!error <^vesk_echo: The automatic window of a scatterer is too long \(give a window \[t_start nt\]\)!$> vesk_echo([0 0 1e12], 1, tx, rx, v, dt, [rho0 cp 0])

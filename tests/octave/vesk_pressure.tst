@@ -104,3 +104,6 @@
 %!error <^vesk_aperture: Kind disc takes 1 argument\(s\) after the step!$> vesk_aperture('disc', [1 1])
 %!error <^vesk_layout_linear: Argument 1: N must be a whole number from 0 to 1e7!$> vesk_layout_linear(1.5, 1)
 %!error <^vesk_layout_matrix: Argument 3: px must be finite!$> vesk_layout_matrix(1, 1, NaN, 1)
+%!error <^vesk_layout_linear: Argument 2: the pitch is too large for N elements!$> vesk_layout_linear(7, 1e308)
+%!error <^vesk_layout_matrix: Argument 4: the pitch is too large for Ny elements!$> vesk_layout_matrix(1, 64, 1, -1e308)
+%!error <^vesk_pressure: Argument 4: dt is too large!$> vesk_pressure(Ro, ap, v, 1e308, [rho0 cp 0])

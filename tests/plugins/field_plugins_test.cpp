@@ -181,7 +181,7 @@ TEST(FieldPlugins, Refusals) {
       {"vesk_echo", {Rs, scalar(1), tx, tx, v, scalar(dt), row({rho0, cp, -1})},
        "Argument 7: alpha must be finite and not negative!", "notFinite"},
       {"vesk_echo", {Rs, scalar(1), tx, disc_each, v, scalar(dt), m},
-       "Argument 4: rx.each needs an array aperture (set_plate, set_disc, set_tube_in or set_tube_out)!",
+       "Argument 4: rx.each needs an array aperture (set_plate, set_disc, set_rings, set_tube_in or set_tube_out)!",
        "badArgument"},
       {"vesk_echo", {Rs, scalar(1), tx, each_two, v, scalar(dt), m}, "Argument 4: rx.each must be true or false!",
        "badArgument"},

@@ -76,7 +76,7 @@ def test_cw_is_complex_and_matches_the_disc_on_its_axis():
     ("vesk_echo", ([[0, 0, 10.0]], 1.0, {"kind": "disc", "args": vesk.Cell([2.0]), "step": [0.1, 0.1]},
                    {"kind": "disc", "args": vesk.Cell([2.0]), "step": [0.1, 0.1], "each": True}, V, DT,
                    [RHO0, CP, 0]),
-     "Argument 4: rx.each needs an array aperture (set_plate, set_disc, set_tube_in or set_tube_out)!"),
+     "Argument 4: rx.each needs an array aperture (set_plate, set_disc, set_rings, set_tube_in or set_tube_out)!"),
     ("vesk_echo", ([[0, 0, 10.0]], 1.0, {"kind": "disc", "args": vesk.Cell([2.0]), "step": [0.1, 0.1]},
                    {"kind": "disc", "args": vesk.Cell([2.0]), "step": [0.1, 0.1]}, [0.0, np.nan], DT,
                    [RHO0, CP, 0]), "Argument 5: v must be finite!"),

@@ -23,8 +23,11 @@ namespace {
 
 // Automatic windows longer than this many samples are refused (as in
 // vesk_pressure): a scatterer far away would otherwise ask for memory no
-// machine has.
-const double max_window_samples = 1e8;
+// machine has, and for lossy transforms of that length that no Ctrl-C cuts
+// short. Real windows span the apertures' arrivals, a few 10^4 samples; a
+// fixed window is the way to longer signals (its SIR windows stay bounded
+// by the same rule, since they follow the arrivals too).
+const double max_window_samples = 1e7;
 
 // Scatterers per block. The blocks, not the threads, fix the order of the
 // sums: each block is summed on its own, scatterer by scatterer, and the

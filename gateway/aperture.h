@@ -38,17 +38,17 @@
 
 #include "args.h"
 #include "mex.h"
-#include "plugins/bowl_inputs.h"
-#include "plugins/disc_foc_inputs.h"
-#include "plugins/disc_inputs.h"
-#include "plugins/plate_foc_inputs.h"
-#include "plugins/plate_inputs.h"
-#include "plugins/set_disc_inputs.h"
-#include "plugins/set_plate_inputs.h"
-#include "plugins/set_rings_inputs.h"
-#include "plugins/set_tube_inputs.h"
-#include "plugins/strip_inputs.h"
-#include "plugins/tube_inputs.h"
+#include "bowl_inputs.h"
+#include "disc_foc_inputs.h"
+#include "disc_inputs.h"
+#include "plate_foc_inputs.h"
+#include "plate_inputs.h"
+#include "set_disc_inputs.h"
+#include "set_plate_inputs.h"
+#include "set_rings_inputs.h"
+#include "set_tube_inputs.h"
+#include "strip_inputs.h"
+#include "tube_inputs.h"
 
 enum class ApertureKind {
   Plate, Disc, Strip, PlateFoc, DiscFoc, BowlIn, BowlOut, TubeIn, TubeOut,

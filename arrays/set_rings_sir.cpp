@@ -47,6 +47,23 @@ void add_shifted(const double* g, double w, double s, double* output, int nt) {
   for (int k = first; k < end; ++k) output[k] += w * g[k - shift];
 }
 
+RingLaw ring_law(const RingDrive* drive, int i, double cp) {
+  const double* r = drive->radii;
+  const int Ne = (drive->Nr + 1) / 2;
+  const double rho_max = Ne == 1 ? r[0] / 2 : (r[2 * Ne - 3] + r[2 * Ne - 2]) / 2;
+  const double F2 = drive->F * drive->F;
+  const double rho = i == 0 ? r[0] / 2 : (r[2 * i - 1] + r[2 * i]) / 2;
+  const RingFocus focus = drive->focus_delays ? RingFocus::UserDefined : drive->focus;
+  double D = 0.0;
+  if (focus == RingFocus::On)
+    D = 1000 * (std::sqrt(F2 + rho_max * rho_max) - std::sqrt(F2 + rho * rho)) / cp;
+  else if (focus == RingFocus::UserDefined)
+    D = drive->focus_delays[i];
+  const double w =
+      apodization_weight(drive->apod_switch, drive->apod, i, drive->apod_weights, rho, 0.0, rho_max, drive->p);
+  return RingLaw{D, w};
+}
+
 int set_rings_sir(double x, double y, double z, double dx, double dy, double dt, int nt, double delay, double v,
                   double cp, double alpha, const RingDrive* drive, double* column, int level) {
   const int Nr = drive->Nr;
@@ -70,10 +87,6 @@ int set_rings_sir(double x, double y, double z, double dx, double dy, double dt,
   }
   const int Ne = (Nr + 1) / 2;
   if (Ne > 0) {
-    const double rho_max = Ne == 1 ? r[0] / 2 : (r[2 * Ne - 3] + r[2 * Ne - 2]) / 2;
-    const double F2 = drive->F * drive->F;
-    const double reference = std::sqrt(F2 + rho_max * rho_max);
-    double D = 0.0;
     double* g = static_cast<double*>(std::malloc(static_cast<size_t>(nt > 0 ? nt : 1) * sizeof(double)));
     if (g == nullptr) {
       for (int k = 0; k < nt; ++k) column[k] = std::numeric_limits<double>::quiet_NaN();
@@ -81,16 +94,7 @@ int set_rings_sir(double x, double y, double z, double dx, double dy, double dt,
       return 0;
     }
     for (int i = 0; i < Ne; ++i) {
-      const double rho = i == 0 ? r[0] / 2 : (r[2 * i - 1] + r[2 * i]) / 2;
-      const RingFocus focus = drive->focus_delays ? RingFocus::UserDefined : drive->focus;
-      if (focus == RingFocus::Off)
-        D = 0.0;
-      else if (focus == RingFocus::On)
-        D = 1000 * (reference - std::sqrt(F2 + rho * rho)) / cp;
-      else if (focus == RingFocus::UserDefined)
-        D = drive->focus_delays[i];
-      const double w = apodization_weight(drive->apod_switch, drive->apod, i, drive->apod_weights, rho, 0.0,
-                                          rho_max, drive->p);
+      const RingLaw law = ring_law(drive, i, cp);
       const double* outer = discs + static_cast<size_t>(i == 0 ? 0 : 2 * i) * nt;
       if (i == 0) {
         for (int k = 0; k < nt; ++k) g[k] = outer[k];
@@ -98,7 +102,7 @@ int set_rings_sir(double x, double y, double z, double dx, double dy, double dt,
         const double* inner = discs + static_cast<size_t>(2 * i - 1) * nt;
         for (int k = 0; k < nt; ++k) g[k] = outer[k] - inner[k];
       }
-      add_shifted(g, w, std::trunc(D / dt) + 1, column, nt);
+      add_shifted(g, law.w, std::trunc(law.D / dt) + 1, column, nt);
     }
     std::free(g);
   }

@@ -42,5 +42,15 @@ int set_rings_sir(double x, double y, double z, double dx, double dy, double dt,
 int ring_disc_sir(double x, double y, double z, double R, double dx, double dy, double dt, int nt, double delay,
                   double v, double cp, double alpha, double w, double* matrix, int j, int level);
 
+// The law of ring element i (0 .. (Nr+1)/2 - 1): its focusing delay D (us;
+// the SIR fires it trunc(D / dt) + 1 samples late) and its weight w. Ring i
+// is the disc of radius radii[2i] less the disc of radius radii[2i-1]
+// (element 0: the disc radii[0]).
+struct RingLaw {
+  double D;  // us
+  double w;
+};
+RingLaw ring_law(const RingDrive* drive, int i, double cp);
+
 // output[k] += w g[k - s] for the k of 0 .. nt-1 with 0 <= k - s < nt.
 void add_shifted(const double* g, double w, double s, double* output, int nt);

@@ -128,20 +128,10 @@ void ring_pieces(const RingDrive& d, double dt, double cp, std::vector<ArrivalPi
   // discs before their shift are windowed too, so 0 stays in the range.
   double lo = 0, hi = 0;
   const int Ne = (d.Nr + 1) / 2;
-  if (Ne > 0) {
-    const double rho_max = Ne == 1 ? r[0] / 2 : (r[2 * Ne - 3] + r[2 * Ne - 2]) / 2;
-    const double F2 = d.F * d.F;
-    const double reference = std::sqrt(F2 + rho_max * rho_max);
-    const RingFocus focus = d.focus_delays ? RingFocus::UserDefined : d.focus;
-    for (int i = 0; i < Ne; ++i) {
-      const double rho = i == 0 ? r[0] / 2 : (r[2 * i - 1] + r[2 * i]) / 2;
-      double D = 0.0;
-      if (focus == RingFocus::On) D = 1000 * (reference - std::sqrt(F2 + rho * rho)) / cp;
-      if (focus == RingFocus::UserDefined) D = d.focus_delays[i];
-      const double shift = (std::trunc(D / dt) + 1) * dt;
-      lo = std::min(lo, shift);
-      hi = std::max(hi, shift);
-    }
+  for (int i = 0; i < Ne; ++i) {
+    const double shift = (std::trunc(ring_law(&d, i, cp).D / dt) + 1) * dt;
+    lo = std::min(lo, shift);
+    hi = std::max(hi, shift);
   }
   out->push_back(piece(-rmax, rmax, -rmax, rmax, 0, 0, lo, hi));
 }
@@ -342,4 +332,115 @@ ArrivalSpan aperture_arrivals(const Aperture& ap, double x, double y, double z) 
     last = std::max(last, std::sqrt(far2) * 1000 / ap.cp + q.tau_hi);
   }
   return ArrivalSpan{first, last};
+}
+
+SampleWindow arrival_window(const ArrivalSpan& span, double dt, double base) {
+  const double k0 = std::floor((span.first - base) / dt) - 2;
+  return SampleWindow{k0, std::ceil((span.last - base) / dt) - k0 + 3};
+}
+
+namespace {
+ArrayDrive* array_drive_of(Aperture* ap) {
+  switch (ap->info->kind) {
+    case ApertureKind::SetPlate: return &ap->set_plate.drive;
+    case ApertureKind::SetDisc: return &ap->set_disc.drive;
+    case ApertureKind::SetTubeIn:
+    case ApertureKind::SetTubeOut: return &ap->set_tube.drive;
+    default: return nullptr;
+  }
+}
+}  // namespace
+
+bool aperture_is_array(const Aperture& ap) {
+  return ap.info->kind == ApertureKind::SetRings || array_drive_of(const_cast<Aperture*>(&ap)) != nullptr;
+}
+
+namespace {
+// The annular array's rings alone: ring i as a drive of its own two discs
+// (radii 0, inner, outer; the first ring: its one disc), the inner element
+// weighing 0, ring i's law's delay D and weight given as user-defined, so
+// that it fires trunc(D / dt) + 1 samples late as in the array. Every ring
+// keeps the array's arrival bounds.
+ApertureElements ring_elements(const Aperture& ap) {
+  ApertureElements out;
+  const RingDrive& d = ap.set_rings.drive;
+  const int Ne = (d.Nr + 1) / 2;
+  out.storage.resize(7 * static_cast<size_t>(Ne));
+  out.each.reserve(static_cast<size_t>(Ne));
+  for (int i = 0; i < Ne; ++i) {
+    double* s = &out.storage[7 * static_cast<size_t>(i)];
+    const RingLaw law = ring_law(&d, i, ap.cp);
+    Aperture one = ap;
+    RingDrive& o = one.set_rings.drive;
+    if (i == 0) {
+      s[0] = d.radii[0];
+      o.Nr = 1;
+      s[3] = law.D;
+      s[5] = law.w;
+    } else {
+      s[0] = 0.0;
+      s[1] = d.radii[2 * i - 1];
+      s[2] = d.radii[2 * i];
+      o.Nr = 3;
+      s[3] = s[4] = law.D;
+      s[5] = 0.0;
+      s[6] = law.w;
+    }
+    o.radii = s;
+    o.focus = RingFocus::UserDefined;
+    o.focus_delays = s + 3;
+    o.apod_switch = ApodOn;
+    o.apod = ApodMethod::UserDefined;
+    o.apod_weights = s + 5;
+    o.p = 0.0;
+    out.each.push_back(one);
+  }
+  return out;
+}
+}  // namespace
+
+ApertureElements aperture_elements(const Aperture& ap) {
+  if (ap.info->kind == ApertureKind::SetRings) return ring_elements(ap);
+  ApertureElements out;
+  const ArrayDrive* d = array_drive_of(const_cast<Aperture*>(&ap));
+  if (!d) return out;
+  const int Ne = d->Ne;
+  out.storage.resize(5 * static_cast<size_t>(Ne));
+  // The laws exactly as the array loop applies them (arrays/array_sir.cpp):
+  // its td = steering + focusing is this element's delay, given as its own
+  // user-defined focusing delay with steering off (0 + td is td).
+  const ArrayExtent extent = array_extent(d->centres, d->centres + Ne, Ne);
+  const FocusMethod focus = d->focus_delays ? FocusMethod::UserDefined : d->focus;
+  for (int j = 0; j < Ne; ++j) {
+    double* s = &out.storage[5 * static_cast<size_t>(j)];
+    const Point3 c = element_centre(d->centres, Ne, j);
+    const double a = d->focus_delays ? d->focus_delays[j] : d->F;
+    ArrayElement e{c, focusing_delay(focus, a, c.x, c.y, extent, ap.cp),
+                   steering_delay(d->steer, d->theta, d->phi, c.x, c.y, extent, ap.cp),
+                   apodization_weight(d->apod_switch, d->apod, j, d->apod_weights, c.x, c.y, extent.rmax, d->p)};
+    s[0] = c.x;
+    s[1] = c.y;
+    s[2] = c.z;
+    s[3] = element_delay(e);
+    s[4] = e.weight;
+  }
+  out.each.reserve(static_cast<size_t>(Ne));
+  for (int j = 0; j < Ne; ++j) {
+    const double* s = &out.storage[5 * static_cast<size_t>(j)];
+    Aperture one = ap;
+    ArrayDrive* o = array_drive_of(&one);
+    o->Ne = 1;
+    o->centres = s;
+    o->focus = FocusMethod::UserDefined;
+    o->focus_delays = s + 3;
+    o->steer = SteerMethod::Off;
+    o->theta = o->phi = 0.0;
+    o->apod_switch = ApodOn;
+    o->apod = ApodMethod::UserDefined;
+    o->apod_weights = s + 4;
+    o->p = 0.0;
+    one.pieces.assign(1, ap.pieces[static_cast<size_t>(j)]);
+    out.each.push_back(one);
+  }
+  return out;
 }

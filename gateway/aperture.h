@@ -38,17 +38,17 @@
 
 #include "args.h"
 #include "mex.h"
-#include "plugins/bowl_inputs.h"
-#include "plugins/disc_foc_inputs.h"
-#include "plugins/disc_inputs.h"
-#include "plugins/plate_foc_inputs.h"
-#include "plugins/plate_inputs.h"
-#include "plugins/set_disc_inputs.h"
-#include "plugins/set_plate_inputs.h"
-#include "plugins/set_rings_inputs.h"
-#include "plugins/set_tube_inputs.h"
-#include "plugins/strip_inputs.h"
-#include "plugins/tube_inputs.h"
+#include "bowl_inputs.h"
+#include "disc_foc_inputs.h"
+#include "disc_inputs.h"
+#include "plate_foc_inputs.h"
+#include "plate_inputs.h"
+#include "set_disc_inputs.h"
+#include "set_plate_inputs.h"
+#include "set_rings_inputs.h"
+#include "set_tube_inputs.h"
+#include "strip_inputs.h"
+#include "tube_inputs.h"
 
 enum class ApertureKind {
   Plate, Disc, Strip, PlateFoc, DiscFoc, BowlIn, BowlOut, TubeIn, TubeOut,
@@ -126,3 +126,29 @@ struct ArrivalSpan {
   double first, last;
 };
 ArrivalSpan aperture_arrivals(const Aperture& ap, double x, double y, double z);
+
+// The automatic window of a point on the grid base + k dt: from the first
+// sample any surface element can reach (two samples to spare on each side
+// of the rounding) to the last sample of the response. k0 is the first
+// sample's k, n the samples; both stay doubles, since a far point may ask
+// for more than an int holds (the caller refuses a window past its bound).
+struct SampleWindow {
+  double k0;  // the window starts at base + k0 dt (us)
+  double n;   // samples in the window
+};
+SampleWindow arrival_window(const ArrivalSpan& span, double dt, double base);
+
+// An aperture whose kind is an array (set_plate, set_disc, set_rings,
+// set_tube_in, set_tube_out).
+bool aperture_is_array(const Aperture& ap);
+
+// One aperture per element of an array aperture: element j alone, firing
+// with the delay (steering plus focusing, in the array's order of
+// addition) and the weight it has in the array, so that the array's SIR
+// is the sum of the elements' SIRs, sample for sample. The records point
+// into storage, which moves with the value but must not be changed.
+struct ApertureElements {
+  std::vector<Aperture> each;   // Ne apertures of one element
+  std::vector<double> storage;  // per element: centre, delay, weight (rings: radii, delays, weights)
+};
+ApertureElements aperture_elements(const Aperture& ap);

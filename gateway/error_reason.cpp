@@ -66,6 +66,8 @@ const FormReason reasons[] = {
     {"args must hold", "badSize"},
     // Sizes past what a call can hold.
     {"is too large", "tooLarge"},
+    {"is too long", "tooLarge"},
+    {"Too many scatterers", "tooLarge"},
     {"has too many", "tooLarge"},
     {"is too long", "tooLarge"},
     {"columns longer than", "tooLarge"},

@@ -5,7 +5,7 @@
 //                          steer_method, [theta phi], apod_method, apod, p, level)
 #include <string>
 
-#include "array_inputs.h"
+#include "gateway/array_inputs.h"
 #include "arrays/array_laws.h"
 #include "imaging/beamsum_set_point.h"
 #include "mex.h"

@@ -2,7 +2,8 @@
 %
 %   ap = vesk_aperture(kind, [dx dy], args...)
 %
-%   Builds the struct that the field plug-ins (vesk_pressure) read:
+%   Builds the struct that the field plug-ins (vesk_pressure, vesk_echo,
+%   vesk_cw) read:
 %     ap.kind  the SIR plug-in's name without "vesk_": plate, disc, strip,
 %              plate_foc, disc_foc, bowl_in, bowl_out, tube_in, tube_out,
 %              set_plate, set_disc, set_rings, set_tube_in, set_tube_out

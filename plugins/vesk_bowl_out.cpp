@@ -1,6 +1,6 @@
 // vesk_bowl_out: SIR of a convex spherical shell by discrete representation.
 //   [H, err] = vesk_bowl_out(Ro, [R Rc], [dx dy dt nt], delay, [v cp alpha], level)
-#include "bowl_inputs.h"
+#include "gateway/bowl_inputs.h"
 #include "mex.h"
 #include "gateway/sir_gateway.h"
 

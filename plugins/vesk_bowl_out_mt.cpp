@@ -1,6 +1,6 @@
 // vesk_bowl_out_mt: vesk_bowl_out with the observation points divided among threads.
 //   [H, err] = vesk_bowl_out_mt(Ro, [R Rc], [dx dy dt nt], delay, [v cp alpha], cpus, level)
-#include "bowl_inputs.h"
+#include "gateway/bowl_inputs.h"
 #include "mex.h"
 #include "gateway/sir_gateway.h"
 

@@ -1,6 +1,6 @@
 // vesk_disc: SIR of a circular piston by discrete representation.
 //   [H, err] = vesk_disc(Ro, R, [dx dy dt nt], delay, [v cp alpha], level)
-#include "disc_inputs.h"
+#include "gateway/disc_inputs.h"
 #include "mex.h"
 #include "gateway/sir_gateway.h"
 #include "gateway/sir_inputs.h"

@@ -1,6 +1,6 @@
 // vesk_disc_foc: SIR of a circular piston with focusing delays.
 //   [H, err] = vesk_disc_foc(Ro, R, [dx dy dt nt], delay, [v cp alpha], method, F, level)
-#include "disc_foc_inputs.h"
+#include "gateway/disc_foc_inputs.h"
 #include "mex.h"
 #include "gateway/sir_gateway.h"
 

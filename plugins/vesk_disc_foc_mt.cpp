@@ -1,6 +1,6 @@
 // vesk_disc_foc_mt: vesk_disc_foc with the observation points divided among threads.
 //   [H, err] = vesk_disc_foc_mt(Ro, R, [dx dy dt nt], delay, [v cp alpha], method, F, cpus, level)
-#include "disc_foc_inputs.h"
+#include "gateway/disc_foc_inputs.h"
 #include "mex.h"
 #include "gateway/sir_gateway.h"
 

@@ -1,6 +1,6 @@
 // vesk_disc_mt: vesk_disc with the observation points divided among threads.
 //   [H, err] = vesk_disc_mt(Ro, R, [dx dy dt nt], delay, [v cp alpha], cpus, level)
-#include "disc_inputs.h"
+#include "gateway/disc_inputs.h"
 #include "mex.h"
 #include "gateway/sir_gateway.h"
 #include "gateway/sir_inputs.h"

@@ -1,7 +1,7 @@
 // vesk_plate: SIR of a rectangular piston by discrete representation.
 //   [H, err] = vesk_plate(Ro, [a b], [dx dy dt nt], delay, [v cp alpha], level)
 #include "mex.h"
-#include "plate_inputs.h"
+#include "gateway/plate_inputs.h"
 #include "gateway/sir_gateway.h"
 #include "gateway/sir_inputs.h"
 

@@ -1,6 +1,6 @@
 // vesk_plate_foc: SIR of a rectangular piston with focusing delays.
 //   [H, err] = vesk_plate_foc(Ro, [a b], [dx dy dt nt], delay, [v cp alpha], method, F, level)
-#include "plate_foc_inputs.h"
+#include "gateway/plate_foc_inputs.h"
 #include "mex.h"
 #include "gateway/sir_gateway.h"
 

@@ -1,6 +1,6 @@
 // vesk_plate_foc_mt: vesk_plate_foc with the observation points divided among threads.
 //   [H, err] = vesk_plate_foc_mt(Ro, [a b], [dx dy dt nt], delay, [v cp alpha], method, F, cpus, level)
-#include "plate_foc_inputs.h"
+#include "gateway/plate_foc_inputs.h"
 #include "mex.h"
 #include "gateway/sir_gateway.h"
 

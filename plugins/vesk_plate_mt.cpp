@@ -1,7 +1,7 @@
 // vesk_plate_mt: vesk_plate with the observation points divided among threads.
 //   [H, err] = vesk_plate_mt(Ro, [a b], [dx dy dt nt], delay, [v cp alpha], cpus, level)
 #include "mex.h"
-#include "plate_inputs.h"
+#include "gateway/plate_inputs.h"
 #include "gateway/sir_gateway.h"
 #include "gateway/sir_inputs.h"
 

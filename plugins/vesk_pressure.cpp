@@ -117,13 +117,12 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
     for (int i = 0; i < No; ++i) {
       const ArrivalSpan span = aperture_arrivals(ap, points.xyz[i], points.xyz[i + No],
                                                  points.xyz[i + 2 * static_cast<size_t>(No)]);
-      const double k0 = std::floor(span.first / dt) - 2;
-      const double samples = std::ceil(span.last / dt) - k0 + 3;
-      require(std::isfinite(k0) && std::isfinite(samples) && samples <= max_window_samples,
+      const SampleWindow w = arrival_window(span, dt, 0.0);
+      require(std::isfinite(w.k0) && std::isfinite(w.n) && w.n <= max_window_samples,
               "vesk_pressure: the automatic window of a point is too long (give a window [t_start nt])!");
-      require(std::isfinite(k0 * dt), "Argument 4: dt is too large!");
-      t0[static_cast<size_t>(i)] = k0 * dt;
-      const int n = static_cast<int>(samples);
+      require(std::isfinite(w.k0 * dt), "Argument 4: dt is too large!");
+      t0[static_cast<size_t>(i)] = w.k0 * dt;
+      const int n = static_cast<int>(w.n);
       nh = std::max(nh, n);
       np[static_cast<size_t>(i)] = n + Lc - 1;
       nt = std::max(nt, n + Lc - 1);

@@ -2,7 +2,7 @@
 //   [H, err] = vesk_set_rings(Ro, radii, [dx dy dt nt], delay, [v cp alpha], focus, F, apod, weights, p, level)
 #include "mex.h"
 #include "gateway/sir_gateway.h"
-#include "set_rings_inputs.h"
+#include "gateway/set_rings_inputs.h"
 
 extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   require(nrhs == 10 || nrhs == 11, "vesk_set_rings requires 10 or 11 input arguments!");

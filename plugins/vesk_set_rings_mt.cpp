@@ -3,7 +3,7 @@
 //                                cpus, level)
 #include "mex.h"
 #include "gateway/sir_gateway.h"
-#include "set_rings_inputs.h"
+#include "gateway/set_rings_inputs.h"
 
 extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   require(nrhs == 11 || nrhs == 12, "vesk_set_rings_mt requires 11 or 12 input arguments!");

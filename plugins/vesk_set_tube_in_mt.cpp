@@ -3,7 +3,7 @@
 //                     focus, F, steer, [theta phi], apod, weights, p, cpus, level)
 #include "mex.h"
 #include "gateway/sir_gateway.h"
-#include "set_tube_inputs.h"
+#include "gateway/set_tube_inputs.h"
 
 extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   require(nrhs == 14 || nrhs == 15, "vesk_set_tube_in_mt requires 14 or 15 input arguments!");

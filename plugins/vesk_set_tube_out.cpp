@@ -3,7 +3,7 @@
 //                     focus, F, steer, [theta phi], apod, weights, p, level)
 #include "mex.h"
 #include "gateway/sir_gateway.h"
-#include "set_tube_inputs.h"
+#include "gateway/set_tube_inputs.h"
 
 extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   require(nrhs == 13 || nrhs == 14, "vesk_set_tube_out requires 13 or 14 input arguments!");

@@ -2,7 +2,7 @@
 //   [H, err] = vesk_strip(Ro, a, [dx dy dt nt], delay, [v cp alpha], level)
 #include "mex.h"
 #include "gateway/sir_gateway.h"
-#include "strip_inputs.h"
+#include "gateway/strip_inputs.h"
 
 extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   require(nrhs == 5 || nrhs == 6, "vesk_strip requires 5 or 6 input arguments!");

@@ -2,7 +2,7 @@
 //   [H, err] = vesk_tube_in_mt(Ro, [a b R], [dx dy dt nt], delay, [v cp alpha], cpus, level)
 #include "mex.h"
 #include "gateway/sir_gateway.h"
-#include "tube_inputs.h"
+#include "gateway/tube_inputs.h"
 
 extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   require(nrhs == 6 || nrhs == 7, "vesk_tube_in_mt requires 6 or 7 input arguments!");

@@ -2,7 +2,7 @@
 //   [H, err] = vesk_tube_out(Ro, [a b R], [dx dy dt nt], delay, [v cp alpha], level)
 #include "mex.h"
 #include "gateway/sir_gateway.h"
-#include "tube_inputs.h"
+#include "gateway/tube_inputs.h"
 
 extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   require(nrhs == 5 || nrhs == 6, "vesk_tube_out requires 5 or 6 input arguments!");

@@ -134,7 +134,26 @@ struct ElementSubColumns {
   double sum[element_sub_columns][element_sub_width + 8];
 };
 
+// The continuous-wave sum of a point (vesk_cw): with a phasor target, a
+// sink samples nothing and its pass adds, for every surface element,
+//   amp / (2 pi r) exp(-loss r) exp(-j omega t),  t = r * 1000 / cp + extra,
+// amp its weight's numerator (v dA, or (w v) dA for an array element; mm^2),
+// r in mm, t in us: the sum is in mm. The same elements, distances and
+// delays as the SIR pass, without the window, the rounding and 1 / dt.
+struct ElementPhasor {
+  double omega;  // 2 pi f0 (rad/us)
+  double loss;   // attenuation (Np/mm); 0 lossless
+  double re, im; // the sum so far (mm)
+};
+
+// Sets the calling thread's phasor target: every sink begun on this thread
+// adds into it instead of sampling, until it is cleared with nullptr. A
+// per-thread hook, so that every kernel's own walk serves the CW sum with
+// no change to its signature; the sink keeps the target it was begun with.
+void element_phasor_target(ElementPhasor* target);
+
 struct ElementSink {
+  ElementPhasor* phasor;  // the CW sum this point adds into, or nullptr: sampled
   double dt;          // time step (us)
   double delay;       // window start of the point (us)
   double cp;          // sound speed (m/s)

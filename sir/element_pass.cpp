@@ -56,6 +56,10 @@ BaselineFunction baseline_pass_for(const ElementTerms& t) { return pick_form<Bas
 // (chunk->t1, or the row cache: an array of element_chunk doubles).
 int pass_and_scatter(ElementSink* sink, ElementChunk* chunk, const double* t1, int n, const ElementTerms& terms) {
   if (n <= 0) return 0;
+  if (sink->phasor) {
+    phasor_pass(sink, chunk, t1, n, terms);
+    return 0;
+  }
   PassOut out;
   const FastConstants fast = fast_constants(terms, sink->dt, sink->delay, sink->cp, sink->nt);
   if (fast.usable)

@@ -54,6 +54,10 @@ typename Form::Function pick_form(const ElementTerms& t) {
   }
 }
 
+// The CW pass: adds the phasors of elements 0 .. n-1 whose first terms
+// are t1[] into sink->phasor (element_phasor.cpp).
+void phasor_pass(ElementSink* sink, ElementChunk* chunk, const double* t1, int n, const ElementTerms& terms);
+
 // Adds or reports the chunk's elements after a pass; updates sink->status
 // and sink->stopped. Returns the chunk's result.
 int scatter_and_record(ElementSink* sink, ElementChunk* chunk, int n, const ElementTerms& terms, const PassOut* out);

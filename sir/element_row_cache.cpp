@@ -27,7 +27,7 @@ int walk_pass_and_scatter(ElementSink* sink, ElementChunk* chunk, CarriedWalk* w
   const FastConstants fast = fast_constants(terms, sink->dt, sink->delay, sink->cp, sink->nt);
   const bool flat = terms.distance == ElementDistance::RowThenPoint && terms.amplitude_of == ElementAmplitude::Shared &&
                     terms.extra_of == ElementExtraDelay::None;
-  if (!(fast.usable && flat)) {
+  if (!(fast.usable && flat) || sink->phasor) {
     *taken = take_squares(walk, x, squares);
     return pass_and_scatter(sink, chunk, squares, *taken, terms);
   }

@@ -11,19 +11,24 @@ namespace {
 // Rows or chunks between two looks at the run flag: a few microseconds of
 // work at most, and a look costs a host call.
 const int watch_interval = 64;
+
+thread_local ElementPhasor* phasor_target = nullptr;
 }  // namespace
+
+void element_phasor_target(ElementPhasor* target) { phasor_target = target; }
 
 void element_sink_begin(ElementSink* sink, double dt, double delay, double cp, double alpha, int nt, int level,
                         double* column) {
   // A column the host has just made zero is not cleared a second time.
   if (!take_zeroed_column(column)) std::fill(column, column + nt, 0.0);
+  sink->phasor = phasor_target;
   sink->dt = dt;
   sink->delay = delay;
   sink->cp = cp;
   sink->nt = nt;
   sink->level = level;
   sink->column = column;
-  sink->lossy = !(alpha == 0.0);
+  sink->lossy = !(alpha == 0.0) && !sink->phasor;  // the CW sum takes its loss per element
   sink->watch = computing.load() != 0;
   sink->interrupted = false;
   sink->stopped = false;

@@ -29,6 +29,7 @@ VESK_HOST_API bool mxIsChar(const mxArray* a);
 VESK_HOST_API bool mxIsDouble(const mxArray* a);
 VESK_HOST_API bool mxIsSparse(const mxArray* a);
 VESK_HOST_API bool mxIsComplex(const mxArray* a);
+VESK_HOST_API bool mxIsLogical(const mxArray* a);
 VESK_HOST_API int mxGetString_700(const mxArray* a, char* buffer, mwSize length);
 VESK_HOST_API mxArray* mxCreateDoubleMatrix_700(mwSize m, mwSize n, mxComplexity complexity);
 VESK_HOST_API mxArray* mxCreateString(const char* text);

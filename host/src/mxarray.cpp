@@ -297,6 +297,8 @@ bool mxIsSparse(const mxArray* a) { return !a->is_text && a->kind == vesk_host::
 
 bool mxIsComplex(const mxArray* a) { return !a->is_text && !a->im.empty(); }
 
+bool mxIsLogical(const mxArray* a) { return !a->is_text && a->kind == vesk_host::Kind::Logical; }
+
 int mxGetString_700(const mxArray* a, char* buffer, mwSize length) {
   if (length == 0) return 1;
   if (!a->is_text) {

@@ -93,6 +93,8 @@ def describe(value: Any) -> str:
     """A short account of a value for a message."""
     if isinstance(value, (str, int, float, bool)) or value is None:
         return repr(value)
+    if isinstance(value, tuple) and any(isinstance(v, str) for v in value):  # ('tukey', 0.3)
+        return repr(value)
     try:
         a = np.asarray(value)
     except Exception:

@@ -21,10 +21,12 @@ import numpy as np
 import vesk as _vesk_package
 
 from . import _convert
-from .apertures import Aperture, Apodization, Disc, Focus, Plate, Steer, _apodization, _focus, _steer
+from .apertures import (AnnularArray, Aperture, Apodization, Disc, Focus, Plate, Steer, _apodization, _Array, _focus,
+                        _steer)
 
-__all__ = ["ParameterError", "Result", "sir", "pressure", "sir_exact", "loss", "delay_sum", "delay_sum_array", "saft",
-           "convolve", "convolve_pages", "taper", "cpu_count"]
+__all__ = ["ParameterError", "Result", "EchoResult", "sir", "pressure", "echo", "cw", "sir_exact", "loss",
+           "delay_sum", "delay_sum_array", "saft", "tfm", "das_pw", "convolve", "convolve_pages", "taper",
+           "cpu_count"]
 
 Level = str
 ArrayLike = Any
@@ -92,6 +94,34 @@ class Result:
         return self.data if dtype is None else self.data.astype(dtype)
 
 
+@dataclass
+class EchoResult:
+    """A pulse-echo signal: every row on one time axis.
+
+    Attributes
+    ----------
+    data : numpy.ndarray
+        (columns, samples): one row for the receive aperture, or one per
+        element of it (each=True).
+    t0 : float
+        Time of the first sample of every row (us).
+    dt : float
+        Sampling interval (us).
+    """
+
+    data: np.ndarray
+    t0: float
+    dt: float
+
+    @property
+    def time(self) -> np.ndarray:
+        """(samples,) sample times in us: t0 + n * dt."""
+        return self.t0 + self.dt * np.arange(self.data.shape[1])
+
+    def __array__(self, dtype=None):  # np.asarray(result) is its data
+        return self.data if dtype is None else self.data.astype(dtype)
+
+
 def cpu_count() -> int:
     """The cores this process may run on: what threads=None uses."""
     try:
@@ -131,6 +161,11 @@ _PART_MESSAGE = re.compile(r"^Argument \d+: (\S+) (.*?)!?$")
 _APERTURE = re.compile(r"^aperture \((\w+)\): (.*)$", re.S)
 _METHOD = re.compile(r"^Unknown (focusing|beamsteering|apodization|error)(?:\s+(?:method|level))?\s*!?$")
 _METHOD_PARAM = {"focusing": "focus", "beamsteering": "steer", "apodization": "apodization", "error": "level"}
+# The imaging plug-ins name an input in brackets ("Argument 4 (dt) must be
+# ...") and their options by field ("Option fnumber must be ...").
+_NAMED = re.compile(r"^Argument \d+ \([^)]+\)(:?) (.*?)!?$")
+_OPTION = re.compile(r"^Option (\w+) (.*?)!?$")
+_OPTION_PARAM = {"cpus": "threads", "ratio": "window"}
 _CHOICES = {"focus": "'off', 'x', 'y', 'xy', 'x+y', 'ud' (arrays), 'on' (annular arrays)",
             "steer": "'off', 'x', 'y', 'xy'",
             "apodization": "'off', 'triangle', 'gauss', 'raised', 'simply', 'clamped', or the weights",
@@ -164,6 +199,15 @@ def _rephrase(inputs: _Inputs, plugin: str, message: str, console: str) -> Tuple
         return (f"{param} must be one of {_CHOICES[param]}, got {_method_of(inputs, param)!r}"), param
     if text == "CTRL-C pressed!":
         return text, None
+    m = _OPTION.match(text)
+    if m:
+        option, rest = m.group(1), m.group(2)
+        param = _OPTION_PARAM.get(option, option)
+        value = inputs.python.get(param)
+        if option == "cpus" and rest.startswith("must be larger or equal to 1"):
+            return f"threads must be at least 1, got {_convert.describe(value)}", param
+        subject = option if option == param else f"{param}: {option}"
+        return f"{subject} {rest}, got {param}={_convert.describe(value)}", param
     # A message may name its input only in the console line before it.
     position = _POSITION.search(text) or _POSITION.search(console)
     if position is None or not 1 <= int(position.group(1)) <= len(inputs.names):
@@ -181,6 +225,11 @@ def _rephrase(inputs: _Inputs, plugin: str, message: str, console: str) -> Tuple
         value = inputs.python.get(param, value)
         subject = part if part == param else f"{param}: {part}"
         return f"{subject} {rest}, got {param}={_convert.describe(value)}", param
+    m = _NAMED.match(text)
+    if m:
+        if m.group(1):  # "(data): its columns must match ...": a relation, not one value
+            return f"{param}: {m.group(2)}", param
+        return f"{param} {m.group(2)}, got {param}={_convert.describe(value)}", param
     return f"{param}: {text} (input {position.group(1)} of {plugin})", param
 
 
@@ -357,26 +406,205 @@ def pressure(points: ArrayLike, aperture: Aperture, v: ArrayLike, *, dt: float, 
     >>> r.data.shape[0], r.t0.shape
     (2, (2,))
     """
-    if not isinstance(aperture, Aperture):
-        raise TypeError(f"aperture must be a vesk aperture such as vesk.Disc(5), got {aperture!r}")
+    aperture = _aperture("aperture", aperture)
     P = _convert.points("points", points)
     inputs = _Inputs("vesk.pressure")
     inputs.aperture = aperture
     inputs.add("points", P)
     inputs.add("aperture", aperture.struct(), aperture)
     inputs.add("v", _convert.real_array("v", v).reshape(-1))
-    inputs.add("dt", _convert.real("dt", dt))
+    inputs.add("dt", _convert.real("dt", dt), dt)
+    _material(inputs, rho, cp, alpha)
+    inputs.add("threads", _threads(threads))
+    if window is not None:
+        inputs.add("window", _window(window), window)
+    outputs = _invoke("vesk_pressure", inputs, 2)
+    return Result(_rows(outputs[0]), outputs[1].reshape(-1), float(dt), 0)
+
+
+def _window(window: Any) -> np.ndarray:
+    """A fixed window (t_start in us, nt) as the field plug-ins read it."""
+    w = _convert.real_array("window", window).reshape(-1)
+    if w.size != 2:
+        raise ValueError(f"window must be (t_start, nt), got {_convert.describe(window)}")
+    return np.array([w[0], _convert.whole("window nt", w[1])])
+
+
+def _material(inputs: _Inputs, rho: float, cp: float, alpha: float) -> None:
     inputs.add("material", np.array([_convert.real("rho", rho), _convert.real("cp", cp),
                                      _convert.real("alpha", alpha)]))
     inputs.python.update(rho=rho, cp=cp, alpha=alpha)
+
+
+def _aperture(name: str, aperture: Any) -> Aperture:
+    if not isinstance(aperture, Aperture):
+        raise TypeError(f"{name} must be a vesk aperture such as vesk.Disc(5), got {aperture!r}")
+    return aperture
+
+
+def _invoke_pair(name: str, inputs: _Inputs, nargout: int, apertures: Dict[str, Aperture]) -> List[Any]:
+    """_invoke for a plug-in that reads two apertures, tx then rx: a refusal
+    of one names it. The plug-in's prefix gives the kind refused; when both
+    are of that kind, tx is checked alone (vesk_aperture reads it with the
+    same readers), since the plug-in reads tx first."""
+    try:
+        return _invoke(name, inputs, nargout)
+    except ParameterError as e:
+        m = _APERTURE.match(e.plugin_message.strip())
+        if e.parameter != "aperture" or m is None:
+            raise
+        (first, a), (second, b) = apertures.items()
+        which = second
+        if "vesk_" + a.kind == m.group(1):
+            which = first
+            if b.kind == a.kind:
+                check = _vesk_package._run(_vesk_package.plugin_file("vesk_aperture"), "vesk_aperture",
+                                           [a.kind, np.array(a.step), *a.args], 1, None)
+                which = first if not check[0] else second
+        inputs.aperture = apertures[which]
+        text, _ = _rephrase(inputs, name, e.plugin_message, e.console)
+        if text.startswith("aperture: "):
+            text = which + text[len("aperture"):]
+        raise ParameterError(text, e.console, e.plugin_message, e.identifier, which, name) from None
+
+
+def echo(scatterers: ArrayLike, amplitudes: Union[float, ArrayLike], tx: Aperture, rx: Aperture, v: ArrayLike, *,
+         dt: float, rho: float = 1000.0, cp: float = 1500.0, alpha: float = 0.0, each: bool = False,
+         window: Optional[Tuple[float, int]] = None, threads: Optional[int] = None) -> EchoResult:
+    """Pulse-echo signal of point scatterers, transmitted by tx and received by rx.
+
+    s = sum over scatterers of amplitude * rho / (2 cp^2) * (D^3 v * h_tx * h_rx):
+    h_tx and h_rx the SIRs of tx and rx at the scatterer (vesk.sir with
+    v=1), D the backward difference, * the discrete convolution times dt
+    (dt in seconds).
+
+    Parameters
+    ----------
+    scatterers : array_like
+        (scatterers, 3) positions x, y, z (mm).
+    amplitudes : float or array_like
+        Scattering amplitude: one value, or one per scatterer.
+    tx : vesk.Aperture
+        The transmitting transducer or array, with its laws.
+    rx : vesk.Aperture
+        The receiving transducer or array, with its laws.
+    v : array_like
+        Normal velocity samples of tx (m/s), sampled at dt.
+    dt : float
+        Sampling interval (us).
+    rho : float
+        Density (kg/m^3).
+    cp : float
+        Sound speed (m/s).
+    alpha : float
+        Attenuation (dB/(cm MHz)).
+    each : bool
+        True: one row per element of rx (an array: vesk.ArrayOfPlates,
+        ArrayOfDiscs, AnnularArray (a row per ring), ArrayOfTubesIn or
+        ArrayOfTubesOut), each with its own weight and delays: one transmit
+        of full-matrix capture. False: one row, rx as a whole.
+    window : (float, int), optional
+        (t_start in us, nt): the rows start at t_start and hold nt samples;
+        what falls outside is dropped. None: from the first sample any
+        scatterer can return to the last.
+    threads : int, optional
+        Worker threads; None uses every core. The result is the same, bit
+        for bit, for every count.
+
+    Returns
+    -------
+    vesk.EchoResult
+        data (columns, samples), a view of the plug-in's output (Pa m^3/s
+        per unit amplitude); t0 the time of the first sample (us), shared
+        by every row; time the (samples,) sample times.
+
+    Examples
+    --------
+    >>> import numpy as np, vesk
+    >>> array = vesk.ArrayOfPlates(0.25, 5, vesk.layout.linear(16, 0.3), focus=vesk.Focus('x', depth=20))
+    >>> v = np.sin(2 * np.pi * 5 * np.arange(40) * 0.01)  # 2 cycles at 5 MHz
+    >>> r = vesk.echo([[0, 0, 20], [1, 0, 25]], 1.0, array, array, v, dt=0.01, each=True)
+    >>> r.data.shape[0], r.time.shape == r.data.shape[1:]
+    (16, True)
+    """
+    tx, rx = _aperture("tx", tx), _aperture("rx", rx)
+    if not isinstance(each, (bool, np.bool_)):
+        raise TypeError(f"each must be True or False, got {each!r}")
+    if each and not isinstance(rx, (_Array, AnnularArray)):
+        raise ValueError("each=True needs an array rx (vesk.ArrayOfPlates, ArrayOfDiscs, AnnularArray, ArrayOfTubesIn "
+                         f"or ArrayOfTubesOut), got {type(rx).__name__}")
+    S = _convert.points("scatterers", scatterers)
+    inputs = _Inputs("vesk.echo")
+    inputs.aperture = tx
+    inputs.add("scatterers", S)
+    inputs.add("amplitudes", _convert.per_point("amplitudes", amplitudes, S.shape[0]), amplitudes)
+    inputs.add("tx", tx.struct(), tx)
+    receive = rx.struct()
+    if each:
+        receive["each"] = True
+    inputs.add("rx", receive, rx)
+    inputs.add("v", _convert.real_array("v", v).reshape(-1))
+    inputs.add("dt", _convert.real("dt", dt), dt)
+    _material(inputs, rho, cp, alpha)
     inputs.add("threads", _threads(threads))
     if window is not None:
-        w = _convert.real_array("window", window).reshape(-1)
-        if w.size != 2:
-            raise ValueError(f"window must be (t_start, nt), got {_convert.describe(window)}")
-        inputs.add("window", np.array([w[0], _convert.whole("window nt", w[1])]), window)
-    outputs = _invoke("vesk_pressure", inputs, 2)
-    return Result(_rows(outputs[0]), outputs[1].reshape(-1), float(dt), 0)
+        inputs.add("window", _window(window), window)
+    outputs = _invoke_pair("vesk_echo", inputs, 2, {"tx": tx, "rx": rx})
+    return EchoResult(_rows(outputs[0]), float(outputs[1].reshape(-1)[0]), float(dt))
+
+
+def cw(points: ArrayLike, aperture: Aperture, f0: float, *, rho: float = 1000.0, cp: float = 1500.0,
+       alpha: float = 0.0, threads: Optional[int] = None) -> np.ndarray:
+    """Continuous-wave field: the complex pressure amplitude of an aperture driven at f0.
+
+    p = j omega rho * sum over surface elements of w dA exp(-j k r - j omega tau) / (2 pi r),
+    omega = 2 pi f0, k = omega / cp, r each surface element's distance, tau
+    its focusing and steering delay and w its weight (the surface elements
+    of vesk.sir), time convention exp(j omega t), unit velocity amplitude.
+
+    Parameters
+    ----------
+    points : array_like
+        (points, 3) observation points (mm).
+    aperture : vesk.Aperture
+        The transducer or array, with its laws.
+    f0 : float
+        Frequency (MHz).
+    rho : float
+        Density (kg/m^3).
+    cp : float
+        Sound speed (m/s).
+    alpha : float
+        Attenuation (dB/(cm MHz)): each term times exp(-alpha_Np r).
+    threads : int, optional
+        Worker threads; None uses every core.
+
+    Returns
+    -------
+    numpy.ndarray
+        (points,) complex128 pressure amplitudes (Pa), a view of the
+        plug-in's output.
+
+    Examples
+    --------
+    >>> import numpy as np, vesk
+    >>> z = np.arange(1.0, 41.0)
+    >>> p = vesk.cw(np.column_stack([0 * z, 0 * z, z]), vesk.Disc(5, step=(0.02, 0.02)), 1.0)
+    >>> p.shape, p.dtype
+    ((40,), dtype('complex128'))
+    >>> bool(abs(p).max() < 2 * 1000 * 1500 * 1.01)  # the on-axis maxima 2 rho cp
+    True
+    """
+    aperture = _aperture("aperture", aperture)
+    P = _convert.points("points", points)
+    inputs = _Inputs("vesk.cw")
+    inputs.aperture = aperture
+    inputs.add("points", P)
+    inputs.add("aperture", aperture.struct(), aperture)
+    inputs.add("f0", _convert.real("f0", f0), f0)
+    _material(inputs, rho, cp, alpha)
+    inputs.add("threads", _threads(threads))
+    return _invoke("vesk_cw", inputs)[0].reshape(-1)
 
 
 def sir_exact(points: ArrayLike, aperture: Union[Plate, Disc], *, dt: float, nt: int,
@@ -672,8 +900,8 @@ def saft(ascans: ArrayLike, positions: ArrayLike, image_points: ArrayLike, *, dt
     inputs.add("ascans", A.T)  # samples x scans, column-major: lent as it is when ascans is C-ordered
     inputs.add("positions", positions)
     inputs.add("delay", _convert.per_point("delay", delay, A.shape[0]))
-    inputs.add("dt", _convert.real("dt", dt))
-    inputs.add("cp", _convert.real("cp", cp))
+    inputs.add("dt", _convert.real("dt", dt), dt)
+    inputs.add("cp", _convert.real("cp", cp), cp)
     inputs.add("image_points", _convert.points("image_points", image_points))
     inputs.add("width", _convert.real("width", width))
     name = "synthfocus"
@@ -681,6 +909,220 @@ def saft(ascans: ArrayLike, positions: ArrayLike, image_points: ArrayLike, *, dt
         name += "_mt"
         inputs.add("threads", _threads(threads))
     return _invoke(name, inputs)[0].reshape(-1)
+
+
+_WINDOWS = ("none", "hann", "tukey")
+
+
+def _image_points(image_points: Optional[ArrayLike], x: Optional[ArrayLike],
+                  z: Optional[ArrayLike]) -> Tuple[np.ndarray, Optional[Tuple[int, int]]]:
+    """The image points, and (nz, nx) for a grid: its points depth-fastest
+    (every z of the first x, then of the next), the depth lines along
+    which the envelope is formed."""
+    if image_points is not None:
+        if x is not None or z is not None:
+            raise TypeError("give image_points or the grid x, z, not both")
+        return _convert.points("image_points", image_points), None
+    if x is None or z is None:
+        raise TypeError("give image_points, or the grid vectors x and z (mm)")
+    axes = []
+    for name, value in (("x", x), ("z", z)):
+        a = _convert.real_array(name, value)
+        if a.ndim > 1:
+            raise ValueError(f"{name} must be a vector of {'lateral' if name == 'x' else 'depth'} positions (mm), "
+                             f"got shape {a.shape}")
+        a = a.reshape(-1)
+        if not np.all(np.isfinite(a)):
+            raise ValueError(f"{name} must be finite, got {_convert.describe(value)}")
+        axes.append(a)
+    xs, zs = axes
+    points = np.column_stack([np.repeat(xs, zs.size), np.zeros(xs.size * zs.size), np.tile(zs, xs.size)])
+    return points, (zs.size, xs.size)
+
+
+def _image_options(fnumber: Optional[float], window: Any, envelope: bool, threads: Optional[int],
+                   inputs: _Inputs) -> dict:
+    """The plug-ins' options struct; the Python values kept for messages."""
+    options: Dict[str, Any] = {"cpus": _threads(threads)}
+    inputs.python.update(threads=threads, fnumber=fnumber, window=window, envelope=envelope)
+    if fnumber is not None:
+        options["fnumber"] = _convert.real("fnumber", fnumber)
+    if window is not None:
+        if isinstance(window, tuple) and len(window) == 2:
+            method, ratio = window
+            if method != "tukey":
+                raise ValueError(f"window takes a ratio with 'tukey' only: ('tukey', ratio), got {window!r}")
+            options["ratio"] = _convert.real("window ratio", ratio)
+        else:
+            method = window
+        options["window"] = _convert.text("window", method, _WINDOWS)
+    if not isinstance(envelope, (bool, np.bool_)):
+        raise TypeError(f"envelope must be True or False, got {envelope!r}")
+    options["envelope"] = bool(envelope)
+    return options
+
+
+def _image(values: np.ndarray, grid: Optional[Tuple[int, int]]) -> np.ndarray:
+    """(points,), or (nz, nx) for a grid: views of the plug-in's output (a
+    grid's is column-major, depth fastest, as its points were given)."""
+    flat = values.reshape(-1)
+    return flat if grid is None else flat.reshape(grid[1], grid[0]).T
+
+
+def _cube(name: str, value: ArrayLike, rows: str) -> np.ndarray:
+    D = _convert.real_array(name, value)
+    if D.ndim != 3:
+        raise ValueError(f"{name} must be a ({rows}, samples) array, got shape {D.shape}")
+    return D
+
+
+def _elements(name: str, value: ArrayLike) -> np.ndarray:
+    E = _convert.real_array(name, value)
+    if E.ndim == 1 and E.size == 3:
+        E = E.reshape(1, 3)
+    if E.ndim != 2 or E.shape[1] != 3:
+        raise ValueError(f"{name} must be an (elements, 3) array of x, y, z in mm, got shape {E.shape}")
+    return E
+
+
+def tfm(data: ArrayLike, tx_elements: ArrayLike, rx_elements: ArrayLike, *, dt: float, t0: float = 0.0,
+        cp: float = 1500.0, image_points: Optional[ArrayLike] = None, x: Optional[ArrayLike] = None,
+        z: Optional[ArrayLike] = None, fnumber: Optional[float] = None,
+        window: Union[str, Tuple[str, float], None] = None, envelope: bool = False,
+        threads: Optional[int] = None) -> np.ndarray:
+    """Total focusing method: delay-and-sum of full-matrix capture.
+
+    I(R) = sum over t, r of w_t w_r data[t, r](tau_t + tau_r), tau the one-way
+    travel times |R - E| / cp, the sample taken by linear interpolation
+    (0 outside the record); not normalised.
+
+    Parameters
+    ----------
+    data : array_like
+        (transmits, receivers, samples): data[t, r] the A-scan of receive
+        element r when transmit element t fires, sample k at t0 + k * dt.
+        A C-ordered float64 array reaches the plug-in without a copy.
+    tx_elements : array_like
+        (transmits, 3) transmit element centres (mm).
+    rx_elements : array_like
+        (receivers, 3) receive element centres (mm).
+    dt : float
+        Sampling interval (us).
+    t0 : float
+        Time of the first sample (us).
+    cp : float
+        Sound speed (m/s).
+    image_points : array_like, optional
+        (points, 3) image points (mm).
+    x, z : array_like, optional
+        Instead of image_points, a grid in the plane y = 0: lateral and
+        depth positions (mm), equally spaced depths for envelope=True.
+    fnumber : float, optional
+        Limits each point's aperture to the elements within
+        |x - x_e| <= z / (2 fnumber); None: every element.
+    window : {'none', 'hann', 'tukey'} or ('tukey', ratio), optional
+        A weight over that aperture; 'tukey' has the ratio 0.5 unless given.
+    envelope : bool
+        The magnitude of the analytic signal along the depth lines (a grid,
+        or image_points given depth-fastest) instead of the sum.
+    threads : int, optional
+        Worker threads; None uses every core.
+
+    Returns
+    -------
+    numpy.ndarray
+        (points,) image values, or (nz, nx) for a grid: a view of the
+        plug-in's output.
+
+    Examples
+    --------
+    >>> import numpy as np, vesk
+    >>> E = vesk.layout.linear(8, 0.5)
+    >>> t = np.arange(1000) * 0.02
+    >>> tau = (np.linalg.norm(E - [0, 0, 10], axis=1)[:, None] + np.linalg.norm(E - [0, 0, 10], axis=1)) / 1.5
+    >>> data = np.exp(-((t - tau[:, :, None]) / 0.1) ** 2)  # a pulse at each two-way time
+    >>> image = vesk.tfm(data, E, E, dt=0.02, x=np.linspace(-2, 2, 41), z=np.linspace(8, 12, 81))
+    >>> image.shape, np.unravel_index(image.argmax(), image.shape)
+    ((81, 41), (40, 20))
+    """
+    inputs = _Inputs("vesk.tfm")
+    D = _cube("data", data, "transmits, receivers")
+    tx, rx = _elements("tx_elements", tx_elements), _elements("rx_elements", rx_elements)
+    if D.size and D.shape[:2] != (tx.shape[0], rx.shape[0]):
+        raise ValueError(f"data must be (transmits, receivers, samples) = ({tx.shape[0]}, {rx.shape[0]}, samples) "
+                         f"for {tx.shape[0]} tx_elements and {rx.shape[0]} rx_elements, got shape {D.shape}")
+    points, grid = _image_points(image_points, x, z)
+    inputs.add("data", D.T)  # samples x receivers x transmits, column-major: lent as it is when data is C-ordered
+    inputs.add("tx_elements", tx)
+    inputs.add("rx_elements", rx)
+    inputs.add("dt", _convert.real("dt", dt), dt)
+    inputs.add("t0", _convert.real("t0", t0), t0)
+    inputs.add("cp", _convert.real("cp", cp), cp)
+    inputs.add("image_points", points)
+    inputs.add("options", _image_options(fnumber, window, envelope, threads, inputs))
+    return _image(_invoke("vesk_tfm", inputs)[0], grid)
+
+
+def das_pw(data: ArrayLike, elements: ArrayLike, angles: ArrayLike, *, dt: float, t0: float = 0.0,
+           cp: float = 1500.0, image_points: Optional[ArrayLike] = None, x: Optional[ArrayLike] = None,
+           z: Optional[ArrayLike] = None, fnumber: Optional[float] = None,
+           window: Union[str, Tuple[str, float], None] = None, envelope: bool = False,
+           threads: Optional[int] = None) -> np.ndarray:
+    """Delay-and-sum of plane-wave transmits, coherently compounded over the angles.
+
+    The wave of angle a leaves the array plane at t = 0 at the element where
+    it starts (smallest x for a >= 0, largest x for a < 0), every element
+    receives: I(R) = sum over a, r of w_r data[a, r](tau_a + |R - E_r| / cp),
+    by linear interpolation; not normalised.
+
+    Parameters
+    ----------
+    data : array_like
+        (angles, elements, samples): data[a, r] the A-scan of element r for
+        angle a, sample k at t0 + k * dt.
+    elements : array_like
+        (elements, 3) element centres (mm).
+    angles : array_like
+        Steering angles (degrees, in the x-z plane), strictly between -90
+        and 90.
+    dt, t0, cp, image_points, x, z, fnumber, window, envelope, threads :
+        As for vesk.tfm; the f-number and the window apply to the receive
+        elements.
+
+    Returns
+    -------
+    numpy.ndarray
+        (points,) image values, or (nz, nx) for a grid: a view of the
+        plug-in's output.
+
+    Examples
+    --------
+    >>> import numpy as np, vesk
+    >>> E = vesk.layout.linear(16, 0.3)
+    >>> t = np.arange(1000) * 0.02
+    >>> tau = (10 + np.linalg.norm(E - [0, 0, 10], axis=1)) / 1.5  # the 0-degree wave and its echo
+    >>> data = np.exp(-((t - tau[None, :, None]) / 0.1) ** 2)
+    >>> image = vesk.das_pw(data, E, [0.0], dt=0.02, x=[-1, 0, 1], z=np.linspace(9, 11, 41))
+    >>> image.shape, int(image[:, 1].argmax())
+    ((41, 3), 20)
+    """
+    inputs = _Inputs("vesk.das_pw")
+    D = _cube("data", data, "angles, elements")
+    E = _elements("elements", elements)
+    a = _convert.real_array("angles", angles).reshape(-1)
+    if D.size and D.shape[:2] != (a.size, E.shape[0]):
+        raise ValueError(f"data must be (angles, elements, samples) = ({a.size}, {E.shape[0]}, samples) "
+                         f"for {a.size} angles and {E.shape[0]} elements, got shape {D.shape}")
+    points, grid = _image_points(image_points, x, z)
+    inputs.add("data", D.T)
+    inputs.add("elements", E)
+    inputs.add("angles", a, angles)
+    inputs.add("dt", _convert.real("dt", dt), dt)
+    inputs.add("t0", _convert.real("t0", t0), t0)
+    inputs.add("cp", _convert.real("cp", cp), cp)
+    inputs.add("image_points", points)
+    inputs.add("options", _image_options(fnumber, window, envelope, threads, inputs))
+    return _image(_invoke("vesk_das_pw", inputs)[0], grid)
 
 
 # ---------------------------------------------------------------------------

@@ -1,5 +1,6 @@
-"""Field maps on a Dask cluster: the observation points split into chunks,
-each chunk computed on a worker.
+"""Field maps and pulse-echo signals on a Dask cluster: the observation
+points (or the scatterers) split into chunks, each chunk computed on a
+worker.
 
     import vesk, vesk.dask
     if __name__ == "__main__":  # worker processes import the main script again
@@ -9,7 +10,8 @@ each chunk computed on a worker.
 field() suits every plug-in whose first argument is the No x 3 observation
 points and whose output has one column per point (the SIR, closed-form,
 attenuation-response and delay-and-sum plug-ins). An argument named delay
-that holds one value per point is split with the points.
+that holds one value per point is split with the points. echo() splits
+the scatterers of vesk.echo and sums the chunks' signals on one time axis.
 """
 
 import atexit
@@ -22,7 +24,7 @@ import numpy as np
 
 import vesk
 
-__all__ = ["field", "local_client"]
+__all__ = ["field", "echo", "local_client"]
 
 _local = None
 _local_lock = threading.Lock()
@@ -371,3 +373,85 @@ def _field_of_plugin(name, points, args, chunk, client, compute, nargout):
         status = next((s for s in statuses if s != 0), 0.0)
         return H, np.full((1, 1), status, order="F")
     return H
+
+
+def _echo_chunk(scatterers, amplitudes, tx, rx, v, kwargs):
+    """On a worker: vesk.echo of one chunk of scatterers."""
+    return vesk.echo(scatterers, amplitudes, tx, rx, v, **kwargs)
+
+
+def echo(scatterers, amplitudes, tx, rx, v, *, chunk=2000, client=None, **kwargs):
+    """vesk.echo on a Dask cluster: the scatterers split into chunks of at
+    most chunk scatterers, each chunk's signal computed on a worker, the
+    signals summed on one time axis.
+
+    Parameters
+    ----------
+    scatterers, amplitudes, tx, rx, v :
+        As for vesk.echo; amplitudes with one value per scatterer are split
+        with the scatterers.
+    chunk : int
+        Most scatterers per chunk.
+    client : distributed.Client, optional
+        None starts (once) a local cluster of worker processes.
+    kwargs :
+        vesk.echo's keywords (dt, rho, cp, alpha, each, window, threads).
+
+    Returns
+    -------
+    vesk.EchoResult
+        What one call gives, equal to it up to the order of the sums: each
+        chunk's signal starts where its own scatterers can first return (or
+        at the window's start) and is added at its place on the axis of the
+        whole, which spans every chunk's.
+
+    Examples
+    --------
+    A local cluster starts worker processes that import the main script
+    again, so a script keeps its work under the guard:
+
+        import vesk, vesk.dask
+
+        def main():
+            r = vesk.dask.echo(scatterers, 1.0, array, array, pulse, dt=0.01, each=True, chunk=5000)
+
+        if __name__ == "__main__":
+            main()
+    """
+    if chunk < 1:
+        raise ValueError("chunk must be at least 1")
+    chunk = int(chunk)
+    S = vesk._convert.points("scatterers", scatterers)
+    ns = S.shape[0]
+    amp = vesk._convert.per_point("amplitudes", amplitudes, ns)
+    split = np.ndim(amp) == 1 and ns > 1
+    if client is None:
+        client = local_client()
+    futures = []
+    for first in list(range(0, ns, chunk)) or [0]:
+        last = min(first + chunk, ns)
+        futures.append(client.submit(_echo_chunk, S[first:last], amp[first:last] if split else amp, tx, rx, v,
+                                     kwargs, pure=False))
+    try:
+        parts = client.gather(futures)
+    except BaseException:
+        client.cancel(futures)
+        raise
+    return _sum_on_one_axis(parts)
+
+
+def _sum_on_one_axis(parts):
+    """The chunks' signals added where they fall on the axis of the whole.
+    Every chunk's t0 lies on the grid of dt from the same origin (0, or the
+    window's start), so each is placed by a whole number of samples."""
+    dt = parts[0].dt
+    full = [p for p in parts if p.data.shape[1] > 0]
+    if not full:
+        return parts[0]
+    t0 = min(p.t0 for p in full)
+    offsets = [int(round((p.t0 - t0) / dt)) for p in full]
+    nt = max(k + p.data.shape[1] for k, p in zip(offsets, full))
+    data = np.zeros((full[0].data.shape[0], nt))
+    for k, p in zip(offsets, full):
+        data[:, k:k + p.data.shape[1]] += p.data
+    return vesk.EchoResult(data, t0, dt)

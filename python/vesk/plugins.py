@@ -52,6 +52,8 @@ PLUGINS = (
     ("vesk_layout_linear", "n, pitch"),
     ("vesk_layout_matrix", "nx, ny, px, py"),
     ("vesk_pressure",      "points, aperture, v, dt, material, cpus=None, window=None"),
+    ("vesk_echo",          "scatterers, amp, tx, rx, v, dt, material, cpus=None, window=None"),
+    ("vesk_cw",            "points, aperture, f0, material, cpus=None"),
     ("plate_exact",        "points, size, sampling, delay, material"),
     ("disc_exact",         "points, radius, sampling, delay, material"),
     ("disc_exact_avg",     "points, radius, sampling, delay, material, steps"),

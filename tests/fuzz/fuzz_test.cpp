@@ -34,6 +34,8 @@ enum class Shape {
   Convolution,  // (M + K - 1) x N: X (argument 1) M x N or M x N x P, K from the filter (argument 2); in place
                 // (a matrix fourth input, or five inputs and more) nothing is returned
   InPlace,      // nothing is returned
+  Free,         // any number of rows and columns (a window the call works out); a second output is one time
+  ComplexRows,  // the rows of argument 1 x 1, complex
   Field,        // nt x No: No the rows of argument 1, nt the (truncated) value at index of argument arg
                 // when the call has that many inputs, else any; a second output is 1 x No start times
   Layout,       // N x 3 centres: N the product of the (truncated) scalar arguments before the pitches
@@ -64,6 +66,10 @@ Answer image(int argument) { return {Shape::Rows, argument, 0, false, false, tru
 Answer samples(int argument) { return {Shape::Count, argument, 0, false, false, false, KRule::Vector}; }
 Answer convolution(KRule rule) { return {Shape::Convolution, 0, 0, false, false, true, rule}; }
 Answer in_place() { return {Shape::InPlace, 0, 0, false, false, true, KRule::Vector}; }
+// The pulse-echo and CW plug-ins, as a field: a scatterer or point on the
+// surface, and their values scale with v, amp and rho0.
+Answer signal_of_free_length() { return {Shape::Free, 0, 0, false, true, true, KRule::Vector}; }
+Answer complex_per_point() { return {Shape::ComplexRows, 0, 0, false, true, true, KRule::Vector}; }
 // A field made of v and h: h is infinite at a point on the surface, and a sum
 // of huge velocity steps may overflow.
 Answer field(int argument, int index) { return {Shape::Field, argument, index, false, true, true, KRule::Vector}; }
@@ -125,6 +131,8 @@ const std::vector<PluginLine> plugin_table = {
     {"colfilt_mt", 3, 5, 1, {P::Signal, P::Filter, P::Cpus, P::Target, P::ModeText}, convolution(KRule::Vector)},
     {"specfilt_mt", 3, 6, 2, {P::Signal, P::Filter, P::Cpus, P::TargetOrWisdom, P::ModeText, P::Wisdom}, convolution(KRule::Vector)},
     {"specfilt_sum_mt", 3, 5, 2, {P::Pages, P::PageFilters, P::Cpus, P::TargetOrWisdom, P::Wisdom}, convolution(KRule::Rows)},
+    {"vesk_echo", 7, 9, 2, {P::Points, P::Delays, P::Aperture, P::ReceiveAperture, P::Velocity, P::TimeStep, P::FieldMaterial, P::Cpus, P::Window}, signal_of_free_length()},
+    {"vesk_cw", 4, 5, 1, {P::Points, P::Aperture, P::Frequency, P::FieldMaterial, P::Cpus}, complex_per_point()},
     {"blockput_mt", 5, 5, 0, {P::BlockTarget, P::RowRange, P::ColumnRange, P::Block, P::Cpus}, in_place()},
     {"vesk_aperture", 2, 11, 1, {P::KindText, P::Step, P::KindArg, P::KindArg, P::KindArg, P::KindArg, P::KindArg, P::KindArg, P::KindArg, P::KindArg, P::KindArg}, aperture_value()},
     {"vesk_layout_linear", 2, 2, 1, {P::Scalar, P::Scalar}, layout()},
@@ -252,6 +260,14 @@ bool expected_size(const Answer& a, const Call& c, double* rows, double* cols) {
     case Shape::InPlace:
     case Shape::ApertureValue:
       return false;
+    case Shape::Free:
+      *rows = -1;
+      *cols = -1;
+      return true;
+    case Shape::ComplexRows:
+      *rows = static_cast<double>(first.rows);
+      *cols = 1;
+      return true;
   }
   return false;
 }
@@ -308,10 +324,15 @@ std::string judge(const PluginLine& line, const Call& c, const vesk_host::CallRe
   const size_t wanted = static_cast<size_t>(c.nlhs > 0 ? c.nlhs : 1);
   if (r.outputs.size() != wanted) return "wrong number of outputs";
   const Value& H = r.outputs[0];
-  if (H.is_text || !H.im.empty() || H.dims.size() > 2) return "H is not a real matrix";
-  if ((rows >= 0 && static_cast<double>(H.rows) != rows) || static_cast<double>(H.cols) != cols)
+  const bool complex = line.answer.shape == Shape::ComplexRows;
+  if (H.is_text || (!complex && !H.im.empty()) || H.dims.size() > 2) return "H is not a real matrix";
+  if (line.answer.shape != Shape::Free &&
+      ((rows >= 0 && static_cast<double>(H.rows) != rows) || static_cast<double>(H.cols) != cols))
     return "H has the wrong size";
-  if (wanted == 2) {
+  if (wanted == 2 && line.answer.shape == Shape::Free) {
+    const Value& t0 = r.outputs[1];
+    if (t0.is_text || t0.rows != 1 || t0.cols != 1 || !std::isfinite(t0.re[0])) return "t0 is not one finite time";
+  } else if (wanted == 2) {
     const Value& s = r.outputs[1];
     if (line.answer.shape == Shape::Field) {
       if (s.is_text || s.rows != 1 || s.cols != H.cols) return "t0 is not 1 x No";
@@ -332,6 +353,8 @@ std::string judge(const PluginLine& line, const Call& c, const vesk_host::CallRe
     }
   }
   for (double x : H.re)
+    if (!std::isfinite(x)) return "a value that is not finite";
+  for (double x : H.im)
     if (!std::isfinite(x)) return "a value that is not finite";
   return "";
 }

@@ -359,6 +359,17 @@ Value well_formed(Pool pool, const Context& context, Rng& rng) {
       return vesk_host::scalar(pick<double>({0, 1, 2, 0.5, 7, 64, -3, 12.7}, rng));
     case Pool::LossMaterial:
       return vector_of({pick<double>({1500, 343, 1540}, rng), pick<double>({0, 0.5, 5, 0.05}, rng)}, rng);
+    case Pool::ReceiveAperture: {
+      Value a = aperture(context, rng);
+      if (a.kind == Kind::Struct && chance(0.4, rng)) {
+        a.field_names.push_back("each");
+        a.elements.resize(a.field_names.size() * a.rows * a.cols);
+        a.elements.back() = chance(0.1, rng) ? vesk_host::text("yes") : vesk_host::scalar(pick<double>({1, 1, 0, 2}, rng));
+      }
+      return a;
+    }
+    case Pool::Frequency:
+      return vesk_host::scalar(pick<double>({1, 5, 0.5, 0, -1}, rng));
     case Pool::Speed:
       return vesk_host::scalar(pick<double>({1500, 343, 1540}, rng));
     case Pool::TimeStep:

@@ -42,6 +42,9 @@ enum class Pool {
   TaperText,      // apodization method of a taper (no "ud")
   Scalar,         // a plain number (window parameter, aperture, count)
   LossMaterial,   // [cp alpha]
+  // The pulse-echo and CW plug-ins
+  ReceiveAperture,  // an Aperture, now and then with the field each (true, false, 2 or a text)
+  Frequency,        // f0
   // Imaging
   Speed,          // cp
   TimeStep,       // dt

@@ -129,6 +129,11 @@ def test_interrupted_field_cancels_and_the_cluster_goes_on(client):
                           vesk.vesk_plate(small, *ARGS))
     while client.processing() and any(client.processing().values()):  # cancelled chunks still ending
         time.sleep(0.05)
+    # The scheduler forgets a cancelled chunk while its worker thread still runs it (and then writes
+    # its block): wait until no worker executes one, on a loaded machine too.
+    deadline = time.monotonic() + 120
+    while any(client.run(lambda dask_worker: dask_worker.executing_count).values()) and time.monotonic() < deadline:
+        time.sleep(0.05)
     vesk.dask._sweep_blocks()
 
 
@@ -166,3 +171,24 @@ def test_field_function_form_raises_the_call_error(client):
     assert e.value.plugin_message.endswith("(min number of CPUs)!")
     with pytest.raises(TypeError, match="plug-in form takes no keyword"):
         vesk.dask.field("vesk_plate", piston_points(4), *ARGS, dt=1, client=client)
+
+
+def test_echo_sums_chunks_of_scatterers_on_one_axis(client):
+    need("vesk_echo")
+    pulse = np.sin(2 * np.pi * 5 * np.arange(40) * 0.01)
+    array = vesk.ArrayOfPlates(0.25, 3, vesk.layout.linear(6, 0.3), focus=vesk.Focus("x", depth=15), step=(0.1, 0.1))
+    rng = np.random.default_rng(4)
+    # Chunks far apart in depth: their own windows start at different samples.
+    scatterers = np.column_stack([rng.uniform(-3, 3, 40), np.zeros(40), np.r_[rng.uniform(8, 10, 20),
+                                                                              rng.uniform(20, 24, 20)]])
+    amplitudes = rng.uniform(0.5, 1.5, 40)
+    for kwargs in ({"each": True}, {"each": False, "window": (8.0, 3000)}):
+        one = vesk.echo(scatterers, amplitudes, array, array, pulse, dt=0.01, **kwargs)
+        split = vesk.dask.echo(scatterers, amplitudes, array, array, pulse, dt=0.01, chunk=7, client=client, **kwargs)
+        assert isinstance(split, vesk.EchoResult) and split.t0 == one.t0 and split.data.shape == one.data.shape
+        assert np.max(np.abs(split.data - one.data)) <= 1e-12 * np.max(np.abs(one.data))
+    # One amplitude for all; a single chunk is the call itself.
+    one = vesk.echo(scatterers, 2.0, array, array, pulse, dt=0.01)
+    assert np.array_equal(vesk.dask.echo(scatterers, 2.0, array, array, pulse, dt=0.01, client=client).data, one.data)
+    with pytest.raises(vesk.ParameterError, match=r"^rho: rho0 must be positive"):
+        vesk.dask.echo(scatterers, 1.0, array, array, pulse, dt=0.01, rho=0, chunk=10, client=client)

@@ -319,7 +319,7 @@ def test_docstring_examples_run(module):
 def test_every_public_function_has_a_python_docstring():
     for name in vesk.api.__all__ + vesk.apertures.__all__:
         doc = getattr(vesk, name).__doc__ or ""
-        assert "Examples" in doc or name in ("ParameterError", "Result", "Aperture", "cpu_count"), name
+        assert "Examples" in doc or name in ("ParameterError", "Result", "EchoResult", "Aperture", "cpu_count"), name
         assert "Argument " not in doc and "Ro," not in doc, name
 
 

@@ -2,7 +2,7 @@
 // and the per-point kernel call that both run.
 #pragma once
 
-#include "focused_piston_inputs.h"
+#include "focus_piston_inputs.h"
 #include "mex.h"
 #include "gateway/args.h"
 #include "gateway/sir_inputs.h"

@@ -190,16 +190,14 @@ int scatter(ElementSink* sink, ElementChunk* c, int n, const ElementTerms& t, co
 // order, and leaves them empty.
 void element_sink_flush_sub_columns(ElementSubColumns* s) {
   if (s->lo > s->hi) return;
-  double* out = s->column + s->lo;
+  static_assert(element_sub_columns == 8, "the sum below names eight sub-columns");
+  double* column = s->column;
   const int from = s->lo - s->base, count = s->hi - s->lo + 1;
-  for (int i = 0; i < count; ++i) {
-    // Pairwise: sub-column j with j + half, halving until one is left.
-    double a[element_sub_columns];
-    for (int j = 0; j < element_sub_columns; ++j) a[j] = s->sum[j][from + i];
-    for (int half = element_sub_columns / 2; half >= 1; half /= 2)
-      for (int j = 0; j < half; ++j) a[j] = a[j] + a[j + half];
-    out[i] += a[0];
-  }
+  double* out = column + s->lo;
+  const double *s0 = s->sum[0] + from, *s1 = s->sum[1] + from, *s2 = s->sum[2] + from, *s3 = s->sum[3] + from;
+  const double *s4 = s->sum[4] + from, *s5 = s->sum[5] + from, *s6 = s->sum[6] + from, *s7 = s->sum[7] + from;
+  for (int i = 0; i < count; ++i)
+    out[i] += ((s0[i] + s1[i]) + (s2[i] + s3[i])) + ((s4[i] + s5[i]) + (s6[i] + s7[i]));
   s->lo = 1;
   s->hi = 0;
 }

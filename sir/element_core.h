@@ -113,27 +113,6 @@ struct ElementRowCache {
   double t1[element_chunk];     // (x - xc)^2 of those elements (mm^2)
 };
 
-// Interleaved sub-columns of a lossless point: consecutive elements of a
-// chunk add into different sub-columns (element e into e mod
-// element_sub_columns), so that a run of elements on one sample is not one
-// chain of dependent adds through memory, and the scatter needs no branch
-// per run. They hold a window of element_sub_width samples and are summed
-// into the column, in a fixed order, when the point ends or the window
-// moves: the order of adds is the toolbox's own, the same on every run and
-// thread (it depends on the point's elements alone). Kept by the element
-// core alone.
-enum { element_sub_columns = 8, element_sub_width = 512 };
-struct ElementSubColumns {
-  double* column;  // the column they are summed into
-  int base;        // the sample of entry 0
-  int lo, hi;      // the samples they hold, lo .. hi (none when lo > hi); the other entries are not set
-  // Each sub-column one cache line longer than the window: sub-columns
-  // exactly 4 KiB apart would make the processor take the adds to one
-  // sample in different sub-columns for the same address (its early test
-  // looks at the low 12 bits) and wait on them.
-  double sum[element_sub_columns][element_sub_width + 8];
-};
-
 // The continuous-wave sum of a point (vesk_cw): with a phasor target, a
 // sink samples nothing and its pass adds, for every surface element,
 //   amp / (2 pi r) exp(-loss r) exp(-j omega t),  t = r * 1000 / cp + extra,
@@ -168,7 +147,6 @@ struct ElementSink {
   int countdown;      // watch calls left before the run flag is read again
   LossyColumn pulses; // the lossy contributions of the point
   ElementRowCache rows; // the flat rows' squares, reused from row to row
-  ElementSubColumns subs; // lossless sums not yet in the column
 };
 
 // Clears column[0 .. nt-1] (unless it is the running point's column of a
@@ -199,11 +177,6 @@ inline bool element_point_ends(const ElementSink* sink) { return sink->stopped |
 
 // An array element stopped at its first report; the next one goes on.
 inline void element_sink_resume(ElementSink* sink) { sink->stopped = false; }
-
-// Adds what the sub-columns hold into the column they were gathered for.
-// element_sink_end does; a kernel that reads its column before the end, or
-// points sink.column elsewhere, calls it first.
-void element_sink_flush(ElementSink* sink);
 
 // Adds the gathered lossy pulses into the column given at the start and
 // returns the point's status. A point that stopped or was interrupted
@@ -266,9 +239,8 @@ struct ElementChunk {
 
 // Forms r, weight and sample of elements 0 .. n-1 of the chunk in one
 // vectorised pass (r[] and weight[] hold the literal values after it, bit
-// for bit, and every sample is the literal formula's), then reports in
-// element order and adds the rest (lossless in the sub-columns' order of
-// adds: ElementSubColumns). Updates
+// for bit, and every sample is the literal formula's), then adds or
+// reports each in order. Updates
 // sink->status and sink->stopped; returns the chunk's result: 0, or the
 // level of its last report (at once after the first for Stop and
 // ParallelStop, the later elements untouched).

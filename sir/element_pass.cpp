@@ -23,21 +23,16 @@ void pass_baseline(const double* t1, ElementChunk* c, int n, const ElementTerms&
     c->position[e] = literal_position<Extra>(d, c, e, t, dt, delay, cp);
   }
   bool any = false;
-  int lo = nt, hi = -1;
   for (int e = 0; e < n; ++e) {
     int index, offset;
     if (sample_in_window(c->position[e], nt, &index, &offset)) {
       out->index[e] = index;
-      lo = index < lo ? index : lo;
-      hi = index > hi ? index : hi;
     } else {
       out->index[e] = -1;
       any = true;
     }
   }
   out->any_literal = any;
-  out->lo = lo;
-  out->hi = hi;
 }
 
 // The baseline form of each combination of term kinds.

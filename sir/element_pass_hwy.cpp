@@ -78,7 +78,6 @@ HWY_INLINE int PassBody(const double* t1, ElementChunk* c, int n, const ElementT
   const V apart_limit = hn::Set(d, f.apart), ulps2 = hn::Set(d, 2.0 * position_ulps_value);
   const V zero = hn::Zero(d), nt_v = hn::Set(d, f.nt), minus_one = hn::Set(d, -1.0);
   bool literal = false;
-  V least = hn::Set(d, f.nt), greatest = minus_one;  // of the accepted samples
   double position = 0, step = 0;
   V last = zero, point_x = zero;
   if constexpr (Walking) {
@@ -182,14 +181,9 @@ HWY_INLINE int PassBody(const double* t1, ElementChunk* c, int n, const ElementT
     hn::StoreU(hn::DemoteTo(d32, hn::IfThenElse(ok, k, minus_one)), d32, out->index + e);
     const auto counted = hn::FirstN(d, static_cast<size_t>(n - e));
     if (!hn::AllFalse(d, hn::AndNot(ok, counted))) literal = true;
-    const auto kept = hn::And(ok, counted);
-    least = hn::Min(least, hn::IfThenElse(kept, k, nt_v));
-    greatest = hn::Max(greatest, hn::IfThenElse(kept, k, minus_one));
   }
   if constexpr (Walking) pw->walk->next = position;
   out->any_literal = literal;
-  out->lo = static_cast<int>(hn::GetLane(hn::MinOfLanes(d, least)));
-  out->hi = static_cast<int>(hn::GetLane(hn::MaxOfLanes(d, greatest)));
   return n;
 }
 

@@ -32,7 +32,6 @@ FastConstants fast_constants(const ElementTerms& t, double dt, double delay, dou
 struct PassOut {
   int index[element_chunk];
   bool any_literal;  // some index is -1
-  int lo, hi;        // the least and the greatest sample of an accepted element (lo > hi: none)
 };
 
 // A flat row's walk, taken inside the pass: the carried chain of adds then

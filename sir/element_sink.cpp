@@ -35,9 +35,6 @@ void element_sink_begin(ElementSink* sink, double dt, double delay, double cp, d
   sink->status = 0;
   sink->countdown = 1;  // the first row looks at once: a point begun after the signal ends at once
   sink->rows.valid = false;
-  sink->subs.column = column;
-  sink->subs.lo = 1;
-  sink->subs.hi = 0;
   if (sink->lossy) lossy_column_begin(&sink->pulses, alpha, dt, cp, delay, nt);
 }
 
@@ -52,7 +49,6 @@ bool element_sink_check(ElementSink* sink) {
 }
 
 int element_sink_end_into(ElementSink* sink, double* column) {
-  element_sink_flush(sink);
   if (sink->lossy && !element_point_ends(sink)) lossy_column_end(&sink->pulses, column);
   return sink->status;
 }

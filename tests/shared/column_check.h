@@ -14,7 +14,6 @@
 #include "attenuation/lossy_impulse.h"
 #include "runtime/error_level.h"
 #include "shared/brute_force.h"
-#include "shared/reordered_sums.h"
 #include "unit/test_host.h"  // take_console
 
 namespace column_check {
@@ -69,20 +68,18 @@ Outcome run(Kernel kernel, int nt) {
 }
 
 // The reports, the status and a finite column within tolerance (max-norm,
-// relative) of the reference. Tolerance 0 (lossless): the same samples,
-// summed in the element core's order (same_sums).
+// relative) of the reference; equal to it when tolerance is 0.
 inline void expect_matches(const Outcome& got, const Reference& want, int level, double tolerance,
                            const std::string& what) {
   EXPECT_EQ(got.console, level == Ignore ? "" : brute_force::report_lines(want.offsets)) << what;
   EXPECT_EQ(got.status, want.offsets.empty() ? 0 : level) << what;
   for (double s : got.column) ASSERT_TRUE(std::isfinite(s)) << what;
   if (level == Stop && !want.offsets.empty()) return;  // the column of a stopped point is not returned
-  if (tolerance == 0) {
-    EXPECT_TRUE(same_sums(got.column, want.column)) << what;
-    return;
-  }
   EXPECT_LE(brute_force::relative_error(got.column.data(), want.column.data(), want.column.size()), tolerance)
       << what;
+  if (tolerance == 0) {
+    EXPECT_EQ(got.column, want.column) << what;
+  }
 }
 
 }  // namespace column_check

@@ -121,9 +121,8 @@ TEST(BowlSir, MatchesItsPlainLoopAtEveryLevelLosslessAndLossy) {
   }
 }
 
-// Lossless, the samples are the plain loop's: the same r, the same area
-// from the same corner heights, the same sample; the sums agree within the
-// tolerance of the core's order of adds.
+// Lossless, the samples are the plain loop's bit for bit: the same r, the
+// same area from the same corner heights, the same sample.
 TEST(BowlSir, LosslessSamplesAreThePlainLoopsExactly) {
   for (bool convex : {false, true}) {
     for (const Bowl& g : bowls) {
@@ -136,7 +135,7 @@ TEST(BowlSir, LosslessSamplesAreThePlainLoopsExactly) {
                                                            m.v, m.cp, m.alpha, c, Ignore);
             },
             w.nt);
-        EXPECT_TRUE(same_sums(o.column, bowl_reference(convex, p.x, p.y, p.z, g.R, g.Rc, 0.13, 0.29, w, m, Ignore).column))
+        EXPECT_EQ(o.column, bowl_reference(convex, p.x, p.y, p.z, g.R, g.Rc, 0.13, 0.29, w, m, Ignore).column)
             << convex << " " << g.Rc << " " << p.z;
       }
     }
@@ -168,6 +167,7 @@ TEST(BowlSir, LongRowsAndFarPointsAreThePlainLoopsExactly) {
           },
           w.nt);
       const Reference want = bowl_reference(convex, k.p.x, k.p.y, k.p.z, k.R, k.Rc, k.dx, k.dy, w, m, k.level);
+      EXPECT_EQ(o.column, want.column) << convex << " " << k.R << " " << k.p.z;
       expect_matches(o, want, k.level, 0.0, std::to_string(convex) + " " + std::to_string(k.p.z));
     }
   }

@@ -1,6 +1,5 @@
 // The element core on its own: every formula form of the pass against the
-// literal expression it stands for (same sample, the same sum up to the
-// core's order of adds), the walkers
+// literal expression it stands for (same sample, same sum), the walkers
 // against plain loops, Stop and resume, and interrupts seen in rows that
 // hold no element.
 #include "sir/element_core.h"
@@ -15,7 +14,6 @@
 #include "runtime/error_level.h"
 #include "runtime/interrupt.h"
 #include "runtime/sir_job.h"
-#include "shared/reordered_sums.h"
 #include "sir/disc_sir.h"
 #include "sir/plate_sir.h"
 #include "pass_targets.h"
@@ -101,7 +99,7 @@ TEST_P(ElementPass, EveryFormLandsOnTheLiteralSampleWithTheLiteralWeight) {
           want[k] += w;
         }
         EXPECT_EQ(element_sink_end(&sink), 0);
-        EXPECT_TRUE(same_sums(column, want)) << "form " << static_cast<int>(distance) << " " << static_cast<int>(amplitude_of) << " "
+        EXPECT_EQ(column, want) << "form " << static_cast<int>(distance) << " " << static_cast<int>(amplitude_of) << " "
                                 << static_cast<int>(extra_of);
       }
 }

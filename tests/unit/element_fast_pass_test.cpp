@@ -8,14 +8,12 @@
 // has.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
 
 #include "runtime/error_level.h"
 #include "shared/brute_force.h"
-#include "shared/reordered_sums.h"
 #include "sir/disc_sir.h"
 #include "sir/element_core.h"
 #include "sir/plate_sir.h"
@@ -40,14 +38,10 @@ double literal_position(double r, const Window& w) { return (r * 1000.0 / w.cp -
 double literal_weight(double amplitude, double r, double dt) { return amplitude / (two_pi * r) / dt * 1000.0; }
 
 // Adds n given distances through element_pass and through one literal add
-// per element: the same weights and samples exactly, the sums in the
-// core's order of adds.
-// A sink may be given: one that has served points before.
-void expect_literal_sums(const std::vector<double>& r, const std::vector<double>& amplitude, const Window& w,
-                         ElementSink* used = nullptr) {
+// per element; the columns must agree exactly.
+void expect_literal_sums(const std::vector<double>& r, const std::vector<double>& amplitude, const Window& w) {
   std::vector<double> column(static_cast<size_t>(w.nt), 5.0), want(static_cast<size_t>(w.nt), 0.0);
-  ElementSink own;
-  ElementSink& sink = used != nullptr ? *used : own;
+  ElementSink sink;
   element_sink_begin(&sink, w.dt, w.delay, w.cp, 0.0, w.nt, Warn, column.data());
   ElementChunk chunk;
   const ElementTerms terms{ElementDistance::Given, ElementAmplitude::PerElement, ElementExtraDelay::None, 0, 0, 0, 0};
@@ -67,7 +61,7 @@ void expect_literal_sums(const std::vector<double>& r, const std::vector<double>
     }
   }
   EXPECT_EQ(element_sink_end(&sink), 0);
-  EXPECT_TRUE(same_sums(column, want));
+  EXPECT_EQ(column, want);
 }
 
 // Distances whose literal positions lie within a few units of the last
@@ -110,61 +104,6 @@ TEST_P(ElementFastPass, ExactTiesGoToTheEvenSampleInsideRuns) {
       amplitude.push_back(0.5 + offset);
     }
   expect_literal_sums(r, amplitude, w);
-}
-
-// The core sums a point's chunks in interleaved sub-columns over a window
-// of samples that follows the chunks: chunks whose samples move the window
-// forwards and back, chunks spread wider than the window (added straight
-// into the column beside the sums still held), long runs on one sample and
-// short chunks between them all land on the literal samples.
-TEST_P(ElementFastPass, SumsInTheCoresOrderFollowTheChunksAcrossTheWindow) {
-  const Window w{0.01, 0.0, 1500.0, 20000};  // 0.015 mm a sample
-  std::mt19937_64 random(5);
-  std::uniform_real_distribution<double> unit(0.0, 1.0);
-  std::vector<double> r, amplitude;
-  auto add = [&](double r0, double spread, int count) {
-    for (int i = 0; i < count; ++i) {
-      r.push_back(r0 + spread * unit(random));
-      amplitude.push_back(0.5 + unit(random));
-    }
-  };
-  for (int step = 0; step < 30; ++step) add(2.0 + step * 4.0, 3.0, element_chunk);    // forwards, 200 samples a chunk
-  for (int step = 30; step > 0; --step) add(2.0 + step * 3.0, 1.0, element_chunk);    // and back
-  add(10.0, 100.0, 3 * element_chunk);                                                 // wider than the window
-  add(40.0, 0.0, 2000);                                                                // one sample
-  add(40.0, 5.0, 7);                                                                   // a short chunk
-  add(41.0, 0.05, 2 * element_chunk + 19);
-  // Twice with one sink, the second time backwards: what the first point
-  // left in the sub-columns must not reach the second.
-  ElementSink sink;
-  expect_literal_sums(r, amplitude, w, &sink);
-  std::reverse(r.begin(), r.end());
-  std::reverse(amplitude.begin(), amplitude.end());
-  expect_literal_sums(r, amplitude, w, &sink);
-}
-
-// A Stop or ParallelStop report in a chunk long enough for the
-// sub-columns: the elements before it are added, those after it untouched.
-TEST_P(ElementFastPass, AReportThatStopsLeavesTheRestOfItsChunk) {
-  for (int level : {Stop, ParallelStop}) {
-    take_console();
-    const Window w{1.0, 0.0, 1000.0, 100};
-    ElementChunk chunk;
-    const int n = 120, stop_at = 70;
-    std::vector<double> column(100), want(100, 0.0);
-    for (int e = 0; e < n; ++e) {
-      chunk.t1[e] = e == stop_at ? 500.0 : 10.0 + (e % 40) * 0.5;  // runs of two on one sample
-      chunk.amplitude[e] = 1.0 + e;
-      if (e < stop_at) want[static_cast<size_t>(std::nearbyint(chunk.t1[e]))] += literal_weight(1.0 + e, chunk.t1[e], w.dt);
-    }
-    ElementSink sink;
-    element_sink_begin(&sink, w.dt, w.delay, w.cp, 0.0, w.nt, level, column.data());
-    const ElementTerms terms{ElementDistance::Given, ElementAmplitude::PerElement, ElementExtraDelay::None, 0, 0, 0, 0};
-    EXPECT_EQ(element_pass(&sink, &chunk, n, terms), level);
-    EXPECT_EQ(element_sink_end(&sink), level);
-    EXPECT_EQ(take_console(), brute_force::report_lines({401}));
-    EXPECT_TRUE(same_sums(column, want)) << level;
-  }
 }
 
 // Weights proven equal to the literal quotient chain over many binades of
@@ -221,8 +160,7 @@ TEST_P(ElementFastPass, ReportsInsideARunKeepTheOrderOfTheSums) {
 }
 
 // Flat rows, whose squares the rows after the first reuse: every kernel
-// lands on the samples of one literal add per element in element order,
-// and on its sums within the tolerance of the core's order of adds.
+// lands bit for bit on one literal add per element in element order.
 TEST_P(ElementFastPass, FlatRowsMatchTheLiteralLoopExactly) {
   struct Case {
     double a, b, dx, dy;  // rectangle (mm)
@@ -244,14 +182,13 @@ TEST_P(ElementFastPass, FlatRowsMatchTheLiteralLoopExactly) {
     const brute_force::Response want = brute_force::sir(brute_force::rectangle_elements(c.a, c.b, c.dx, c.dy), c.x,
                                                         c.y, c.z, dt, nt, delay, v, cp, 0.0);
     ASSERT_TRUE(want.offsets.empty());
-    EXPECT_TRUE(same_sums(column, want.column)) << "plate " << c.a << " x " << c.b << " at " << c.x << ", " << c.y;
+    EXPECT_EQ(column, want.column) << "plate " << c.a << " x " << c.b << " at " << c.x << ", " << c.y;
 
     // The line source: one row at the point's y.
     ASSERT_EQ(strip_sir(c.x, c.y, c.z, c.a, c.dx, c.dy, dt, nt, delay, v, cp, 0, column.data(), Warn), 0);
     std::vector<brute_force::Element> strip;
     for (double xc = -c.a / 2 + c.dx / 2; xc <= c.a / 2; xc += c.dx) strip.push_back({xc, 0.0, 0.0, c.dx * c.dy});
-    EXPECT_TRUE(same_sums(column, brute_force::sir(strip, c.x, c.y, c.z, dt, nt, delay, v, cp, 0.0).column))
-        << "strip";
+    EXPECT_EQ(column, brute_force::sir(strip, c.x, c.y, c.z, dt, nt, delay, v, cp, 0.0).column) << "strip";
   }
   // Rows of 1 to 270 elements end in every lane of a vector, inside the
   // first chunk and past it.
@@ -259,9 +196,9 @@ TEST_P(ElementFastPass, FlatRowsMatchTheLiteralLoopExactly) {
     const double dx = 0.25, a = count * dx;
     std::vector<double> column(nt);
     ASSERT_EQ(plate_sir(0.7, 0.2, 9, a, 1.0, dx, 0.5, dt, nt, 5, v, cp, 0, column.data(), Warn), 0);
-    EXPECT_TRUE(same_sums(column, brute_force::sir(brute_force::rectangle_elements(a, 1.0, dx, 0.5), 0.7, 0.2, 9, dt,
-                                                   nt, 5, v, cp, 0.0)
-                                      .column))
+    EXPECT_EQ(column, brute_force::sir(brute_force::rectangle_elements(a, 1.0, dx, 0.5), 0.7, 0.2, 9, dt, nt, 5, v,
+                                       cp, 0.0)
+                          .column)
         << count << " elements a row";
   }
   // The disc: every row walks its own chord.
@@ -273,7 +210,7 @@ TEST_P(ElementFastPass, FlatRowsMatchTheLiteralLoopExactly) {
   }
   std::vector<double> column(nt);
   ASSERT_EQ(disc_sir(1, -2, 25, R, d, d, dt, nt, 15, v, cp, 0, column.data(), Warn), 0);
-  EXPECT_TRUE(same_sums(column, brute_force::sir(disc, 1, -2, 25, dt, nt, 15, v, cp, 0.0).column)) << "disc";
+  EXPECT_EQ(column, brute_force::sir(disc, 1, -2, 25, dt, nt, 15, v, cp, 0.0).column) << "disc";
 }
 
 }  // namespace

@@ -101,7 +101,7 @@ TEST(TubeSir, MatchesItsPlainLoopAtEveryLevelLosslessAndLossy) {
             const Reference want = tube_reference(convex, p.x, p.y, p.z, g.a, g.b, g.R, dx, dy, w, m, level);
             expect_matches(o, want, level, alpha == 0 ? 0 : 1e-12, what);
             if (alpha == 0 && level != Stop) {
-              EXPECT_TRUE(same_sums(o.column, want.column)) << what;
+              EXPECT_EQ(o.column, want.column) << what;
             }
           }
         }

@@ -25,6 +25,7 @@
 #include "sir/plate_sir.h"
 #include "sir/tube_sir.h"
 #include "parallel_iterations.h"
+#include "yardstick_target.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ BENCHMARK(BM_CurvedBowlIn);
 // The yardstick: the bowl element as written, over the centres in flat
 // arrays, branch-free, then the scatter. Built for AVX2 and without traps,
 // as the kernel's fill is, so that it vectorises as well.
-__attribute__((target("avx2"))) void bowl_plain(const double* xs, const double* ys, size_t count, double* w,
+VESK_YARDSTICK_AVX2 void bowl_plain(const double* xs, const double* ys, size_t count, double* w,
                                                 double* n) {
   const double d = step, h = Rc - std::sqrt(Rc * Rc - R * R);
   const bool behind = z <= h && std::sqrt(x * x + y * y) > std::sqrt(z * (2 * Rc - z));
@@ -127,7 +128,7 @@ BENCHMARK(BM_CurvedTubeIn);
 
 // The yardstick: the strip element as written, over the centres in flat
 // arrays (the row's height taken per element, as a plain loop would).
-__attribute__((target("avx2"))) void tube_plain(const double* xs, const double* ys, size_t count, double dA, double h,
+VESK_YARDSTICK_AVX2 void tube_plain(const double* xs, const double* ys, size_t count, double dA, double h,
                                                 double* w, double* n) {
   const bool behind = z <= h && std::fabs(y) > std::sqrt(z * (2 * tube_R - z));
   for (size_t e = 0; e < count; ++e) {

@@ -15,6 +15,7 @@
 #include "signal/colfilt_column.h"
 #include "signal/in_place_mode.h"
 #include "signal/specfilt_column.h"
+#include "yardstick_target.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ std::vector<double> noise(size_t n) {
 
 // The yardstick: y[i + j] += h[j] x[i], j inner, a contiguous axpy that the
 // compiler vectorises (checked in the generated code: vfmadd on ymm).
-__attribute__((target("avx2,fma"))) void plain_loop(const double* x, int m, const double* h, int k, double* y) {
+VESK_YARDSTICK_AVX2_FMA void plain_loop(const double* x, int m, const double* h, int k, double* y) {
   for (int n = 0; n < m + k - 1; ++n) y[n] = 0.0;
   for (int i = 0; i < m; ++i) {
     const double xi = x[i];

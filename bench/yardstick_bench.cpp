@@ -28,6 +28,7 @@
 #include "sir/plate_focus_sir.h"
 #include "sir/plate_sir.h"
 #include "sir/strip_sir.h"
+#include "yardstick_target.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ const int yard_chunk = 256;
 
 // The yardstick for one point. Returns the number of elements outside the
 // window (none here), so that the window test is not optimised away.
-__attribute__((target("avx2"), noinline)) long yardstick_point(const Centres& c, double x, double y, double z,
+VESK_YARDSTICK_AVX2 __attribute__((noinline)) long yardstick_point(const Centres& c, double x, double y, double z,
                                                                double v_dA, double dt, double delay, double cp,
                                                                int nt, double* column) {
   for (int k = 0; k < nt; ++k) column[k] = 0.0;

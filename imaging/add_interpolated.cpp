@@ -1,6 +1,8 @@
 #include "add_interpolated.h"
 
+#if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
+#endif
 
 // A position outside the record reads sample 0, which is always there, and
 // adds 0: no branch in the loop.
@@ -29,6 +31,9 @@ void add_baseline(const double* column, int nt, const double* a, const double* b
   }
 }
 
+// The gathers are x86's; elsewhere the baseline is the whole of it, chosen
+// when the toolbox is built.
+#if defined(__x86_64__) || defined(__i386__)
 // Four points at a time with AVX2 gathers: their samples lie at scattered
 // places of the A-scan.
 __attribute__((target("avx2"))) void add_avx2(const double* column, int nt, const double* a, const double* b,
@@ -62,12 +67,15 @@ __attribute__((target("avx2"))) void add_avx2(const double* column, int nt, cons
 }
 
 const bool have_avx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+#endif
 }  // namespace
 
 void add_interpolated(const double* column, int nt, const double* a, const double* b, const double* wa,
                       const double* wb, int n, double* acc) {
+#if defined(__x86_64__) || defined(__i386__)
   if (have_avx2)
     add_avx2(column, nt, a, b, wa, wb, n, acc);
   else
+#endif
     add_baseline(column, nt, a, b, wa, wb, n, acc);
 }

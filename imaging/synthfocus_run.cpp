@@ -26,17 +26,20 @@ __attribute__((always_inline)) inline void positions_body(const double* z, int L
   }
 }
 
-// The same pass for AVX2 where the processor has it: sqrt and division round
-// alike in both, so the image does not change with the processor.
+// The same pass for AVX2 where the processor has it (x86; elsewhere the
+// baseline alone is built): sqrt and division round alike in both, so the
+// image does not change with the processor.
+#if defined(__x86_64__) || defined(__i386__)
 __attribute__((target("avx2"))) void positions_avx2(const double* z, int L, double zj, double dh2, double two_delay,
                                                     double cp, double dt, double* K, double* f) {
   positions_body(z, L, zj, dh2, two_delay, cp, dt, K, f);
 }
+const bool have_avx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+#endif
 void positions_baseline(const double* z, int L, double zj, double dh2, double two_delay, double cp, double dt,
                         double* K, double* f) {
   positions_body(z, L, zj, dh2, two_delay, cp, dt, K, f);
 }
-const bool have_avx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
 }  // namespace
 
 int focus_run_end(const FocusWorkerArgs* call, const int* index, int n) {
@@ -71,9 +74,11 @@ void synthfocus_run(const FocusWorkerArgs* call, const int* index, int L) {
     if (!(half >= dh)) continue;
     const double dh2 = dh * dh;
     const double two_delay = 2.0 * (call->delay_is_vector ? call->delays[j] : call->delays[0]);
+#if defined(__x86_64__) || defined(__i386__)
     if (have_avx2)
       positions_avx2(z, L, zj, dh2, two_delay, cp, dt, K, f);
     else
+#endif
       positions_baseline(z, L, zj, dh2, two_delay, cp, dt, K, f);
     const double* a = call->ascans + j * static_cast<size_t>(call->M);
     for (int t = 0; t < L; ++t) {

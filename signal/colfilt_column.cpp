@@ -1,6 +1,8 @@
 #include "colfilt_column.h"
 
+#if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
+#endif
 
 #include <cstddef>
 
@@ -22,6 +24,9 @@ inline void edge_taps(const double* x, int M, const double* h, int j0, int j1, i
   }
 }
 
+// The AVX2+FMA inner taps exist on x86 only; elsewhere the plain loop of
+// block_sums is the whole of it, chosen when the toolbox is built.
+#if defined(__x86_64__) || defined(__i386__)
 // acc[t] += h[j] x[n0 + t - j] for t = 0 .. tile-1, j = ja .. jb: eight
 // registers of sums, one broadcast tap and eight loads per step.
 __attribute__((target("avx2,fma"))) void inner_taps_avx2(const double* x, const double* h, int ja, int jb, int n0,
@@ -48,6 +53,7 @@ __attribute__((target("avx2,fma"))) void inner_taps_avx2(const double* x, const 
   _mm256_storeu_pd(acc + 24, _mm256_add_pd(_mm256_loadu_pd(acc + 24), s6));
   _mm256_storeu_pd(acc + 28, _mm256_add_pd(_mm256_loadu_pd(acc + 28), s7));
 }
+#endif
 
 // The sums of outputs n0 .. n0+count-1 into acc (count <= tile). The taps
 // for which every output of the block has its x sample are the inner
@@ -67,7 +73,9 @@ inline void block_sums(const double* x, int M, const double* h, int K, int n0, i
   edge_taps(x, M, h, jlo, ja - 1, n0, count, acc);
   edge_taps(x, M, h, jb + 1, jhi, n0, count, acc);
   if constexpr (Avx) {
+#if defined(__x86_64__) || defined(__i386__)  // Avx is never true elsewhere
     inner_taps_avx2(x, h, ja, jb, n0, acc);
+#endif
   } else {
     for (int j = ja; j <= jb; ++j) {
       const double hj = h[j];
@@ -95,12 +103,14 @@ inline void convolve(const double* x, int M, const double* h, int K, double* y, 
   }
 }
 
+#if defined(__x86_64__) || defined(__i386__)
 void convolve_avx2(const double* x, int M, const double* h, int K, double* y, int in_place, int mode) {
   convolve<true>(x, M, h, K, y, in_place, mode);
 }
 
 const bool have_avx2_fma =
     (__builtin_cpu_init(), __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"));
+#endif
 
 // No products: the convolution is all zeros (M + K - 1 samples, when any).
 bool empty_convolution(int M, int K, double* y, int in_place, int mode) {
@@ -118,9 +128,11 @@ void colfilt_column_portable(const double* x, int M, const double* h, int K, dou
 
 void colfilt_column(const double* x, int M, const double* h, int K, double* y, int in_place, int mode) {
   if (empty_convolution(M, K, y, in_place, mode)) return;
+#if defined(__x86_64__) || defined(__i386__)
   if (have_avx2_fma)
     convolve_avx2(x, M, h, K, y, in_place, mode);
   else
+#endif
     colfilt_column_portable(x, M, h, K, y, in_place, mode);
 }
 

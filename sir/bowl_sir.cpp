@@ -35,7 +35,9 @@
 // the same values bit for bit, five square roots per element.
 #include "bowl_sir.h"
 
+#if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
+#endif
 
 #include <cmath>
 
@@ -168,6 +170,7 @@ int bowl_take_baseline(const BowlRowTerms& t, CarriedWalk* walk, ElementChunk* c
   return n;
 }
 
+#if defined(__x86_64__) || defined(__i386__)
 // AVX2: the roots dominate, and the wider vectors take twice as many at a
 // time. The carried walk runs inside the corners' loop (carried_lanes: one
 // sum after the other exactly as walk_take forms them), so that its chain
@@ -208,6 +211,7 @@ __attribute__((target("avx2"))) int bowl_take_avx2(const BowlRowTerms& t, Carrie
   bowl_areas<Convex>(t, s, c, n);
   return n;
 }
+#endif
 
 // A row's walking fill (add_walking_row): the carried walk, corners,
 // areas and distances of its next chunk.
@@ -217,7 +221,11 @@ struct BowlRow {
   CarriedWalk* walk;
   bool avx2;  // element_pass_avx2()
   int operator()(ElementChunk* c) const {
+#if defined(__x86_64__) || defined(__i386__)
     return avx2 ? bowl_take_avx2<Convex>(*terms, walk, c) : bowl_take_baseline<Convex>(*terms, walk, c);
+#else
+    return bowl_take_baseline<Convex>(*terms, walk, c);
+#endif
   }
 };
 

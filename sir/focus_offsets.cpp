@@ -1,6 +1,8 @@
 #include "focus_offsets.h"
 
+#if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
+#endif
 
 #include <cmath>
 
@@ -15,6 +17,7 @@ __attribute__((always_inline)) inline void fill_offsets(const FocusOffsets& f, E
 
 void fill_baseline(const FocusOffsets& f, ElementChunk* c, int n) { fill_offsets(f, c, n); }
 
+#if defined(__x86_64__) || defined(__i386__)
 // The fast fill (AVX2 and FMA). Each delay is the law's
 // (reference - root) * 1000 / cp with the literal root and the literal
 // product m; only its division by cp is formed another way: q = m (1/cp)
@@ -126,18 +129,23 @@ __attribute__((target("avx2,fma"))) int fill_fast(const FocusOffsets& f, Element
 const bool have_fast = (__builtin_cpu_init(), __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"));
 
 bool fast_fill(const FocusOffsets& f) { return have_fast && quotient_usable(f.cp) && focus_applies(f.method); }
+#endif
 }  // namespace
 
 int FocusCarriedRow::operator()(ElementChunk* chunk) const {
+#if defined(__x86_64__) || defined(__i386__)
   if (fast_fill(fill)) return fill_fast<true>(fill, chunk, element_chunk, walk);
+#endif
   const int n = walk_take(walk, chunk->pos, element_chunk);
   if (n > 0) fill_baseline(fill, chunk, n);
   return n;
 }
 
 void FocusOffsets::operator()(ElementChunk* c, int n) const {
+#if defined(__x86_64__) || defined(__i386__)
   if (fast_fill(*this))
     fill_fast<false>(*this, c, n, nullptr);
   else
+#endif
     fill_baseline(*this, c, n);
 }

@@ -5,6 +5,7 @@
 // position ends it; a lane that is not a number ends it too.
 #pragma once
 
+#if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 
 // How many of the four positions p lie at or before last: 4, or the lane
@@ -33,3 +34,4 @@ __attribute__((target("avx2"), always_inline)) inline __m256d carried_lanes(doub
   }
   return p;
 }
+#endif

@@ -8,6 +8,7 @@ packages=(
   libfftw3-dev                          # FFT library of the toolbox
   libhwy-dev                            # Highway: the element pass on every processor's vectors
   libgtest-dev libbenchmark-dev         # tests and benchmarks
+  g++-aarch64-linux-gnu                 # the aarch64 build test (objects only)
   octave liboctave-dev                  # GNU Octave host: interpreter and mex.h
   make                                  # pkg install of the Octave package runs it
   gnuplot-nox                           # plots of the demo, without a display

@@ -305,11 +305,13 @@ void bowl_areas_on_baseline(const BowlSurface& b, long f, const BowlRowTerms& t,
   bowl_areas_on<Convex>(b, f, t, c, n);
 }
 
+#if defined(__x86_64__) || defined(__i386__)
 template <bool Convex>
 __attribute__((target("avx2"))) void bowl_areas_on_avx2(const BowlSurface& b, long f, const BowlRowTerms& t,
                                                          ElementChunk* c, int n) {
   bowl_areas_on<Convex>(b, f, t, c, n);
 }
+#endif
 
 // A row's walking fill over the surface: its elements in chunks of
 // element_chunk, as the walk takes them.
@@ -324,9 +326,11 @@ struct BowlRowOn {
     const long left = end - *next;
     const int n = left < element_chunk ? static_cast<int>(left) : static_cast<int>(element_chunk);
     if (n <= 0) return 0;
+#if defined(__x86_64__) || defined(__i386__)
     if (avx2)
       bowl_areas_on_avx2<Convex>(*surface, *next, *terms, c, n);
     else
+#endif
       bowl_areas_on_baseline<Convex>(*surface, *next, *terms, c, n);
     *next += n;
     return n;

@@ -272,15 +272,20 @@ void BM_FamilyFocusedDisc(benchmark::State& state) {
       [&](double x, double y, double z, double* c) { return plain_native::flat(p, x, y, z, window, c); });
 }
 
+// The concave bowl and tube kernels, each timed in two benches below.
+const auto bowl_in_kernel = [](double x, double y, double z, double* c) {
+  bowl_in_sir(x, y, z, bowl_R, bowl_Rc, step, step, window.dt, window.nt, window.delay, 1, window.cp, 0, c, Ignore);
+};
+const auto tube_in_kernel = [](double x, double y, double z, double* c) {
+  tube_in_sir(x, y, z, side, side, tube_R, step, step, window.dt, window.nt, window.delay, 1, window.cp, 0, c, Ignore);
+};
+
 void BM_FamilyBowlIn(benchmark::State& state) {
   static const Surface s = disc_surface(bowl_R);  // the bowl's centres are the disc's (its projection)
   const PlainSurface p = s.plain(1.0);
   side_by_side(
       state, s.xs.size(),
-      [&](double x, double y, double z, double* c) {
-        bowl_in_sir(x, y, z, bowl_R, bowl_Rc, step, step, window.dt, window.nt, window.delay, 1, window.cp, 0, c,
-                    Ignore);
-      },
+      bowl_in_kernel,
       [&](double x, double y, double z, double* c) {
         return plain_avx2::bowl(p, bowl_R, bowl_Rc, step, x, y, z, window, c);
       },
@@ -295,10 +300,7 @@ void BM_FamilyTubeIn(benchmark::State& state) {
   const PlainSurface p = s.plain(1.0);
   side_by_side(
       state, s.xs.size(),
-      [&](double x, double y, double z, double* c) {
-        tube_in_sir(x, y, z, side, side, tube_R, step, step, window.dt, window.nt, window.delay, 1, window.cp, 0, c,
-                    Ignore);
-      },
+      tube_in_kernel,
       [&](double x, double y, double z, double* c) { return plain_avx2::tube(p, tube_R, h, dA, x, y, z, window, c); },
       [&](double x, double y, double z, double* c) {
         return plain_native::tube(p, tube_R, h, dA, x, y, z, window, c);
@@ -313,10 +315,7 @@ void BM_FamilyBowlInSurfaceOnce(benchmark::State& state) {
   const PlainSurface p = s.plain(1.0);
   side_by_side(
       state, s.xs.size(),
-      [&](double x, double y, double z, double* c) {
-        bowl_in_sir(x, y, z, bowl_R, bowl_Rc, step, step, window.dt, window.nt, window.delay, 1, window.cp, 0, c,
-                    Ignore);
-      },
+      bowl_in_kernel,
       [&](double x, double y, double z, double* c) { return plain_avx2::shell(p, x, y, z, window, c); },
       [&](double x, double y, double z, double* c) { return plain_native::shell(p, x, y, z, window, c); });
 }
@@ -326,10 +325,7 @@ void BM_FamilyTubeInSurfaceOnce(benchmark::State& state) {
   const PlainSurface p = s.plain(1.0);
   side_by_side(
       state, s.xs.size(),
-      [&](double x, double y, double z, double* c) {
-        tube_in_sir(x, y, z, side, side, tube_R, step, step, window.dt, window.nt, window.delay, 1, window.cp, 0, c,
-                    Ignore);
-      },
+      tube_in_kernel,
       [&](double x, double y, double z, double* c) { return plain_avx2::shell(p, x, y, z, window, c); },
       [&](double x, double y, double z, double* c) { return plain_native::shell(p, x, y, z, window, c); });
 }

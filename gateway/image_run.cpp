@@ -2,20 +2,28 @@
 
 #include "runtime/interrupt.h"
 
-mxArray* run_image(PulseEchoJob job, const DataCube& D, const Sampling& s, const DoubleMatrix& points,
-                   const ImageOptions& options) {
-  mxArray* image = zero_matrix(points.rows, 1);
+ImageRunInputs image_run_args(int nrhs, const mxArray* prhs[]) {
+  ImageRunInputs in;
+  in.s = sampling_args(prhs);
+  in.points = finite_rows_arg(prhs[6], 7, "Argument 7 (image points) must be a matrix with 3 columns (x, y, z)!",
+                              "Argument 7 (image points) must be finite!");
+  in.options = image_options_arg(nrhs, prhs, 8);
+  return in;
+}
+
+mxArray* run_image(PulseEchoJob job, const DataCube& D, const ImageRunInputs& in) {
+  mxArray* image = zero_matrix(in.points.rows, 1);
   job.data = D.values;
   job.nt = D.count > 0 ? D.nt : 0;
   job.nrx = D.cols;
   job.nev = D.pages;
-  job.dt = s.dt;
-  job.t0 = s.t0;
-  job.cp = s.cp;
-  job.points = points.values;
-  job.Ni = points.rows;
-  job.rule = options.rule;
-  job.envelope = options.envelope;
+  job.dt = in.s.dt;
+  job.t0 = in.s.t0;
+  job.cp = in.s.cp;
+  job.points = in.points.values;
+  job.Ni = in.points.rows;
+  job.rule = in.options.rule;
+  job.envelope = in.options.envelope;
   job.image = mxGetPr(image);
 
   SavedHandlers saved;
@@ -23,7 +31,7 @@ mxArray* run_image(PulseEchoJob job, const DataCube& D, const Sampling& s, const
   run_flag.store(1);
   computing.store(1);
   ParallelFailure failure = ThreadsOk;
-  const int outcome = pulse_echo_image(&job, options.cpus, &failure);
+  const int outcome = pulse_echo_image(&job, in.options.cpus, &failure);
   computing.store(0);
   restore_interrupt_handlers(&handler_messages_generic, &saved);
   if (const char* failed = parallel_failure_message(failure)) raise_error(failed);

@@ -20,15 +20,11 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   const double* angles = mxGetPr(prhs[2]);
   for (size_t k = 0; k < angle_count; ++k)
     require(std::fabs(angles[k]) < 90.0, "Argument 3 (angles) must be finite and between -90 and 90 degrees!");
-  const Sampling s = sampling_args(prhs);
-  const DoubleMatrix points = finite_rows_arg(prhs[6], 7,
-                                              "Argument 7 (image points) must be a matrix with 3 columns (x, y, z)!",
-                                              "Argument 7 (image points) must be finite!");
-  const ImageOptions options = image_options_arg(nrhs, prhs, 8);
+  const ImageRunInputs in = image_run_args(nrhs, prhs);
 
   PulseEchoJob job{};
   job.rx = E.values;
   job.transmit = TransmitPlaneWaves;
   job.angles = angles;
-  plhs[0] = run_image(job, D, s, points, options);
+  plhs[0] = run_image(job, D, in);
 }

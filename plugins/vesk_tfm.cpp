@@ -18,15 +18,11 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
     require(D.cols == rx.rows, "Argument 1 (data): its columns must match the number of receive elements (rows of argument 3)!");
     require(D.pages == tx.rows, "Argument 1 (data): its pages must match the number of transmit elements (rows of argument 2)!");
   }
-  const Sampling s = sampling_args(prhs);
-  const DoubleMatrix points = finite_rows_arg(prhs[6], 7,
-                                              "Argument 7 (image points) must be a matrix with 3 columns (x, y, z)!",
-                                              "Argument 7 (image points) must be finite!");
-  const ImageOptions options = image_options_arg(nrhs, prhs, 8);
+  const ImageRunInputs in = image_run_args(nrhs, prhs);
 
   PulseEchoJob job{};
   job.rx = rx.values;
   job.transmit = TransmitElements;
   job.tx = tx.values;
-  plhs[0] = run_image(job, D, s, points, options);
+  plhs[0] = run_image(job, D, in);
 }

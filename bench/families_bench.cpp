@@ -290,6 +290,11 @@ struct BowlCall {
   void build() { surface = bowl_surface_build(memory.data(), bowl_R, bowl_Rc, step, step); }
 };
 
+// The concave tube kernel, timed in two benches below.
+const auto tube_in_kernel = [](double x, double y, double z, double* c) {
+  tube_in_sir(x, y, z, side, side, tube_R, step, step, window.dt, window.nt, window.delay, 1, window.cp, 0, c, Ignore);
+};
+
 void BM_FamilyBowlIn(benchmark::State& state) {
   static const Surface s = disc_surface(bowl_R);  // the bowl's centres are the disc's (its projection)
   const PlainSurface p = s.plain(1.0);
@@ -314,10 +319,7 @@ void BM_FamilyTubeIn(benchmark::State& state) {
   const PlainSurface p = s.plain(1.0);
   side_by_side(
       state, s.xs.size(),
-      [&](double x, double y, double z, double* c) {
-        tube_in_sir(x, y, z, side, side, tube_R, step, step, window.dt, window.nt, window.delay, 1, window.cp, 0, c,
-                    Ignore);
-      },
+      tube_in_kernel,
       [&](double x, double y, double z, double* c) { return plain_avx2::tube(p, tube_R, h, dA, x, y, z, window, c); },
       [&](double x, double y, double z, double* c) {
         return plain_native::tube(p, tube_R, h, dA, x, y, z, window, c);
@@ -346,10 +348,7 @@ void BM_FamilyTubeInSurfaceOnce(benchmark::State& state) {
   const PlainSurface p = s.plain(1.0);
   side_by_side(
       state, s.xs.size(),
-      [&](double x, double y, double z, double* c) {
-        tube_in_sir(x, y, z, side, side, tube_R, step, step, window.dt, window.nt, window.delay, 1, window.cp, 0, c,
-                    Ignore);
-      },
+      tube_in_kernel,
       [&](double x, double y, double z, double* c) { return plain_avx2::shell(p, x, y, z, window, c); },
       [&](double x, double y, double z, double* c) { return plain_native::shell(p, x, y, z, window, c); });
 }

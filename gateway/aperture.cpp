@@ -72,6 +72,12 @@ ArrivalPiece piece(double x0, double x1, double y0, double y1, double z0, double
   return ArrivalPiece{{x0, y0, z0}, {x1, y1, z1}, tau_lo, tau_hi};
 }
 
+// The height of a spherical or cylindrical cap of radius R over a half
+// width (a rim past the radius is taken at the full height R).
+double cap_height(double R, double half_width) {
+  return R - std::sqrt(std::max(0.0, R * R - half_width * half_width));
+}
+
 // The delay range of the focused pistons' law over elements with |xc| <= xm
 // and |yc| <= ym: the law falls with the element's distance from the axis.
 void piston_delay_range(const Focusing& f, double a, double b, double ab, double xm, double ym, double cp,
@@ -175,7 +181,7 @@ void arrival_pieces(Aperture* ap) {
     case ApertureKind::BowlIn:
     case ApertureKind::BowlOut: {
       const double R = std::fabs(ap->bowl.R), Rc = std::fabs(ap->bowl.Rc);
-      const double h = Rc - std::sqrt(std::max(0.0, Rc * Rc - R * R));
+      const double h = cap_height(Rc, R);
       out->push_back(piece(-R, R, -R, R, -h, h, 0, 0));
       break;
     }
@@ -183,7 +189,7 @@ void arrival_pieces(Aperture* ap) {
     case ApertureKind::TubeOut: {
       const TubeInputs& t = ap->tube;
       const double hx = std::fabs(t.a) / 2, hy = std::fabs(t.b) / 2, R = std::fabs(t.R);
-      const double h = R - std::sqrt(std::max(0.0, R * R - hy * hy));
+      const double h = cap_height(R, hy);
       out->push_back(piece(-hx, hx, -hy, hy, -h, h, 0, 0));
       break;
     }
@@ -203,7 +209,7 @@ void arrival_pieces(Aperture* ap) {
     case ApertureKind::SetTubeOut: {
       const SetTubeInputs& t = ap->set_tube;
       const double hx = std::fabs(t.a) / 2, hy = std::fabs(t.b) / 2, R = std::fabs(t.R);
-      const double h = R - std::sqrt(std::max(0.0, R * R - hy * hy));
+      const double h = cap_height(R, hy);
       array_pieces(t.drive, hx, hy, -h, h, true, cp, out);
       break;
     }

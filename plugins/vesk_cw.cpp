@@ -11,9 +11,10 @@
 #include "arrays/set_rings_sir.h"
 #include "gateway/aperture.h"
 #include "gateway/args.h"
+#include "gateway/field_inputs.h"
+#include "gateway/interruptible_shares.h"
 #include "mex.h"
 #include "runtime/interrupt.h"
-#include "runtime/share_runner.h"
 #include "sir/element_core.h"
 
 namespace {
@@ -97,16 +98,13 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   const Points points = points_arg(prhs[0]);
   const double f0 = scalar_arg(prhs[2], 3, "Argument 3 must be a scalar!");
   require_positive(f0, "Argument 3: f0 must be positive and finite!");
-  const double* m = vector_arg(prhs[3], 3, 4, "Argument 4 must be a vector of length 3 ([rho0 cp alpha])!");
-  require_positive(m[0], "Argument 4: rho0 must be positive and finite!");
-  require_positive(m[1], "Argument 4: cp must be positive and finite!");
-  require(std::isfinite(m[2]) && m[2] >= 0, "Argument 4: alpha must be finite and not negative!");
+  const Medium m = medium_arg(prhs[3], 4);
   // k = omega / cp (rad/mm) must be a number for the phases to be.
-  require(std::isfinite(2 * M_PI * f0 * 1000.0 / m[1]), "Argument 4: cp is too small for f0 (the wave number k is not finite)!");
+  require(std::isfinite(2 * M_PI * f0 * 1000.0 / m.cp), "Argument 4: cp is too small for f0 (the wave number k is not finite)!");
   // The surface is read lossless at a time step of 1 us: the CW sum takes
   // its loss per element and samples nothing (only the ring kinds' SIR
   // reader sees dt, for its shifts, which the CW sum does not use).
-  Aperture ap = aperture_arg(prhs[1], 2, prhs[0], ApertureDrive{1.0, m[1], 0.0});
+  Aperture ap = aperture_arg(prhs[1], 2, prhs[0], ApertureDrive{1.0, m.cp, 0.0});
   const int cpus = nrhs >= 5 ? cpu_count_arg(prhs[4], 5, "Argument 5 must be a scalar!",
                                              "Argument 5 must be larger or equal to 1 (min number of CPUs)!")
                              : 1;
@@ -134,27 +132,14 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   job.points = &points;
   job.omega = 2 * M_PI * f0;
   // alpha dB/(cm MHz) at f0: alpha f0 100 / (20 log10(e)) Np/m, per mm.
-  job.loss = m[2] * f0 * 100 / (20 * std::log10(std::exp(1.0))) / 1000;
+  job.loss = m.alpha * f0 * 100 / (20 * std::log10(std::exp(1.0))) / 1000;
   job.re = mxGetPr(P);
   job.im = mxGetPi(P);
 
-  int failure = SharesOk;
-  if (No > 0) {
-    SavedHandlers saved;
-    install_interrupt_handlers(&handler_messages_generic, &saved);
-    run_flag.store(1);
-    computing.store(1);
-    std::atomic<int> stop{0};
-    failure = run_shares(std::min(cpus, No), No, cw_share, &job, &stop);
-    computing.store(0);
-    restore_interrupt_handlers(&handler_messages_generic, &saved);
-  }
-  if (failure == ShareJoinFailed) raise_error("Error when joining a thread!\n");
-  if (failure != SharesOk) raise_error("Error when creating a new thread!\n");
-  if (No > 0 && !keep_running()) raise_error("CTRL-C pressed!\n");
+  if (No > 0) run_interruptible_shares(std::min(cpus, No), No, cw_share, &job);
 
   // p = j omega rho0 (re + j im) 1e-3 (the sum in mm), omega in rad/s.
-  const double scale = 2 * M_PI * f0 * 1e6 * m[0] * 1e-3;
+  const double scale = 2 * M_PI * f0 * 1e6 * m.rho0 * 1e-3;
   for (int i = 0; i < No; ++i) {
     const double re = job.re[i], im = job.im[i];
     job.re[i] = -scale * im;

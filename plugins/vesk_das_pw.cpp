@@ -2,11 +2,8 @@
 //   I = vesk_das_pw(D, E, angles, dt, t0, cp, Ri, opts)
 #include <cmath>
 
-#include "gateway/image_inputs.h"
-#include "gateway/image_options_arg.h"
-#include "imaging/pulse_echo_image.h"
+#include "gateway/image_run.h"
 #include "mex.h"
-#include "runtime/interrupt.h"
 
 extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   require(nrhs == 7 || nrhs == 8, "vesk_das_pw requires 7 or 8 input arguments!");
@@ -23,40 +20,11 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   const double* angles = mxGetPr(prhs[2]);
   for (size_t k = 0; k < angle_count; ++k)
     require(std::fabs(angles[k]) < 90.0, "Argument 3 (angles) must be finite and between -90 and 90 degrees!");
-  const Sampling s = sampling_args(prhs);
-  const DoubleMatrix points = finite_rows_arg(prhs[6], 7,
-                                              "Argument 7 (image points) must be a matrix with 3 columns (x, y, z)!",
-                                              "Argument 7 (image points) must be finite!");
-  const ImageOptions options = image_options_arg(nrhs, prhs, 8);
+  const ImageRunInputs in = image_run_args(nrhs, prhs);
 
-  mxArray* image = zero_matrix(points.rows, 1);
   PulseEchoJob job{};
-  job.data = D.values;
-  job.nt = D.count > 0 ? D.nt : 0;
-  job.nrx = D.cols;
-  job.nev = D.pages;
   job.rx = E.values;
   job.transmit = TransmitPlaneWaves;
   job.angles = angles;
-  job.dt = s.dt;
-  job.t0 = s.t0;
-  job.cp = s.cp;
-  job.points = points.values;
-  job.Ni = points.rows;
-  job.rule = options.rule;
-  job.envelope = options.envelope;
-  job.image = mxGetPr(image);
-
-  SavedHandlers saved;
-  install_interrupt_handlers(&handler_messages_generic, &saved);
-  run_flag.store(1);
-  computing.store(1);
-  ParallelFailure failure = ThreadsOk;
-  const int outcome = pulse_echo_image(&job, options.cpus, &failure);
-  computing.store(0);
-  restore_interrupt_handlers(&handler_messages_generic, &saved);
-  if (const char* failed = parallel_failure_message(failure)) raise_error(failed);
-  if (outcome == PulseEchoNoMemory) raise_error("Not enough memory for the image scratch!");
-  if (!keep_running()) raise_error("CTRL-C pressed!\n");
-  plhs[0] = image;
+  plhs[0] = run_image(job, D, in);
 }

@@ -15,9 +15,10 @@
 #include "fields/echo_column.h"
 #include "gateway/aperture.h"
 #include "gateway/args.h"
+#include "gateway/field_inputs.h"
+#include "gateway/interruptible_shares.h"
 #include "mex.h"
 #include "runtime/interrupt.h"
-#include "runtime/share_runner.h"
 
 namespace {
 
@@ -232,21 +233,12 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
           "Argument 2 must be a scalar or a vector with a length equal to the number of scatterers!");
   const double* amp = mxGetPr(amp_a);
   for (size_t k = 0; k < n_amp; ++k) require(std::isfinite(amp[k]), "Argument 2: amp must be finite!");
-  const mxArray* va = prhs[4];
-  require_double(va, 5);
-  require(mxGetM(va) <= 1 || mxGetN(va) <= 1, "Argument 5 must be a vector (the velocity v, m/s)!");
-  const size_t Lv = mxGetM(va) * mxGetN(va);
-  require(Lv <= 0x7fffffff, "Argument 5 is too large!");
-  const int L = static_cast<int>(Lv);
-  const double* v = mxGetPr(va);
-  for (int k = 0; k < L; ++k) require(std::isfinite(v[k]), "Argument 5: v must be finite!");
+  const Velocity v = velocity_arg(prhs[4], 5);
+  const int L = v.L;
   const double dt = scalar_arg(prhs[5], 6, "Argument 6 must be a scalar!");
   require_positive(dt, "Argument 6: dt must be positive and finite!");
-  const double* m = vector_arg(prhs[6], 3, 7, "Argument 7 must be a vector of length 3 ([rho0 cp alpha])!");
-  require_positive(m[0], "Argument 7: rho0 must be positive and finite!");
-  require_positive(m[1], "Argument 7: cp must be positive and finite!");
-  require(std::isfinite(m[2]) && m[2] >= 0, "Argument 7: alpha must be finite and not negative!");
-  const ApertureDrive drive{dt, m[1], m[2]};
+  const Medium m = medium_arg(prhs[6], 7);
+  const ApertureDrive drive{dt, m.cp, m.alpha};
   Aperture tx = aperture_arg(prhs[2], 3, prhs[0], drive);
   Aperture rx = aperture_arg(prhs[3], 4, prhs[0], drive);
   const bool each = each_arg(prhs[3]);
@@ -255,15 +247,7 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   const int cpus = nrhs >= 8 ? cpu_count_arg(prhs[7], 8, "Argument 8 must be a scalar!",
                                              "Argument 8 must be larger or equal to 1 (min number of CPUs)!")
                              : 1;
-  const bool fixed = nrhs == 9;
-  double t_start = 0;
-  int nt_fixed = 0;
-  if (fixed) {
-    const double* w = vector_arg(prhs[8], 2, 9, "Argument 9 must be a vector of length 2 ([t_start nt])!");
-    require(std::isfinite(w[0]), "Argument 9: t_start must be finite!");
-    t_start = w[0];
-    nt_fixed = sample_count_arg(w[1], 9);
-  }
+  const FixedWindow window = window_arg(nrhs, prhs, 9);
 
   // The receive columns: rx whole, or each element alone.
   ApertureElements elements;
@@ -280,7 +264,7 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   // The windows: tx on the grid base + k dt, rx on k dt; a scatterer's
   // signal in column c starts at base + (ktx + krx) dt and holds
   // L + ntx + nrx - 2 samples.
-  const double base = fixed ? t_start : 0.0;
+  const double base = window.fixed ? window.t_start : 0.0;
   const int Lc = std::max(L, 1);
   std::vector<int> ktx(static_cast<size_t>(Ns)), krx(static_cast<size_t>(Ns) * Nc);
   std::vector<double> first(static_cast<size_t>(Ns)), last(static_cast<size_t>(Ns));  // on the grid, per scatterer
@@ -302,8 +286,8 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
     last[static_cast<size_t>(i)] = hi;
   }
   long K0 = 0, nt = 0;
-  if (fixed) {
-    nt = nt_fixed;
+  if (window.fixed) {
+    nt = window.nt;
   } else if (Ns > 0) {
     const double lo = *std::min_element(first.begin(), first.end());
     const double hi = *std::max_element(last.begin(), last.end());
@@ -336,7 +320,7 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   aperture_set_samples(&tx, nh_tx);
   for (Aperture* a : rx_columns) aperture_set_samples(a, nh_rx);
   std::vector<double> d3(static_cast<size_t>(Lc), 0.0), scratch(static_cast<size_t>(Lc));
-  if (L > 0) third_steps(v, L, scratch.data(), d3.data());
+  if (L > 0) third_steps(v.v, L, scratch.data(), d3.data());
 
   mxArray* S = zero_matrix(static_cast<int>(nt), Nc);
   EchoJob job;
@@ -348,7 +332,7 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   job.one_amp = n_amp == 1;
   job.d3 = d3.data();
   job.L = Lc;
-  job.scale = m[0] / (2 * m[1] * m[1]) / (dt * 1e-6);
+  job.scale = m.rho0 / (2 * m.cp * m.cp) / (dt * 1e-6);
   job.base = base;
   job.dt = dt;
   job.ktx = ktx.data();
@@ -379,21 +363,10 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
     for (int t = 0; t < 2 * threads; ++t)
       job.free_buffers[static_cast<size_t>(t / 2)].push_back(buffers.each[static_cast<size_t>(t)]);
   }
-  int failure = SharesOk;
   if (computes) {
     lossy_scratch_hooks.clear_failure();
-    SavedHandlers saved;
-    install_interrupt_handlers(&handler_messages_generic, &saved);
-    run_flag.store(1);
-    computing.store(1);
-    std::atomic<int> stop{0};
-    failure = run_shares(threads, threads, echo_share, &job, &stop);
-    computing.store(0);
-    restore_interrupt_handlers(&handler_messages_generic, &saved);
+    run_interruptible_shares(threads, threads, echo_share, &job);
   }
-  if (failure == ShareJoinFailed) raise_error("Error when joining a thread!\n");
-  if (failure != SharesOk) raise_error("Error when creating a new thread!\n");
-  if (computes && !keep_running()) raise_error("CTRL-C pressed!\n");
   require(job.no_scratch.load() == 0, "Not enough memory for the partial sums!");
   if (computes && lossy_scratch_hooks.failed()) raise_error(lossy_scratch_hooks.failed_message);
 

@@ -11,9 +11,10 @@
 #include "fields/pressure_column.h"
 #include "gateway/aperture.h"
 #include "gateway/args.h"
+#include "gateway/field_inputs.h"
+#include "gateway/interruptible_shares.h"
 #include "mex.h"
 #include "runtime/interrupt.h"
-#include "runtime/share_runner.h"
 
 namespace {
 
@@ -70,33 +71,16 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   const Points points = points_arg(prhs[0]);
   for (size_t k = 0; k < 3 * static_cast<size_t>(points.No); ++k)
     require(std::isfinite(points.xyz[k]), "Argument 1: the observation points must be finite!");
-  const mxArray* va = prhs[2];
-  require_double(va, 3);
-  require(mxGetM(va) <= 1 || mxGetN(va) <= 1, "Argument 3 must be a vector (the velocity v, m/s)!");
-  const size_t Lv = mxGetM(va) * mxGetN(va);
-  require(Lv <= 0x7fffffff, "Argument 3 is too large!");
-  const int L = static_cast<int>(Lv);
-  const double* v = mxGetPr(va);
-  for (int k = 0; k < L; ++k) require(std::isfinite(v[k]), "Argument 3: v must be finite!");
+  const Velocity v = velocity_arg(prhs[2], 3);
+  const int L = v.L;
   const double dt = scalar_arg(prhs[3], 4, "Argument 4 must be a scalar!");
   require_positive(dt, "Argument 4: dt must be positive and finite!");
-  const double* m = vector_arg(prhs[4], 3, 5, "Argument 5 must be a vector of length 3 ([rho0 cp alpha])!");
-  require_positive(m[0], "Argument 5: rho0 must be positive and finite!");
-  require_positive(m[1], "Argument 5: cp must be positive and finite!");
-  require(std::isfinite(m[2]) && m[2] >= 0, "Argument 5: alpha must be finite and not negative!");
-  Aperture ap = aperture_arg(prhs[1], 2, prhs[0], ApertureDrive{dt, m[1], m[2]});
+  const Medium m = medium_arg(prhs[4], 5);
+  Aperture ap = aperture_arg(prhs[1], 2, prhs[0], ApertureDrive{dt, m.cp, m.alpha});
   const int cpus = nrhs >= 6 ? cpu_count_arg(prhs[5], 6, "Argument 6 must be a scalar!",
                                              "Argument 6 must be larger or equal to 1 (min number of CPUs)!")
                              : 1;
-  const bool fixed = nrhs == 7;
-  double t_start = 0;
-  int nt_fixed = 0;
-  if (fixed) {
-    const double* w = vector_arg(prhs[6], 2, 7, "Argument 7 must be a vector of length 2 ([t_start nt])!");
-    require(std::isfinite(w[0]), "Argument 7: t_start must be finite!");
-    t_start = w[0];
-    nt_fixed = sample_count_arg(w[1], 7);
-  }
+  const FixedWindow window = window_arg(nrhs, prhs, 7);
 
   // The windows: every column from t_start, or each from the first sample
   // that any surface element can reach (two samples to spare on each side of
@@ -106,12 +90,12 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   std::vector<double> t0(static_cast<size_t>(No));
   std::vector<int> np(static_cast<size_t>(No));
   int nh = 0, nt = 0, offset = 0;
-  if (fixed) {
-    require(static_cast<double>(nt_fixed) + Lc - 1 <= 2147483647.0, "Argument 7: nt is too large!");
-    nt = nt_fixed;
+  if (window.fixed) {
+    require(static_cast<double>(window.nt) + Lc - 1 <= 2147483647.0, "Argument 7: nt is too large!");
+    nt = window.nt;
     offset = Lc - 1;
     nh = nt == 0 ? 0 : nt + offset;
-    std::fill(t0.begin(), t0.end(), t_start);
+    std::fill(t0.begin(), t0.end(), window.t_start);
     std::fill(np.begin(), np.end(), nt);
   } else {
     for (int i = 0; i < No; ++i) {
@@ -131,7 +115,7 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   require(static_cast<double>(nt) * No * sizeof(double) < 9.0e18, "vesk_pressure: the output is too large!");
   aperture_set_samples(&ap, nh);
   std::vector<double> dv(static_cast<size_t>(Lc), 0.0);
-  if (L > 0) velocity_steps(v, L, dv.data());
+  if (L > 0) velocity_steps(v.v, L, dv.data());
 
   mxArray* P = zero_matrix(nt, No);
   PressureJob job;
@@ -139,7 +123,7 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   job.points = &points;
   job.dv = dv.data();
   job.L = Lc;
-  job.rho0 = m[0];
+  job.rho0 = m.rho0;
   job.t0 = t0.data();
   job.np = np.data();
   job.nh = nh;
@@ -147,23 +131,10 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   job.nt = nt;
   job.P = mxGetPr(P);
 
-  int failure = SharesOk;
   if (nt > 0 && No > 0) {
     lossy_scratch_hooks.clear_failure();
-    SavedHandlers saved;
-    install_interrupt_handlers(&handler_messages_generic, &saved);
-    run_flag.store(1);
-    computing.store(1);
-    std::atomic<int> stop{0};
-    failure = run_shares(std::min(cpus, No), No, pressure_share, &job, &stop);
-    computing.store(0);
-    restore_interrupt_handlers(&handler_messages_generic, &saved);
+    run_interruptible_shares(std::min(cpus, No), No, pressure_share, &job);
   }
-  if (failure == ShareJoinFailed) raise_error("Error when joining a thread!\n");
-  if (failure != SharesOk) raise_error("Error when creating a new thread!\n");
-  // The run flag is ours only once a computation set it: a call with nothing
-  // to compute (the first of a session, even) has no interrupt to report.
-  if (nt > 0 && No > 0 && !keep_running()) raise_error("CTRL-C pressed!\n");
   require(job.no_scratch.load() == 0, "vesk_pressure: not enough memory for the SIR columns!");
   if (nt > 0 && No > 0 && lossy_scratch_hooks.failed()) raise_error(lossy_scratch_hooks.failed_message);
 

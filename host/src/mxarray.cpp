@@ -460,21 +460,32 @@ mxArray* mxDuplicateArray(const mxArray* a) {
   return d;
 }
 
-int mexPrintf(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
+namespace {
+
+// The text that format and args expand to, into *text (left empty when
+// there is none); returns its length, negative when the format failed.
+int expand_format(std::string* text, const char* format, va_list args) {
   va_list again;
   va_copy(again, args);
   const int length = std::vsnprintf(nullptr, 0, format, args);
-  va_end(args);
-  if (length < 0) {
-    va_end(again);
-    return length;
+  if (length > 0) {
+    text->assign(static_cast<size_t>(length) + 1, '\0');
+    std::vsnprintf(&(*text)[0], text->size(), format, again);
+    text->resize(static_cast<size_t>(length));
   }
-  std::string text(static_cast<size_t>(length) + 1, '\0');
-  std::vsnprintf(&text[0], text.size(), format, again);
   va_end(again);
-  text.resize(static_cast<size_t>(length));
+  return length;
+}
+
+}  // namespace
+
+int mexPrintf(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string text;
+  const int length = expand_format(&text, format, args);
+  va_end(args);
+  if (length < 0) return length;
   vesk_host::console_write(text);
   return length;
 }
@@ -486,16 +497,8 @@ void mexErrMsgIdAndTxt(const char* identifier, const char* format, ...) {
   if (format) {
     va_list args;
     va_start(args, format);
-    va_list again;
-    va_copy(again, args);
-    const int length = std::vsnprintf(nullptr, 0, format, args);
+    expand_format(&text, format, args);
     va_end(args);
-    if (length > 0) {
-      text.assign(static_cast<size_t>(length) + 1, '\0');
-      std::vsnprintf(&text[0], text.size(), format, again);
-      text.resize(static_cast<size_t>(length));
-    }
-    va_end(again);
   }
   throw vesk_host::PluginError{text, identifier ? identifier : ""};
 }

@@ -278,6 +278,14 @@ def _level(level: Any) -> Any:
 # ---------------------------------------------------------------------------
 # Spatial impulse responses.
 
+def _add_sampling(inputs: _Inputs, dt: float, nt: int, delay: Any, count: int) -> None:
+    """[dt nt] and the start times (one, or one per point of count), as the
+    exact, loss and delay-and-sum plug-ins read them."""
+    inputs.add("dt", np.array([_convert.real("dt", dt), _convert.whole("nt", nt)]), dt)
+    inputs.python["nt"] = nt
+    inputs.add("delay", _convert.per_point("delay", delay, count))
+
+
 def _sir_inputs(function: str, points: ArrayLike, aperture: Aperture, dt: float, nt: int, delay: Any, v: float,
                 cp: float, alpha: float) -> Tuple[_Inputs, np.ndarray]:
     if not isinstance(aperture, Aperture):
@@ -406,20 +414,34 @@ def pressure(points: ArrayLike, aperture: Aperture, v: ArrayLike, *, dt: float, 
     >>> r.data.shape[0], r.t0.shape
     (2, (2,))
     """
+    inputs = _field_inputs("vesk.pressure", points, aperture)
+    _add_drive(inputs, v, dt, rho, cp, alpha, threads, window)
+    outputs = _invoke("vesk_pressure", inputs, 2)
+    return Result(_rows(outputs[0]), outputs[1].reshape(-1), float(dt), 0)
+
+
+def _field_inputs(function: str, points: ArrayLike, aperture: Any) -> _Inputs:
+    """The first inputs of vesk_pressure and vesk_cw: the points and the
+    aperture, which also names what the plug-in refuses of it."""
     aperture = _aperture("aperture", aperture)
     P = _convert.points("points", points)
-    inputs = _Inputs("vesk.pressure")
+    inputs = _Inputs(function)
     inputs.aperture = aperture
     inputs.add("points", P)
     inputs.add("aperture", aperture.struct(), aperture)
+    return inputs
+
+
+def _add_drive(inputs: _Inputs, v: ArrayLike, dt: float, rho: float, cp: float, alpha: float,
+               threads: Optional[int], window: Any) -> None:
+    """The inputs after the apertures of vesk_pressure and vesk_echo: v, dt,
+    the medium, the threads and the optional fixed window."""
     inputs.add("v", _convert.real_array("v", v).reshape(-1))
     inputs.add("dt", _convert.real("dt", dt), dt)
     _material(inputs, rho, cp, alpha)
     inputs.add("threads", _threads(threads))
     if window is not None:
         inputs.add("window", _window(window), window)
-    outputs = _invoke("vesk_pressure", inputs, 2)
-    return Result(_rows(outputs[0]), outputs[1].reshape(-1), float(dt), 0)
 
 
 def _window(window: Any) -> np.ndarray:
@@ -543,12 +565,7 @@ def echo(scatterers: ArrayLike, amplitudes: Union[float, ArrayLike], tx: Apertur
     if each:
         receive["each"] = True
     inputs.add("rx", receive, rx)
-    inputs.add("v", _convert.real_array("v", v).reshape(-1))
-    inputs.add("dt", _convert.real("dt", dt), dt)
-    _material(inputs, rho, cp, alpha)
-    inputs.add("threads", _threads(threads))
-    if window is not None:
-        inputs.add("window", _window(window), window)
+    _add_drive(inputs, v, dt, rho, cp, alpha, threads, window)
     outputs = _invoke_pair("vesk_echo", inputs, 2, {"tx": tx, "rx": rx})
     return EchoResult(_rows(outputs[0]), float(outputs[1].reshape(-1)[0]), float(dt))
 
@@ -595,12 +612,7 @@ def cw(points: ArrayLike, aperture: Aperture, f0: float, *, rho: float = 1000.0,
     >>> bool(abs(p).max() < 2 * 1000 * 1500 * 1.01)  # the on-axis maxima 2 rho cp
     True
     """
-    aperture = _aperture("aperture", aperture)
-    P = _convert.points("points", points)
-    inputs = _Inputs("vesk.cw")
-    inputs.aperture = aperture
-    inputs.add("points", P)
-    inputs.add("aperture", aperture.struct(), aperture)
+    inputs = _field_inputs("vesk.cw", points, aperture)
     inputs.add("f0", _convert.real("f0", f0), f0)
     _material(inputs, rho, cp, alpha)
     inputs.add("threads", _threads(threads))
@@ -657,9 +669,7 @@ def sir_exact(points: ArrayLike, aperture: Union[Plate, Disc], *, dt: float, nt:
     inputs = _Inputs("vesk.sir_exact")
     inputs.add("points", P)
     inputs.add(*geometry)
-    inputs.add("dt", np.array([_convert.real("dt", dt), _convert.whole("nt", nt)]), dt)
-    inputs.python["nt"] = nt
-    inputs.add("delay", _convert.per_point("delay", delay, P.shape[0]))
+    _add_sampling(inputs, dt, nt, delay, P.shape[0])
     inputs.add("v", np.array([_convert.real("v", v), _convert.real("cp", cp)]), v)
     inputs.python["cp"] = cp
     if average is not None:
@@ -700,9 +710,7 @@ def loss(points: ArrayLike, *, dt: float, nt: int, alpha: float, delay: Union[fl
     P = _convert.points("points", points)
     inputs = _Inputs("vesk.loss")
     inputs.add("points", P)
-    inputs.add("dt", np.array([_convert.real("dt", dt), _convert.whole("nt", nt)]), dt)
-    inputs.python["nt"] = nt
-    inputs.add("delay", _convert.per_point("delay", delay, P.shape[0]))
+    _add_sampling(inputs, dt, nt, delay, P.shape[0])
     inputs.add("cp", np.array([_convert.real("cp", cp), _convert.real("alpha", alpha)]), cp)
     inputs.python["alpha"] = alpha
     return _rows(_invoke("vesk_loss", inputs)[0])
@@ -782,9 +790,7 @@ def delay_sum(points: ArrayLike, *, dt: float, nt: int, delay: Union[float, Arra
     P = _convert.points("points", points)
     inputs = _Inputs("vesk.delay_sum")
     inputs.add("points", P)
-    inputs.add("dt", np.array([_convert.real("dt", dt), _convert.whole("nt", nt)]), dt)
-    inputs.python["nt"] = nt
-    inputs.add("delay", _convert.per_point("delay", delay, P.shape[0]))
+    _add_sampling(inputs, dt, nt, delay, P.shape[0])
     inputs.add("cp", _convert.real("cp", cp))
     inputs.add("level", _level(level))
     return _rows(_invoke("beamsum", inputs)[0])
@@ -834,9 +840,7 @@ def delay_sum_array(points: ArrayLike, centres: ArrayLike, *, dt: float, nt: int
     inputs = _Inputs("vesk.delay_sum_array")
     inputs.add("points", P)
     inputs.add("centres", c)
-    inputs.add("dt", np.array([_convert.real("dt", dt), _convert.whole("nt", nt)]), dt)
-    inputs.python["nt"] = nt
-    inputs.add("delay", _convert.per_point("delay", delay, P.shape[0]))
+    _add_sampling(inputs, dt, nt, delay, P.shape[0])
     inputs.add("cp", _convert.real("cp", cp))
     inputs.add("focus", f.method)
     inputs.add("focus", f._focal())
@@ -962,6 +966,17 @@ def _image_options(fnumber: Optional[float], window: Any, envelope: bool, thread
     return options
 
 
+def _add_image_scalars(inputs: _Inputs, dt: float, t0: float, cp: float, points: np.ndarray,
+                       fnumber: Optional[float], window: Any, envelope: bool, threads: Optional[int]) -> None:
+    """The inputs after the elements of vesk_tfm and vesk_das_pw: dt, t0,
+    cp, the image points and the options."""
+    inputs.add("dt", _convert.real("dt", dt), dt)
+    inputs.add("t0", _convert.real("t0", t0), t0)
+    inputs.add("cp", _convert.real("cp", cp), cp)
+    inputs.add("image_points", points)
+    inputs.add("options", _image_options(fnumber, window, envelope, threads, inputs))
+
+
 def _image(values: np.ndarray, grid: Optional[Tuple[int, int]]) -> np.ndarray:
     """(points,), or (nz, nx) for a grid: views of the plug-in's output (a
     grid's is column-major, depth fastest, as its points were given)."""
@@ -1055,11 +1070,7 @@ def tfm(data: ArrayLike, tx_elements: ArrayLike, rx_elements: ArrayLike, *, dt: 
     inputs.add("data", D.T)  # samples x receivers x transmits, column-major: lent as it is when data is C-ordered
     inputs.add("tx_elements", tx)
     inputs.add("rx_elements", rx)
-    inputs.add("dt", _convert.real("dt", dt), dt)
-    inputs.add("t0", _convert.real("t0", t0), t0)
-    inputs.add("cp", _convert.real("cp", cp), cp)
-    inputs.add("image_points", points)
-    inputs.add("options", _image_options(fnumber, window, envelope, threads, inputs))
+    _add_image_scalars(inputs, dt, t0, cp, points, fnumber, window, envelope, threads)
     return _image(_invoke("vesk_tfm", inputs)[0], grid)
 
 
@@ -1117,11 +1128,7 @@ def das_pw(data: ArrayLike, elements: ArrayLike, angles: ArrayLike, *, dt: float
     inputs.add("data", D.T)
     inputs.add("elements", E)
     inputs.add("angles", a, angles)
-    inputs.add("dt", _convert.real("dt", dt), dt)
-    inputs.add("t0", _convert.real("t0", t0), t0)
-    inputs.add("cp", _convert.real("cp", cp), cp)
-    inputs.add("image_points", points)
-    inputs.add("options", _image_options(fnumber, window, envelope, threads, inputs))
+    _add_image_scalars(inputs, dt, t0, cp, points, fnumber, window, envelope, threads)
     return _image(_invoke("vesk_das_pw", inputs)[0], grid)
 
 

@@ -249,6 +249,16 @@ def _join(parts):
     return vesk.Result(data, np.concatenate([p.t0 for p in parts]), parts[0].dt, status)
 
 
+def _gather(client, futures):
+    """The futures' results; on any failure (Ctrl-C too) the futures are
+    cancelled first, so that no chunk goes on computing for nobody."""
+    try:
+        return client.gather(futures)
+    except BaseException:
+        client.cancel(futures)
+        raise
+
+
 def _field_of_function(function, points, args, kwargs, chunk, client, compute):
     points = vesk._convert.points("points", points)
     no = points.shape[0]
@@ -268,12 +278,7 @@ def _field_of_function(function, points, args, kwargs, chunk, client, compute):
 
         return da.concatenate([da.from_delayed(delayed(_rows_of)(f), shape=(m, np.nan), dtype=np.float64)
                                for f, m in zip(futures, sizes)], axis=0, allow_unknown_chunksizes=True)
-    try:
-        parts = client.gather(futures)
-    except BaseException:
-        client.cancel(futures)
-        raise
-    return _join(parts)
+    return _join(_gather(client, futures))
 
 
 def field(name, points, *args, chunk=10000, client=None, compute=True, nargout=1, **kwargs):
@@ -432,12 +437,7 @@ def echo(scatterers, amplitudes, tx, rx, v, *, chunk=2000, client=None, **kwargs
         last = min(first + chunk, ns)
         futures.append(client.submit(_echo_chunk, S[first:last], amp[first:last] if split else amp, tx, rx, v,
                                      kwargs, pure=False))
-    try:
-        parts = client.gather(futures)
-    except BaseException:
-        client.cancel(futures)
-        raise
-    return _sum_on_one_axis(parts)
+    return _sum_on_one_axis(_gather(client, futures))
 
 
 def _sum_on_one_axis(parts):

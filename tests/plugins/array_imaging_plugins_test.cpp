@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "plugin_fixture.h"
+#include "shared/max_abs.h"
 
 using namespace vesk_host;
 
@@ -169,12 +170,6 @@ Value opts(std::vector<std::pair<std::string, Value>> fields) { return structure
 std::vector<Value> joined(std::vector<Value> a, const std::vector<Value>& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
-}
-
-double max_abs(const std::vector<double>& v) {
-  double m = 0;
-  for (double x : v) m = std::max(m, std::fabs(x));
-  return m;
 }
 
 void expect_close(const Value& got, const std::vector<double>& want, double tolerance, const std::string& what) {

@@ -4,9 +4,6 @@
 // scratch that cannot be had. Each ends with a clear message, or, for long
 // but valid calls, with the interrupt message soon after Ctrl-C.
 #include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -17,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "memory_cut.h"
 #include "plugin_fixture.h"
 #include "gateway/args.h"
 
@@ -292,31 +290,12 @@ TEST(BadInputs, LossyScratchThatCannotBeHadEndsTheCallWithAMessage) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   GTEST_SKIP() << "a sanitizer runtime reserves its address space up front";
 #else
-  const std::string name = "vesk_plate";
-  plugin(name);  // loaded before the cut
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    // The output of 2^25 samples takes 256 MiB; the scratch of a lossy
-    // column of that length several times more.
-    struct rlimit limit;
-    getrlimit(RLIMIT_AS, &limit);
-    std::ifstream statm("/proc/self/statm");
-    size_t pages = 0;
-    statm >> pages;
-    const rlim_t now = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
-    limit.rlim_cur = now + (400ull << 20);
-    setrlimit(RLIMIT_AS, &limit);
-    const CallResult r = call(plugin(name), 2, {points({{0, 0, 20}}), row({1, 1}), row({0.5, 0.5, 0.01, 33554432}),
-                                                scalar(0), row({1, 1500, 0.5}), text("ignore")});
-    if (!r.ok && r.error == "Not enough memory for the lossy pulses!") _exit(0);
-    std::fprintf(stderr, "ok %d, message '%s'\n", r.ok, r.error.c_str());
-    _exit(1);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status)) << "the call did not end";
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "the call did not end with the message";
+  // The output of 2^25 samples takes 256 MiB; the scratch of a lossy
+  // column of that length several times more.
+  expect_error_with_memory_cut("vesk_plate", 2,
+                               {points({{0, 0, 20}}), row({1, 1}), row({0.5, 0.5, 0.01, 33554432}), scalar(0),
+                                row({1, 1500, 0.5}), text("ignore")},
+                               400ull << 20, "Not enough memory for the lossy pulses!");
 #endif
 }
 

@@ -5,16 +5,12 @@
 // ("ignore" once gave a column of zeros and status 0, "stop" an empty
 // error after an out-of-bounds report). And an output that no memory can
 // hold ends with the plug-in's own message.
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
-#include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "memory_cut.h"
 #include "plugin_fixture.h"
 
 using namespace vesk_host;
@@ -326,26 +322,7 @@ TEST(MeaninglessInputs, AnOutputNoMemoryCanHoldEndsWithThePluginsMessage) {
   };
   for (const Huge& c : calls) {
     SCOPED_TRACE(c.name);
-    plugin(c.name);  // loaded before the cut
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      struct rlimit limit;
-      getrlimit(RLIMIT_AS, &limit);
-      std::ifstream statm("/proc/self/statm");
-      size_t pages = 0;
-      statm >> pages;
-      limit.rlim_cur = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (1ull << 30);
-      setrlimit(RLIMIT_AS, &limit);
-      const CallResult r = call(plugin(c.name), 1, c.inputs);
-      if (!r.ok && r.error == "Not enough memory for the output matrix!") _exit(0);
-      std::fprintf(stderr, "ok %d, message '%s'\n", r.ok, r.error.c_str());
-      _exit(1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status)) << "the call did not end";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the call did not end with the message";
+    expect_error_with_memory_cut(c.name, 1, c.inputs, 1ull << 30, "Not enough memory for the output matrix!");
   }
 #endif
 }

@@ -1,11 +1,13 @@
 """Shared by the Python tests: the built package, the test-only probe
-plug-ins, and the skip for plug-ins that are not built."""
+plug-ins, the skip for plug-ins that are not built, and the outputs the
+plug-in calls of a test wrote."""
 import os
 
 import numpy as np
 import pytest
 
 import vesk
+import vesk.api
 
 PROBES = os.environ.get("VESK_TEST_PROBES")
 if PROBES:
@@ -18,6 +20,22 @@ def need(name):
     """Skips the test when NAME.so is not built."""
     if not vesk.built(name):
         pytest.skip(f"{name}.so is not built (not found on vesk.path: {vesk.path})")
+
+
+@pytest.fixture
+def plugin_outputs(monkeypatch):
+    """Every output of the plug-in calls the test makes through vesk.api, as
+    the plug-in wrote it: the arrays a result must be a view of."""
+    written = []
+    invoke = vesk.api._invoke
+
+    def keep(*args, **kwargs):
+        outputs = invoke(*args, **kwargs)
+        written.extend(outputs)
+        return outputs
+
+    monkeypatch.setattr(vesk.api, "_invoke", keep)
+    return written
 
 
 @pytest.fixture

@@ -8,7 +8,6 @@ import numpy as np
 import pytest
 
 import vesk
-import vesk.api
 from conftest import need
 
 DT = 0.01
@@ -36,19 +35,6 @@ def pulse_data(transmitters, receivers, target, nt=1500, dt=0.02, cp=1500.0):
            np.linalg.norm(receivers - target, axis=1)[None, :]) * 1000 / cp
     u = t - tau[:, :, None]
     return np.cos(2 * np.pi * 5 * u) * np.exp(-(u / 0.1) ** 2)
-
-
-def capture(monkeypatch):
-    written = []
-    invoke = vesk.api._invoke
-
-    def keep(*args, **kwargs):
-        outputs = invoke(*args, **kwargs)
-        written.extend(outputs)
-        return outputs
-
-    monkeypatch.setattr(vesk.api, "_invoke", keep)
-    return written
 
 
 def test_echo_keywords_reach_the_plugin_in_their_places():
@@ -115,12 +101,12 @@ def test_imaging_keywords_reach_the_plugins_in_their_places():
                           vesk.vesk_das_pw(F, rx, angles, 0.05, 0.5, 1500, P, {"fnumber": 2.0})[:, 0])
 
 
-def test_results_are_views_of_the_plugin_outputs(monkeypatch):
+def test_results_are_views_of_the_plugin_outputs(plugin_outputs):
     need("vesk_echo")
     need("vesk_cw")
     need("vesk_tfm")
     need("vesk_das_pw")
-    written = capture(monkeypatch)
+    written = plugin_outputs
     r = vesk.echo(SCATTERERS, AMPLITUDES, ARRAY, ARRAY, PULSE, dt=DT, each=True)
     assert r.data.flags.c_contiguous and r.data.shape == (8, written[0].shape[0])
     assert np.shares_memory(r.data, written[0]) and np.asarray(r) is r.data

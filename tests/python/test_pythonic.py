@@ -85,17 +85,9 @@ def test_keyword_defaults_of_sir():
     assert np.array_equal(got, vesk.vesk_disc(points, 1.0, [0.1, 0.1, 0.05, 200], [0.5, 1.0], [2, 1480, 0.5]).T)
 
 
-def test_results_are_views_of_the_plugin_output(monkeypatch):
+def test_results_are_views_of_the_plugin_output(plugin_outputs):
     need("vesk_plate_mt")
-    written = []
-    invoke = vesk.api._invoke
-
-    def capture(*args, **kwargs):
-        outputs = invoke(*args, **kwargs)
-        written.extend(outputs)
-        return outputs
-
-    monkeypatch.setattr(vesk.api, "_invoke", capture)
+    written = plugin_outputs
     h = vesk.sir(POINTS, vesk.Plate(4, 3), dt=DT, nt=NT, delay=DELAY)
     assert h.shape == (3, NT) and h.flags.c_contiguous and h.dtype == np.float64
     assert written[0].shape == (NT, 3) and np.shares_memory(h, written[0])

@@ -18,6 +18,7 @@
 #include "runtime/error_level.h"
 #include "shared/brute_force.h"
 #include "shared/column_check.h"
+#include "shared/curved_cases.h"
 #include "sir/disc_sir.h"
 #include "test_host.h"
 
@@ -93,32 +94,17 @@ const Point bowl_points[] = {{0, 0, 30, 10}, {0, 0, 12, 5},     {2.5, -1.5, 20, 
                              {4.5, 3, 1, 0}, {0.3, 0.2, -4, 2}, {-6, 4, 8, 6.5}};
 
 TEST(BowlSir, MatchesItsPlainLoopAtEveryLevelLosslessAndLossy) {
-  for (bool convex : {false, true}) {
-    for (const Bowl& g : bowls) {
-      for (double alpha : {0.0, 0.6}) {
-        // dx != dy; the lossy reference's transform per element wants fewer.
-        const double dx = alpha == 0 ? 0.21 : 0.53, dy = alpha == 0 ? 0.17 : 0.41;
-        for (int level : {Warn, Ignore, Stop}) {
-          for (const Point& p : bowl_points) {
-            const Window w{alpha == 0 ? 0.02 : 0.05, alpha == 0 ? 1500 : 512, p.delay};
-            const Medium m{1.5, 1480, alpha};
-            const std::string what = std::string(convex ? "out" : "in") + " R " + std::to_string(g.R) + " Rc " +
-                                     std::to_string(g.Rc) + " alpha " + std::to_string(alpha) + " level " +
-                                     std::to_string(level) + " point " + std::to_string(p.x) + "," +
-                                     std::to_string(p.y) + "," + std::to_string(p.z);
-            const Outcome o = run(
-                [&](double* c) {
-                  return (convex ? bowl_out_sir : bowl_in_sir)(p.x, p.y, p.z, g.R, g.Rc, dx, dy, w.dt, w.nt, w.delay,
-                                                               m.v, m.cp, m.alpha, c, level);
-                },
-                w.nt);
-            expect_matches(o, bowl_reference(convex, p.x, p.y, p.z, g.R, g.Rc, dx, dy, w, m, level), level, 1e-12,
-                           what);
-          }
-        }
-      }
-    }
-  }
+  curved_cases::for_each(bowls, bowl_points, [](const Bowl& g, const Point& p, const curved_cases::Case& k) {
+    const std::string what = k.what(" R " + std::to_string(g.R) + " Rc " + std::to_string(g.Rc), p.x, p.y, p.z);
+    const Outcome o = run(
+        [&](double* c) {
+          return (k.convex ? bowl_out_sir : bowl_in_sir)(p.x, p.y, p.z, g.R, g.Rc, k.dx, k.dy, k.w.dt, k.w.nt,
+                                                         k.w.delay, k.m.v, k.m.cp, k.m.alpha, c, k.level);
+        },
+        k.w.nt);
+    expect_matches(o, bowl_reference(k.convex, p.x, p.y, p.z, g.R, g.Rc, k.dx, k.dy, k.w, k.m, k.level), k.level,
+                   1e-12, what);
+  });
 }
 
 // Lossless, the samples are the plain loop's bit for bit: the same r, the

@@ -15,6 +15,7 @@
 #include "attenuation/lossy_impulse.h"
 #include "runtime/out_of_bounds.h"
 #include "sir/plate_sir.h"
+#include "shared/max_abs.h"
 
 namespace {
 
@@ -65,12 +66,6 @@ std::vector<double> fast_column(const ColumnCase& c, const std::vector<Pulse>& p
   for (const Pulse& p : pulses) lossy_column_add(&gathered, p.r, p.k, p.w);
   lossy_column_end(&gathered, column.data());
   return column;
-}
-
-double max_abs(const std::vector<double>& x) {
-  double m = 0.0;
-  for (double v : x) m = std::max(m, std::fabs(v));
-  return m;
 }
 
 double max_difference(const std::vector<double>& a, const std::vector<double>& b) {

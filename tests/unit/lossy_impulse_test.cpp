@@ -10,6 +10,8 @@
 #include <random>
 #include <vector>
 
+#include "shared/max_abs.h"
+
 namespace {
 
 const double two_pi = 6.283185307179586;
@@ -39,12 +41,6 @@ std::vector<double> brute_force_pulse(double alpha, double r, int k, double dt, 
     x[static_cast<size_t>(m)] = sum / nt;
   }
   return x;
-}
-
-double max_abs(const std::vector<double>& x) {
-  double m = 0.0;
-  for (double v : x) m = std::max(m, std::fabs(v));
-  return m;
 }
 
 TEST(LossyImpulse, LengthOneGetsTheWeight) {

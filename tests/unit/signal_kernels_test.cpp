@@ -11,6 +11,7 @@
 #include "signal/colfilt_column.h"
 #include "signal/in_place_mode.h"
 #include "signal/specfilt_column.h"
+#include "shared/max_abs.h"
 
 namespace {
 
@@ -20,12 +21,6 @@ std::vector<double> noise(size_t n, unsigned seed) {
   std::vector<double> v(n);
   for (double& e : v) e = u(g);
   return v;
-}
-
-double max_abs(const std::vector<double>& v) {
-  double m = 0;
-  for (double e : v) m = std::max(m, std::fabs(e));
-  return m;
 }
 
 void expect_close(const std::vector<double>& got, const std::vector<double>& want, double tolerance,

@@ -13,6 +13,7 @@
 
 #include "attenuation/lossy_impulse.h"
 #include "runtime/interrupt.h"
+#include "shared/max_abs.h"
 
 namespace {
 
@@ -29,12 +30,6 @@ Spectrum random_spectrum(int n, unsigned seed) {  // not Hermitian: the real par
     s.im[static_cast<size_t>(b)] = unit(rng);
   }
   return s;
-}
-
-double max_abs(const std::vector<double>& v) {
-  double m = 0.0;
-  for (double x : v) m = std::max(m, std::fabs(x));
-  return m;
 }
 
 TEST(SplitInverseTransform, AgreesWithTheSingleTransform) {

@@ -15,6 +15,7 @@
 #include "runtime/error_level.h"
 #include "shared/brute_force.h"
 #include "shared/column_check.h"
+#include "shared/curved_cases.h"
 #include "test_host.h"
 
 namespace {
@@ -80,34 +81,20 @@ const Point tube_points[] = {{3, 0, 8, 4},   {0, 0, 25, 12},  {-4, 2, 30, 15}, {
                              {2, 3.9, 1, 0}, {1, 0.5, -3, 1}, {14, -5, 6, 8}};
 
 TEST(TubeSir, MatchesItsPlainLoopAtEveryLevelLosslessAndLossy) {
-  for (bool convex : {false, true}) {
-    for (const Tube& g : tubes) {
-      for (double alpha : {0.0, 0.6}) {
-        const double dx = alpha == 0 ? 0.21 : 0.53, dy = alpha == 0 ? 0.17 : 0.41;
-        for (int level : {Warn, Ignore, Stop}) {
-          for (const Point& p : tube_points) {
-            const Window w{alpha == 0 ? 0.02 : 0.05, alpha == 0 ? 1500 : 512, p.delay};
-            const Medium m{1.5, 1480, alpha};
-            const std::string what = std::string(convex ? "out" : "in") + " b " + std::to_string(g.b) + " R " +
-                                     std::to_string(g.R) + " alpha " + std::to_string(alpha) + " level " +
-                                     std::to_string(level) + " point " + std::to_string(p.x) + "," +
-                                     std::to_string(p.y) + "," + std::to_string(p.z);
-            const Outcome o = run(
-                [&](double* c) {
-                  return (convex ? tube_out_sir : tube_in_sir)(p.x, p.y, p.z, g.a, g.b, g.R, dx, dy, w.dt, w.nt,
-                                                               w.delay, m.v, m.cp, m.alpha, c, level);
-                },
-                w.nt);
-            const Reference want = tube_reference(convex, p.x, p.y, p.z, g.a, g.b, g.R, dx, dy, w, m, level);
-            expect_matches(o, want, level, alpha == 0 ? 0 : 1e-12, what);
-            if (alpha == 0 && level != Stop) {
-              EXPECT_EQ(o.column, want.column) << what;
-            }
-          }
-        }
-      }
+  curved_cases::for_each(tubes, tube_points, [](const Tube& g, const Point& p, const curved_cases::Case& k) {
+    const std::string what = k.what(" b " + std::to_string(g.b) + " R " + std::to_string(g.R), p.x, p.y, p.z);
+    const Outcome o = run(
+        [&](double* c) {
+          return (k.convex ? tube_out_sir : tube_in_sir)(p.x, p.y, p.z, g.a, g.b, g.R, k.dx, k.dy, k.w.dt, k.w.nt,
+                                                         k.w.delay, k.m.v, k.m.cp, k.m.alpha, c, k.level);
+        },
+        k.w.nt);
+    const Reference want = tube_reference(k.convex, p.x, p.y, p.z, g.a, g.b, g.R, k.dx, k.dy, k.w, k.m, k.level);
+    expect_matches(o, want, k.level, k.alpha == 0 ? 0 : 1e-12, what);
+    if (k.alpha == 0 && k.level != Stop) {
+      EXPECT_EQ(o.column, want.column) << what;
     }
-  }
+  });
 }
 
 // On the focal line (x0, 0, R) the elements of one line across the strip

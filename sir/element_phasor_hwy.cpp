@@ -24,7 +24,12 @@
 //   where the product phase 2 / pi rounds across a half). On it the Taylor
 //   series of sin to x^15 and of cos to x^16, whose next terms are below
 //   half an ulp of the result; the low two bits of q pick the quadrant.
+// * A flat row's carried walk runs a vector at a time where that is exact
+//   (inside one binade, see binade_increment), one add after the other
+//   elsewhere: the same positions as walk_take, bit for bit.
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "sir/element_phasor_hwy.cpp"
@@ -116,13 +121,29 @@ HWY_INLINE Shared<D> SharedOf(D d, const ElementTerms& t, double k, double omega
   return c;
 }
 
+// The lanes of the sums in lane order, added to *re and *im.
+template <class D, class V = hn::Vec<D>>
+HWY_INLINE void AddOut(D d, V sum_re, V sum_im, double* re, double* im) {
+  double lanes_re[32], lanes_im[32];
+  hn::StoreU(sum_re, d, lanes_re);
+  hn::StoreU(sum_im, d, lanes_im);
+  double total_re = 0.0, total_im = 0.0;
+  for (size_t j = 0; j < hn::Lanes(d); ++j) {
+    total_re += lanes_re[j];
+    total_im += lanes_im[j];
+  }
+  *re += total_re;
+  *im += total_im;
+}
+
 // Elements e .. e+N-1, their first terms a (the square (x - xc)^2, or r
-// for ElementDistance::Given), added into the sums; Tail masks the lanes
-// from `valid` on.
+// for ElementDistance::Given): their weights w (loss included) and phases
+// stored at weight + e and phase + e. Tail clears the lanes from `valid`
+// on (whatever the arrays held there: no NaN of theirs reaches the sums).
 template <ElementDistance Distance, ElementAmplitude Amplitude, ElementExtraDelay Extra, bool Tail, class D,
           class V = hn::Vec<D>>
-HWY_INLINE void AddLanes(D d, const Shared<D>& c, V a, const ElementChunk* chunk, size_t e, size_t valid,
-                         V* sum_re, V* sum_im) {
+HWY_INLINE void WeighLanes(D d, const Shared<D>& c, V a, const ElementChunk* chunk, size_t e, size_t valid,
+                           double* weight, double* phase) {
   V r, w;
   if constexpr (Distance == ElementDistance::Given) {
     r = a;
@@ -144,33 +165,27 @@ HWY_INLINE void AddLanes(D d, const Shared<D>& c, V a, const ElementChunk* chunk
   V p = hn::Mul(c.k, r);
   if constexpr (Extra == ElementExtraDelay::Shared) p = hn::Add(p, c.extra_phase);
   if constexpr (Extra == ElementExtraDelay::PerElement) p = hn::Add(p, hn::Mul(c.omega, hn::LoadU(d, chunk->extra + e)));
-  V sin_p, cos_p;
-  SinCos(d, p, &sin_p, &cos_p);
   if constexpr (Tail) {
-    // Lanes past n hold whatever the arrays held: w and both factors are
-    // cleared, so that no NaN of theirs reaches the sums.
     const auto keep = hn::FirstN(d, valid);
     w = hn::IfThenElseZero(keep, w);
-    sin_p = hn::IfThenElseZero(keep, sin_p);
-    cos_p = hn::IfThenElseZero(keep, cos_p);
+    p = hn::IfThenElseZero(keep, p);
   }
-  *sum_re = hn::MulAdd(w, cos_p, *sum_re);
-  *sum_im = hn::NegMulAdd(w, sin_p, *sum_im);
+  hn::Store(w, d, weight + e);
+  hn::Store(p, d, phase + e);
 }
 
-// The lanes of the sums in lane order, added to *re and *im.
-template <class D, class V = hn::Vec<D>>
-HWY_INLINE void AddOut(D d, V sum_re, V sum_im, double* re, double* im) {
-  double lanes_re[32], lanes_im[32];
-  hn::StoreU(sum_re, d, lanes_re);
-  hn::StoreU(sum_im, d, lanes_im);
-  double total_re = 0.0, total_im = 0.0;
-  for (size_t j = 0; j < hn::Lanes(d); ++j) {
-    total_re += lanes_re[j];
-    total_im += lanes_im[j];
+// re += w cos(p), im -= w sin(p) over whole vectors 0 .. n-1.
+template <class D>
+HWY_INLINE void SumStored(D d, const double* weight, const double* phase, size_t n, double* re, double* im) {
+  auto sum_re = hn::Zero(d), sum_im = hn::Zero(d);
+  for (size_t e = 0; e < n; e += hn::Lanes(d)) {
+    hn::Vec<D> sin_p, cos_p;
+    SinCos(d, hn::Load(d, phase + e), &sin_p, &cos_p);
+    const auto w = hn::Load(d, weight + e);
+    sum_re = hn::MulAdd(w, cos_p, sum_re);
+    sum_im = hn::NegMulAdd(w, sin_p, sum_im);
   }
-  *re += total_re;
-  *im += total_im;
+  AddOut(d, sum_re, sum_im, re, im);
 }
 
 void Sum(const double* weight, const double* phase, const double* r, double loss, int n, double* re, double* im) {
@@ -189,20 +204,26 @@ void Sum(const double* weight, const double* phase, const double* r, double loss
   AddOut(d, sum_re, sum_im, re, im);
 }
 
-// The whole CW pass of a chunk: whole vectors, then the last one masked.
+// The whole CW pass of a chunk in two loops: weights and phases of every
+// element, then their sines, cosines and sums. In one loop each element's
+// long chain (root, Newton steps, reduction, polynomials) filled the
+// scheduler and the vectors waited on each other; two shorter loops keep
+// several elements in flight each.
 template <ElementDistance Distance, ElementAmplitude Amplitude, ElementExtraDelay Extra>
 void PassT(const double* t1, const ElementChunk* chunk, int n, const ElementTerms& t, double k, double omega,
            double loss, double* re, double* im) {
   const hn::ScalableTag<double> d;
   const size_t N = hn::Lanes(d), count = static_cast<size_t>(n);
   const auto c = SharedOf(d, t, k, omega, loss);
-  auto sum_re = hn::Zero(d), sum_im = hn::Zero(d);
+  HWY_ALIGN double weight[element_chunk], phase[element_chunk];
   size_t e = 0;
   for (; e + N <= count; e += N)
-    AddLanes<Distance, Amplitude, Extra, false>(d, c, hn::LoadU(d, t1 + e), chunk, e, N, &sum_re, &sum_im);
-  if (e < count)
-    AddLanes<Distance, Amplitude, Extra, true>(d, c, hn::LoadU(d, t1 + e), chunk, e, count - e, &sum_re, &sum_im);
-  AddOut(d, sum_re, sum_im, re, im);
+    WeighLanes<Distance, Amplitude, Extra, false>(d, c, hn::LoadU(d, t1 + e), chunk, e, N, weight, phase);
+  if (e < count) {
+    WeighLanes<Distance, Amplitude, Extra, true>(d, c, hn::LoadU(d, t1 + e), chunk, e, count - e, weight, phase);
+    e += N;
+  }
+  SumStored(d, weight, phase, e, re, im);
 }
 
 template <ElementDistance Distance, ElementAmplitude Amplitude>
@@ -243,9 +264,42 @@ void Pass(const double* t1, const ElementChunk* c, int n, const ElementTerms& t,
   }
 }
 
+inline uint64_t bits_of(double v) {
+  uint64_t b;
+  std::memcpy(&b, &v, sizeof b);
+  return b;
+}
+
+// The carried walk p += step a vector at a time. Inside one binade
+// [2^E, 2^(E+1)) (of either sign), where the doubles are the multiples of
+// u = 2^(E-52), p + step rounds to p + m u, m u the multiple of u nearest
+// to step, the same for every p there unless step lies halfway between two
+// (a tie, whose even neighbour depends on p). So while every position
+// stays strictly inside the binade (2^E itself excluded: below it the
+// spacing halves), p_j = p_0 + j (m u) exactly, each product and sum
+// exact. Returns m u, taken from the walk's own first step in the binade
+// (fl(p + step) - p, exact there), or 0 where that does not hold: a first
+// step that leaves the binade, a tie, a position that is 0, subnormal, or
+// not a number. The walk is monotonic, so a binade left is never seen
+// again.
+inline double binade_increment(double position, double step) {
+  const uint64_t b = bits_of(position);
+  const uint64_t exponent = (b >> 52) & 0x7ff;
+  if (exponent <= 52 || exponent == 0x7ff) return 0.0;
+  const double next = position + step;
+  const uint64_t n = bits_of(next);
+  if ((n >> 52) != (b >> 52) || (n & ((uint64_t{1} << 52) - 1)) == 0) return 0.0;
+  const double increment = next - position;
+  uint64_t ub = (exponent - 52) << 52;
+  double u;
+  std::memcpy(&u, &ub, sizeof u);
+  if (!(increment > 0.0) || std::fabs(step - increment) == 0.5 * u) return 0.0;
+  return increment;
+}
+
 // A flat row's chunk with its walk inside: the carried sums, one after
-// the other exactly as walk_take forms them, run beside the vector work of
-// the lanes before them instead of in a loop of their own.
+// the other exactly as walk_take forms them, run beside the roots of the
+// lanes before them instead of in a loop of their own.
 int PassWalking(CarriedWalk* walk, double x, double* squares, const ElementTerms& t, double k, double omega,
                 double loss, double* re, double* im) {
   const hn::ScalableTag<double> d;
@@ -255,12 +309,42 @@ int PassWalking(CarriedWalk* walk, double x, double* squares, const ElementTerms
   double position = walk->next;
   const double step = walk->step;
   HWY_ALIGN double walked[HWY_MAX_BYTES / sizeof(double)];
-  auto sum_re = hn::Zero(d), sum_im = hn::Zero(d);
-  size_t e = 0;
+  HWY_ALIGN double weight[element_chunk], phase[element_chunk];
+  const hn::RebindToSigned<decltype(d)> di;
+  const auto lane = hn::Iota(d, 0.0);
+  const auto key_mask = hn::Set(di, static_cast<int64_t>(~uint64_t{0} << 52));
+  const auto mantissa = hn::Set(di, (int64_t{1} << 52) - 1), zero_bits = hn::Zero(di);
+  uint64_t binade = ~uint64_t{0};  // sign and exponent bits of the binade whose increment is known
+  double increment = 0.0;          // the walk's exact increment there, or 0: not to be used
+  double span = 0.0;               // (N - 1) increment, exact where it is used
+  size_t e = 0, taken = 0;
   for (; e < static_cast<size_t>(element_chunk); e += N) {
-    for (size_t i = 0; i < N; ++i) {
-      walked[i] = position;
-      position += step;
+    const uint64_t key = bits_of(position) & (~uint64_t{0} << 52);
+    if (key != binade) {
+      binade = key;
+      increment = binade_increment(position, step);
+      span = static_cast<double>(N - 1) * increment;
+    }
+    bool lanes_done = false;
+    if (increment > 0.0) {
+      // In the binade: position + j increment, exact, for every lane whose
+      // value stays strictly inside it (see binade_increment).
+      const auto p = hn::Add(hn::Set(d, position), hn::Mul(lane, hn::Set(d, increment)));
+      const auto b = hn::BitCast(di, p);
+      const auto inside_binade =
+          hn::And(hn::Eq(hn::And(b, key_mask), hn::Set(di, static_cast<int64_t>(key))),
+                  hn::Ne(hn::And(b, mantissa), zero_bits));
+      if (hn::AllTrue(di, inside_binade)) {
+        hn::Store(p, d, walked);
+        position = (position + span) + step;  // the last lane's value, then the walk's own step
+        lanes_done = true;
+      }
+    }
+    if (!lanes_done) {
+      for (size_t i = 0; i < N; ++i) {
+        walked[i] = position;
+        position += step;
+      }
     }
     const auto p = hn::Load(d, walked);
     const auto offset = hn::Sub(point_x, p);
@@ -270,20 +354,23 @@ int PassWalking(CarriedWalk* walk, double x, double* squares, const ElementTerms
     if (!hn::AllTrue(d, inside)) {
       // Positions increase: the first past the last ends the row (the
       // lanes from it on are computed and not used).
-      const size_t taken = static_cast<size_t>(hn::FindFirstTrue(d, hn::Not(inside)));
-      position = walked[taken];
-      if (taken > 0)
-        AddLanes<ElementDistance::RowThenPoint, ElementAmplitude::Shared, ElementExtraDelay::None, true>(
-            d, c, a, nullptr, e, taken, &sum_re, &sum_im);
-      e += taken;
+      const size_t lanes = static_cast<size_t>(hn::FindFirstTrue(d, hn::Not(inside)));
+      position = walked[lanes];
+      taken = e + lanes;
+      if (lanes > 0) {
+        WeighLanes<ElementDistance::RowThenPoint, ElementAmplitude::Shared, ElementExtraDelay::None, true>(
+            d, c, a, nullptr, e, lanes, weight, phase);
+        e += N;
+      }
       break;
     }
-    AddLanes<ElementDistance::RowThenPoint, ElementAmplitude::Shared, ElementExtraDelay::None, false>(
-        d, c, a, nullptr, e, N, &sum_re, &sum_im);
+    WeighLanes<ElementDistance::RowThenPoint, ElementAmplitude::Shared, ElementExtraDelay::None, false>(
+        d, c, a, nullptr, e, N, weight, phase);
+    taken = e + N;
   }
   walk->next = position;
-  AddOut(d, sum_re, sum_im, re, im);
-  return static_cast<int>(e);
+  SumStored(d, weight, phase, e, re, im);
+  return static_cast<int>(taken);
 }
 
 size_t LaneCount() { return hn::Lanes(hn::ScalableTag<double>()); }

@@ -13,12 +13,12 @@
 // none of it has to be the SIR pass's literal value; each is a few ulps:
 //
 // * r and 1 / r: on AVX-512, y = 1 / sqrt(s) from the processor's 14-bit
-//   estimate and two Newton steps y += y (1 - s y^2) / 2 (2^-14, 2^-28,
-//   then the roundings of the steps), r = s y: no root and no division.
+//   estimate and one step of third order (see RootAndInverse), r = s y:
+//   no root and no division.
 //   Elsewhere (no such estimate in double) r = sqrt(s) and y = 1 / r.
 // * Sine and cosine share one reduction: q = the nearest integer to
 //   phase 2 / pi (1.5 2^52 added and taken away, which leaves q in the
-//   low bits too), x = phase - q pi / 2 with pi / 2 in three parts (the
+//   low bits too), x = phase - q pi / 2 with pi / 2 in two parts (the
 //   first of 8 bits, so that q times it is exact for |q| < 2^45; the
 //   vesk_cw reader keeps phases below 1e12), |x| <= pi / 4 (a hair more
 //   where the product phase 2 / pi rounds across a half). On it the Taylor
@@ -52,8 +52,9 @@ HWY_INLINE void SinCos(D d, V p, V* sin_p, V* cos_p) {
   const V t = hn::Add(hn::Mul(p, hn::Set(d, 0.6366197723675814)), shift);
   const V q = hn::Sub(t, shift);
   V x = hn::NegMulAdd(q, hn::Set(d, 1.5703125), p);  // exact
+  // The rest of pi / 2 past these two parts (2.5e-20) times q stays four
+  // orders below the rounding of the phase itself (|phase| 2^-53).
   x = hn::NegMulAdd(q, hn::Set(d, 0.00048382679489661926), x);
-  x = hn::NegMulAdd(q, hn::Set(d, -2.508278806334166e-20), x);
   // sin x = x + x^3 S(x^2), cos x = 1 + x^2 C(x^2), S and C by Estrin's
   // scheme (pairs, then pairs of pairs): a shorter chain than Horner's.
   const V y = hn::Mul(x, x), y2 = hn::Mul(y, y), y4 = hn::Mul(y2, y2);
@@ -86,13 +87,14 @@ template <class D, class V = hn::Vec<D>>
 HWY_INLINE void RootAndInverse(D d, V s, V* r, V* y) {
 #if HWY_TARGET == HWY_AVX3 || HWY_TARGET == HWY_AVX3_DL
   const V one = hn::Set(d, 1.0), half = hn::Set(d, 0.5);
-  V e = V{_mm512_rsqrt14_pd(s.raw)};
-  for (int step = 0; step < 2; ++step) {
-    const V error = hn::NegMulAdd(hn::Mul(s, e), e, one);
-    e = hn::MulAdd(hn::Mul(e, half), error, e);
-  }
-  *y = e;
-  *r = hn::Mul(s, e);
+  const V y0 = V{_mm512_rsqrt14_pd(s.raw)};
+  // y0 = (1 + d) / sqrt(s), |d| < 2^-14; e = 1 - s y0^2 = -(2 d + d^2), and
+  // 1 / sqrt(s) = y0 (1 - e)^(-1/2) = y0 (1 + e/2 + 3 e^2/8 + 5 e^3/16 + ...):
+  // the series to e^3 leaves 35 e^4 / 128 < 2^-53.
+  const V e = hn::NegMulAdd(hn::Mul(s, y0), y0, one);
+  const V series = hn::MulAdd(hn::MulAdd(e, hn::Set(d, 5.0 / 16.0), hn::Set(d, 3.0 / 8.0)), e, half);
+  *y = hn::MulAdd(hn::Mul(y0, e), series, y0);
+  *r = hn::Mul(s, *y);
 #else
   *r = hn::Sqrt(s);
   *y = hn::Div(hn::Set(d, 1.0), *r);
@@ -310,10 +312,7 @@ int PassWalking(CarriedWalk* walk, double x, double* squares, const ElementTerms
   const double step = walk->step;
   HWY_ALIGN double walked[HWY_MAX_BYTES / sizeof(double)];
   HWY_ALIGN double weight[element_chunk], phase[element_chunk];
-  const hn::RebindToSigned<decltype(d)> di;
   const auto lane = hn::Iota(d, 0.0);
-  const auto key_mask = hn::Set(di, static_cast<int64_t>(~uint64_t{0} << 52));
-  const auto mantissa = hn::Set(di, (int64_t{1} << 52) - 1), zero_bits = hn::Zero(di);
   uint64_t binade = ~uint64_t{0};  // sign and exponent bits of the binade whose increment is known
   double increment = 0.0;          // the walk's exact increment there, or 0: not to be used
   double span = 0.0;               // (N - 1) increment, exact where it is used
@@ -327,16 +326,15 @@ int PassWalking(CarriedWalk* walk, double x, double* squares, const ElementTerms
     }
     bool lanes_done = false;
     if (increment > 0.0) {
-      // In the binade: position + j increment, exact, for every lane whose
-      // value stays strictly inside it (see binade_increment).
-      const auto p = hn::Add(hn::Set(d, position), hn::Mul(lane, hn::Set(d, increment)));
-      const auto b = hn::BitCast(di, p);
-      const auto inside_binade =
-          hn::And(hn::Eq(hn::And(b, key_mask), hn::Set(di, static_cast<int64_t>(key))),
-                  hn::Ne(hn::And(b, mantissa), zero_bits));
-      if (hn::AllTrue(di, inside_binade)) {
-        hn::Store(p, d, walked);
-        position = (position + span) + step;  // the last lane's value, then the walk's own step
+      // In the binade: position + j increment, exact, while the values
+      // stay strictly inside it (see binade_increment). They increase with
+      // j, so the last lane inside puts every lane between it and the
+      // first (the position itself) inside too.
+      const double final_lane = position + span;
+      const uint64_t fb = bits_of(final_lane);
+      if ((fb & (~uint64_t{0} << 52)) == key && (fb & ((uint64_t{1} << 52) - 1)) != 0) {
+        hn::Store(hn::Add(hn::Set(d, position), hn::Mul(lane, hn::Set(d, increment))), d, walked);
+        position = final_lane + step;  // the walk's own step
         lanes_done = true;
       }
     }

@@ -57,6 +57,9 @@ typename Form::Function pick_form(const ElementTerms& t) {
 // The CW pass: adds the phasors of elements 0 .. n-1 whose first terms
 // are t1[] into sink->phasor (element_phasor.cpp).
 void phasor_pass(ElementSink* sink, ElementChunk* chunk, const double* t1, int n, const ElementTerms& terms);
+// The same for a flat row's next chunk with its walk inside
+// (phasor_walking_chunk): returns the number of elements taken.
+int phasor_pass_walking(ElementSink* sink, CarriedWalk* walk, double x, double* squares, const ElementTerms& terms);
 
 // Adds or reports the chunk's elements after a pass; updates sink->status
 // and sink->stopped. Returns the chunk's result.

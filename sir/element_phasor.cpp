@@ -16,4 +16,10 @@ void phasor_pass(ElementSink* sink, ElementChunk* chunk, const double* t1, int n
   phasor_chunk(t1, chunk, n, terms, k, p->omega, p->loss, &p->re, &p->im);
 }
 
+int phasor_pass_walking(ElementSink* sink, CarriedWalk* walk, double x, double* squares, const ElementTerms& terms) {
+  ElementPhasor* p = sink->phasor;
+  const double k = p->omega * 1000.0 / sink->cp;
+  return phasor_walking_chunk(walk, x, squares, terms, k, p->omega, p->loss, &p->re, &p->im);
+}
+
 }  // namespace element_parts

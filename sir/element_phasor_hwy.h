@@ -20,3 +20,11 @@ int phasor_lanes();
 // and masks those lanes.
 void phasor_chunk(const double* t1, const ElementChunk* c, int n, const ElementTerms& t, double k, double omega,
                   double loss, double* re, double* im);
+
+// The same for a flat row (ElementDistance::RowThenPoint, a shared
+// amplitude, no extra delay) with its walk inside: takes up to
+// element_chunk positions of *walk, exactly as walk_take does (leaving it
+// where walk_take would), stores their squares (x - xc)^2 into squares
+// (element_chunk doubles), adds their phasors and returns how many it took.
+int phasor_walking_chunk(CarriedWalk* walk, double x, double* squares, const ElementTerms& t, double k, double omega,
+                         double loss, double* re, double* im);

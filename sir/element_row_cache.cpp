@@ -24,9 +24,13 @@ int take_squares(CarriedWalk* w, double x, double* t1) {
 // chunk's result; *taken is the number of elements.
 int walk_pass_and_scatter(ElementSink* sink, ElementChunk* chunk, CarriedWalk* walk, double x, double* squares,
                           const ElementTerms& terms, int* taken) {
-  const FastConstants fast = fast_constants(terms, sink->dt, sink->delay, sink->cp, sink->nt);
   const bool flat = terms.distance == ElementDistance::RowThenPoint && terms.amplitude_of == ElementAmplitude::Shared &&
                     terms.extra_of == ElementExtraDelay::None;
+  if (sink->phasor && flat) {
+    *taken = phasor_pass_walking(sink, walk, x, squares, terms);
+    return 0;
+  }
+  const FastConstants fast = fast_constants(terms, sink->dt, sink->delay, sink->cp, sink->nt);
   if (!(fast.usable && flat) || sink->phasor) {
     *taken = take_squares(walk, x, squares);
     return pass_and_scatter(sink, chunk, squares, *taken, terms);

@@ -69,4 +69,50 @@ TEST_P(PhasorSum, DiscKernelSumsItsOwnSurface) {
   EXPECT_NEAR(sum.im, im, 1e-12 * big);
 }
 
+// A flat row walked inside the CW pass: the same positions as the carried
+// walk (their squares bit for bit, the walk left where walk_take leaves
+// it) and the same sums as the pass over those squares, on rows that cross
+// zero, land on powers of two, leave binades mid-vector, or step by a
+// tie of a binade's spacing (whose rounding depends on the position).
+TEST_P(PhasorSum, WalkingChunkWalksAsTheCarriedWalk) {
+  struct Row {
+    double first, step, last;
+  };
+  const Row rows[] = {
+      {-1.2, 0.01, 1.3},                      // through zero and many binades
+      {4.1, 0.01, 7.9},                       // one binade
+      {-2.0, 0.25, 2.0},                      // every power of two from -2 to 2 on the walk
+      {0.96875, 0.0078125, 1.2},              // exact steps across 1
+      {1.0, 1.5 * 0x1p-52, 1.0 + 0x1p-40},    // a tie of the spacing of [1, 2)
+      {-0x1p-40, 0x1p-45, 0x1p-40},           // tiny positions through zero
+      {-5 + 0.005, 0.01, 5.0},                // a disc's chord
+      {0.0, 0.1, 30.0},                       // from zero, several chunks
+  };
+  const ElementTerms terms{ElementDistance::RowThenPoint, ElementAmplitude::Shared, ElementExtraDelay::None, 0.04,
+                           49.0, 1e-4, 0.0};
+  const double x = 0.3, omega = 2 * M_PI * 5, k = omega * 1000 / 1500;
+  for (const Row& row : rows) {
+    CarriedWalk walked = carried_walk(row.first, row.step, row.last);
+    CarriedWalk plain = walked;
+    ElementChunk chunk;
+    std::vector<double> squares(element_chunk);
+    for (int chunks = 0;; ++chunks) {
+      ASSERT_LT(chunks, 10000);
+      double re = 0.5, im = 0.25, plain_re = 0.5, plain_im = 0.25;
+      const int n = phasor_walking_chunk(&walked, x, squares.data(), terms, k, omega, 0.0, &re, &im);
+      const int m = walk_take(&plain, chunk.pos, element_chunk);
+      ASSERT_EQ(n, m) << row.first;
+      ASSERT_EQ(walked.next, plain.next) << row.first;
+      if (n == 0) break;
+      for (int e = 0; e < n; ++e) {
+        chunk.t1[e] = (x - chunk.pos[e]) * (x - chunk.pos[e]);
+        ASSERT_EQ(squares[e], chunk.t1[e]) << row.first << " element " << e;
+      }
+      phasor_chunk(chunk.t1, &chunk, n, terms, k, omega, 0.0, &plain_re, &plain_im);
+      EXPECT_EQ(re, plain_re) << row.first;
+      EXPECT_EQ(im, plain_im) << row.first;
+    }
+  }
+}
+
 }  // namespace

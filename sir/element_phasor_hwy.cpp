@@ -31,6 +31,11 @@
 #include <cstdint>
 #include <cstring>
 
+// The chunk's shared terms are vectors held in a struct, which the sizeless
+// vectors of SVE cannot be: on those processors this pass takes NEON.
+#ifndef HWY_DISABLED_TARGETS
+#define HWY_DISABLED_TARGETS (HWY_SVE | HWY_SVE2 | HWY_SVE_256 | HWY_SVE2_128)
+#endif
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "sir/element_phasor_hwy.cpp"
 #include <hwy/foreach_target.h>  // IWYU pragma: keep

@@ -89,8 +89,9 @@
 
 %!test
 %! ## Ctrl-C ends a long call promptly
-%! ap = vesk_aperture('plate', [0.0005 0.5], [1e5 1]);
-%! system (sprintf ("(sleep 1; kill -INT %d) &", getpid ()));
+%! ## (seconds of work on one core: a lost interrupt would let it run them)
+%! ap = vesk_aperture('plate', [0.0005 0.5], [1e6 1]);
+%! system (sprintf ("(sleep 0.5; kill -INT %d) &", getpid ()));
 %! start = tic ();
 %! msg = "";
 %! try
@@ -100,7 +101,7 @@
 %! end_try_catch
 %! took = toc (start);
 %! assert (regexp (msg, '^vesk_cw: CTRL-C pressed!\n?$'), 1);
-%! assert (took < 1.5, sprintf ("took %g s", took));
+%! assert (took < 2, sprintf ("took %g s", took));
 
 %!shared ap, Ro
 %! ap = vesk_aperture('disc', [0.1 0.1], 2); Ro = [0 0 10];

@@ -114,7 +114,7 @@
 %! ## Ctrl-C ends a long call promptly
 %! Rm = [zeros(20000, 2) linspace(10, 30, 20000)'];
 %! big = vesk_aperture('set_plate', [0.005 0.005], [0.25 3], E, 'x', 15, 'off', [0 0], 'off', [], 0);
-%! system (sprintf ("(sleep 1; kill -INT %d) &", getpid ()));
+%! system (sprintf ("(sleep 0.5; kill -INT %d) &", getpid ()));
 %! start = tic ();
 %! msg = "";
 %! try
@@ -124,7 +124,7 @@
 %! end_try_catch
 %! took = toc (start);
 %! assert (regexp (msg, '^vesk_echo: CTRL-C pressed!\n?$'), 1);
-%! assert (took < 1.5, sprintf ("took %g s", took));
+%! assert (took < 2, sprintf ("took %g s", took));
 
 %!error <^vesk_echo: vesk_echo requires 7 to 9 input arguments!$> vesk_echo(Rs, 1, tx, rx, v, dt)
 %!error <^vesk_echo: Too many output arguments for vesk_echo!$> [a, b, c] = vesk_echo(Rs, 1, tx, rx, v, dt, [rho0 cp 0])

@@ -88,8 +88,8 @@
 // throws; a kernel owns its sink and chunk on its stack.
 //
 // The code: element_sink.cpp (the accumulation half), element_pass.cpp
-// (the baseline pass and the choice of form), element_fast_pass.cpp (the
-// AVX2 pass and its proof), element_scatter.cpp, element_walks.cpp and
+// (the baseline pass and the choice of form), element_pass_hwy.cpp (the
+// vector pass on every processor, and its proof), element_scatter.cpp, element_walks.cpp and
 // element_row_cache.cpp (the flat rows); element_formulas.h holds the
 // literal formulas they all land on.
 #pragma once
@@ -238,9 +238,10 @@ struct ElementChunk {
 };
 
 // Forms r, weight and sample of elements 0 .. n-1 of the chunk in one
-// vectorised pass (r[] and weight[] hold the literal values after it, bit
-// for bit, and every sample is the literal formula's), then adds or
-// reports each in order. Updates
+// vectorised pass (r[] holds the literal roots after it, weight[] the
+// weights within a few units of their last place, and every sample is the
+// literal formula's), then adds them (in an order of the core's own, the
+// same on every run) or reports them in element order. Updates
 // sink->status and sink->stopped; returns the chunk's result: 0, or the
 // level of its last report (at once after the first for Stop and
 // ParallelStop, the later elements untouched).

@@ -2,28 +2,18 @@
 // this file once per target (foreach_target.h includes it again for each)
 // and picks the best the processor has on the first call.
 //
-// Per element one square root and one division, with nothing rounded
-// differently from the literal formulas, on every target:
+// Per element one square root and one division. The sample index is held
+// to the literal formula on every target; r and the weight are within a
+// few units of their last place of the literal values, far inside the
+// toolbox's tolerance (1e-13 of the column's largest value):
 //
 // * r is the literal square root (Sqrt is correctly rounded everywhere).
-// * Weight: the literal w = ((amp / (2 pi r)) / dt) * 1000 costs two
-//   divisions. The first, q1 = amp / (2 pi r), stays a division.
-//   - Where the target has a fused multiply-add (HWY_NATIVE_FMA: AVX2,
-//     AVX-512, NEON on 64-bit ARM, SVE), the second, q2 = q1 / dt, is formed
-//     from 1/dt and one Newton step, and then proven: rho = q1 - q2 dt is
-//     formed by one fused NegMulAdd, hence exactly (q2 lies within a few ulps
-//     of q1 / dt, so q1 - q2 dt is a representable number and the one
-//     rounding of the fused operation changes nothing). q2 is the correctly
-//     rounded quotient when |rho| < ulp(q2)/2 |dt| strictly and q2 is not a
-//     power of two (then both neighbours lie ulp(q2) away). The bound is a
-//     power of two times |dt|, exact, and |rho| is exact, so an accepted q2
-//     is the literal one; the rest (ties, powers of two, tiny or huge values,
-//     NaN) go the literal road. The Newton step's own MulAdd needs no
-//     exactness: the proof judges whatever it gives.
-//   - Elsewhere (SSE4, SSSE3, the portable 128-bit and scalar targets) a
-//     multiply-add is a product rounded and then a sum rounded, the residual
-//     is not exact and nothing could be proven: q2 is the literal division.
-//   The multiplication by 1000 is the literal one.
+// * Weight: W / r, W = amp (1000 / (2 pi dt)) with its factor formed once
+//   per call (and W once per chunk when the numerator is shared): four
+//   roundings, as the literal ((amp / (2 pi r)) / dt) 1000 has, in another
+//   order. Weights whose size lies past 2^1000 or below 2^-900 (zero
+//   excepted) take the literal road, so that nothing overflows or loses
+//   digits here that the literal chain keeps.
 // * Position: p = r K - D (+ extra / dt), K = 1000 / cp / dt and D =
 //   delay / dt per call, formed by a Mul and a Sub (and an Add), each
 //   rounded once on every target: no fused operation is written there, and
@@ -33,13 +23,18 @@
 //   (see the bound below, taken at 32). Its nearest integer is accepted only
 //   when p lies farther than that bound from a half-integer: then the
 //   literal position rounds to the same integer, ties to even included.
-//   Nearer ones go the literal road.
+//   Nearer ones go the literal road, which also gives them the literal
+//   weight.
 // * Window: the accepted integer is tested against 0 .. nt-1 in the same
 //   vector; an element outside takes the literal road for its report.
 //
-// Results are the literal ones, bit for bit; the literal road is taken by
-// about one element in 10^10 on ordinary grids, besides those outside the
-// window.
+// (A root and an inverse root from the estimates and Newton steps, with
+// nothing on the divider, was tried: on AVX-512 its longer chains ran 35 %
+// slower than the divider, on AVX2 twice as slow.)
+//
+// Sample indices are the literal ones on every target; the literal road is
+// taken by about one element in 10^10 on ordinary grids, besides those
+// outside the window.
 
 #include <cmath>
 
@@ -55,25 +50,22 @@ namespace vesk_pass {
 namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
-const double two_pi_value = 6.283185307179586;
 const double position_ulps_value = 0x1p-48;
 
 // Without a walk: elements 0 .. n-1 of t1. With one: up to n elements
 // walked (t1 unused); returns the number taken.
 template <ElementDistance Distance, ElementAmplitude Amplitude, ElementExtraDelay Extra, bool Walking>
-HWY_INLINE int PassBody(const double* t1, ElementChunk* c, int n, const ElementTerms& t, double dt,
-                        const FastConstants& f, PassOut* out, const PassWalk* pw) {
+HWY_INLINE int PassBody(const double* t1, ElementChunk* c, int n, const ElementTerms& t, double, const FastConstants& f,
+                        PassOut* out, const PassWalk* pw) {
   const hn::ScalableTag<double> d;
-  const hn::RebindToSigned<decltype(d)> di;  // int64 lanes
   const hn::Rebind<int32_t, decltype(d)> d32;
   using V = hn::Vec<decltype(d)>;
   const int N = static_cast<int>(hn::Lanes(d));
   const V row2 = hn::Set(d, t.row2), point2 = hn::Set(d, t.point2);
-  const V shared_amplitude = hn::Set(d, t.amplitude), two_pi = hn::Set(d, two_pi_value);
-  const V dt_v = hn::Set(d, dt), idt = hn::Set(d, f.idt), thousand = hn::Set(d, 1000.0);
+  const V shared_weight = hn::Set(d, t.amplitude * f.weight_factor), weight_factor = hn::Set(d, f.weight_factor);
+  const V idt = hn::Set(d, f.idt);
   const V K = hn::Set(d, f.K), D = hn::Set(d, f.D), shared_extra = hn::Set(d, f.extra);
-  const V dt_bound = hn::Set(d, f.dt_bound), tiny = hn::Set(d, 0x1p-800);
-  const auto binade = hn::Set(di, 0x7ff0000000000000LL), one_bit = hn::Set(di, 1LL);
+  const V weight_high = hn::Set(d, 0x1p1000), weight_low = hn::Set(d, 0x1p-900);
   const V shift = hn::Set(d, 6755399441055744.0);  // 1.5 * 2^52: nearest integer, halves to even
   const V apart_limit = hn::Set(d, f.apart), ulps2 = hn::Set(d, 2.0 * position_ulps_value);
   const V zero = hn::Zero(d), nt_v = hn::Set(d, f.nt), minus_one = hn::Set(d, -1.0);
@@ -90,12 +82,11 @@ HWY_INLINE int PassBody(const double* t1, ElementChunk* c, int n, const ElementT
   // vector's lanes, so the lanes past n read and write inside its arrays;
   // they are masked out of the result. The square roots and divisions run
   // `lead` elements ahead of the rest (software pipelining): in one plain
-  // loop, each element's long chain (root, quotient, proof) filled the
+  // loop, each element's long chain (root, quotient, position) filled the
   // scheduler and the divider waited; in two loops over a block, the
-  // divider idled while the proofs ran. This way it is kept busy while the
-  // proofs of the elements it finished before are done.
+  // divider idled while the positions were checked. This way it is kept
+  // busy while the positions of the elements it finished before are done.
   const int lead = 4 * N;
-  HWY_ALIGN double quotient[element_chunk];
   HWY_ALIGN double walked[HWY_MAX_BYTES / sizeof(double)];
   for (int ahead = 0; ahead < n + lead; ahead += N) {
     if (ahead < n) {
@@ -116,7 +107,7 @@ HWY_INLINE int PassBody(const double* t1, ElementChunk* c, int n, const ElementT
           const auto inside = hn::Le(p, last);
           if (!hn::AllTrue(d, inside)) {
             const int taken = static_cast<int>(hn::FindFirstTrue(d, hn::Not(inside)));
-            n = e + taken;  // positions increase: the first outside ends the row
+            n = e + taken;             // positions increase: the first outside ends the row
             position = walked[taken];  // the lanes from `taken` on are computed and not used
           }
           const V offset = hn::Sub(point_x, p);
@@ -126,40 +117,29 @@ HWY_INLINE int PassBody(const double* t1, ElementChunk* c, int n, const ElementT
           a = hn::LoadU(d, t1 + e);
         }
         V s;
-        if constexpr (Distance == ElementDistance::RowThenPoint) s = hn::Add(hn::Add(a, row2), point2);
-        else if constexpr (Distance == ElementDistance::RowLast) s = hn::Add(row2, hn::Add(a, point2));
-        else if constexpr (Distance == ElementDistance::PointThenRow) s = hn::Add(hn::Add(a, point2), row2);
-        else s = hn::Add(hn::Add(a, row2), hn::LoadU(d, c->t3 + e));  // ElementDistance::ElementThird
+        if constexpr (Distance == ElementDistance::RowThenPoint)
+          s = hn::Add(hn::Add(a, row2), point2);
+        else if constexpr (Distance == ElementDistance::RowLast)
+          s = hn::Add(row2, hn::Add(a, point2));
+        else if constexpr (Distance == ElementDistance::PointThenRow)
+          s = hn::Add(hn::Add(a, point2), row2);
+        else
+          s = hn::Add(hn::Add(a, row2), hn::LoadU(d, c->t3 + e));  // ElementDistance::ElementThird
         r = hn::Sqrt(s);
       }
       hn::StoreU(r, d, c->r + e);
-      const V amplitude = Amplitude == ElementAmplitude::Shared ? shared_amplitude : hn::LoadU(d, c->amplitude + e);
-      hn::Store(hn::Div(amplitude, hn::Mul(two_pi, r)), d, quotient + e);
+      const V numerator = Amplitude == ElementAmplitude::Shared
+                              ? shared_weight
+                              : hn::Mul(hn::LoadU(d, c->amplitude + e), weight_factor);
+      hn::StoreU(hn::Div(numerator, r), d, c->weight + e);
     }
     const int e = ahead - lead;
     if (e < 0) continue;
     if (e >= n) break;
     const V r = hn::LoadU(d, c->r + e);
-    const V q1 = hn::Load(d, quotient + e);
-#if HWY_NATIVE_FMA
-    // Weight. The binade of |q2| is taken from the bits of |q2| less one,
-    // so that a power of two gets the half-sized binade below it: the
-    // nearer neighbour's spacing, which makes the test sound there too.
-    V q2 = hn::Mul(q1, idt);
-    q2 = hn::MulAdd(hn::NegMulAdd(q2, dt_v, q1), idt, q2);
-    const V rho = hn::NegMulAdd(q2, dt_v, q1);  // fused: exact
-    const V abs_q2 = hn::Abs(q2);
-    const V power = hn::BitCast(d, hn::And(hn::Sub(hn::BitCast(di, abs_q2), one_bit), binade));
-    const auto weight_ok = hn::And(hn::Lt(hn::Abs(rho), hn::Mul(power, dt_bound)), hn::Ge(abs_q2, tiny));
-#else
-    const V q2 = hn::Div(q1, dt_v);  // the literal quotient
-    (void)idt;
-    (void)dt_bound;
-    (void)tiny;
-    (void)binade;
-    (void)one_bit;
-#endif
-    hn::StoreU(hn::Mul(q2, thousand), d, c->weight + e);
+    const V w = hn::LoadU(d, c->weight + e);
+    const V abs_w = hn::Abs(w);
+    const auto weight_ok = hn::And(hn::Lt(abs_w, weight_high), hn::Or(hn::Ge(abs_w, weight_low), hn::Eq(w, zero)));
 
     // Position, its rounding and the window.
     const V p1 = hn::Mul(r, K);
@@ -173,11 +153,7 @@ HWY_INLINE int PassBody(const double* t1, ElementChunk* c, int n, const ElementT
     }
     const V k = hn::Sub(hn::Add(p, shift), shift);
     const auto position_ok = hn::And(hn::Le(hn::Abs(hn::Sub(p, k)), limit), hn::And(hn::Ge(k, zero), hn::Lt(k, nt_v)));
-#if HWY_NATIVE_FMA
     const auto ok = hn::And(weight_ok, position_ok);
-#else
-    const auto ok = position_ok;
-#endif
     hn::StoreU(hn::DemoteTo(d32, hn::IfThenElse(ok, k, minus_one)), d32, out->index + e);
     const auto counted = hn::FirstN(d, static_cast<size_t>(n - e));
     if (!hn::AllFalse(d, hn::AndNot(ok, counted))) literal = true;
@@ -197,7 +173,9 @@ void PassExtra(const double* t1, ElementChunk* c, int n, const ElementTerms& t, 
     case ElementExtraDelay::PerElement:
       PassBody<Distance, Amplitude, ElementExtraDelay::PerElement, false>(t1, c, n, t, dt, f, out, nullptr);
       break;
-    default: PassBody<Distance, Amplitude, ElementExtraDelay::None, false>(t1, c, n, t, dt, f, out, nullptr); break;
+    default:
+      PassBody<Distance, Amplitude, ElementExtraDelay::None, false>(t1, c, n, t, dt, f, out, nullptr);
+      break;
   }
 }
 
@@ -213,11 +191,21 @@ void PassAmplitude(const double* t1, ElementChunk* c, int n, const ElementTerms&
 void Pass(const double* t1, ElementChunk* c, int n, const ElementTerms& t, double dt, const FastConstants& f,
           PassOut* out) {
   switch (t.distance) {
-    case ElementDistance::RowLast: PassAmplitude<ElementDistance::RowLast>(t1, c, n, t, dt, f, out); break;
-    case ElementDistance::PointThenRow: PassAmplitude<ElementDistance::PointThenRow>(t1, c, n, t, dt, f, out); break;
-    case ElementDistance::ElementThird: PassAmplitude<ElementDistance::ElementThird>(t1, c, n, t, dt, f, out); break;
-    case ElementDistance::Given: PassAmplitude<ElementDistance::Given>(t1, c, n, t, dt, f, out); break;
-    default: PassAmplitude<ElementDistance::RowThenPoint>(t1, c, n, t, dt, f, out); break;
+    case ElementDistance::RowLast:
+      PassAmplitude<ElementDistance::RowLast>(t1, c, n, t, dt, f, out);
+      break;
+    case ElementDistance::PointThenRow:
+      PassAmplitude<ElementDistance::PointThenRow>(t1, c, n, t, dt, f, out);
+      break;
+    case ElementDistance::ElementThird:
+      PassAmplitude<ElementDistance::ElementThird>(t1, c, n, t, dt, f, out);
+      break;
+    case ElementDistance::Given:
+      PassAmplitude<ElementDistance::Given>(t1, c, n, t, dt, f, out);
+      break;
+    default:
+      PassAmplitude<ElementDistance::RowThenPoint>(t1, c, n, t, dt, f, out);
+      break;
   }
 }
 
@@ -298,14 +286,14 @@ FastConstants fast_constants(const ElementTerms& t, double dt, double delay, dou
   f.K = 1000.0 / cp / dt;
   f.D = delay / dt;
   f.idt = 1.0 / dt;
-  f.dt_bound = std::fabs(dt) * 0x1p-53;
+  f.weight_factor = 1000.0 / (6.283185307179586 * dt);
   f.nt = nt;
   f.extra = t.extra_of == ElementExtraDelay::Shared ? t.extra * f.idt : 0.0;
   const double size = (f.nt + 1.0) + 2.0 * std::fabs(f.D) + 2.0 * std::fabs(f.extra);
   f.apart = (0.5 - position_margin) - size * position_ulps;
   const double adt = std::fabs(dt);
-  f.usable = adt >= 0x1p-100 && adt <= 0x1p100 && std::isfinite(f.K) && std::isfinite(f.D) &&
-             std::isfinite(f.idt) && std::isfinite(f.extra) && f.apart > 0.25;
+  f.usable = adt >= 0x1p-100 && adt <= 0x1p100 && std::isfinite(f.K) && std::isfinite(f.D) && std::isfinite(f.idt) &&
+             std::isfinite(f.weight_factor) && std::isfinite(f.extra) && f.apart > 0.25;
   return f;
 }
 

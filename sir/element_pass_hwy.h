@@ -2,7 +2,8 @@
 // (Highway, chosen at run time: AVX-512, AVX2 with FMA, SSE4, a portable
 // 128-bit form on x86; NEON and SVE on ARM). The element core calls it; what
 // it leaves (r, weight, the sample or -1 of every element) is the literal
-// formulas' result bit for bit, whichever target runs it. See
+// formulas' result, whichever target runs it: r and every sample bit for
+// bit, the weight within a few units of its last place. See
 // element_pass_hwy.cpp for the proof.
 #pragma once
 
@@ -12,14 +13,14 @@
 
 // Per-call constants of the fast road.
 struct FastConstants {
-  double K;         // 1000 / cp / dt (samples per mm)
-  double D;         // delay / dt (samples)
-  double idt;       // 1 / dt
-  double dt_bound;  // |dt| 2^-53: the weight's residual bound per unit of the quotient's binade
-  double nt;        // samples in the window
-  double extra;     // shared extra delay / dt (samples): terms.extra * idt
-  double apart;     // how near a half-integer an accepted position may lie: 0.5 less the error bound and a margin
-  bool usable;      // the constants are finite and dt lies where the bounds hold
+  double K;              // 1000 / cp / dt (samples per mm)
+  double D;              // delay / dt (samples)
+  double idt;            // 1 / dt
+  double weight_factor;  // 1000 / (2 pi dt): the weight is amp weight_factor / r
+  double nt;             // samples in the window
+  double extra;          // shared extra delay / dt (samples): terms.extra * idt
+  double apart;          // how near a half-integer an accepted position may lie: 0.5 less the error bound and a margin
+  bool usable;           // the constants are finite and dt lies where the bounds hold
 };
 
 FastConstants fast_constants(const ElementTerms& t, double dt, double delay, double cp, int nt);

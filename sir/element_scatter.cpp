@@ -43,11 +43,33 @@ LiteralFunction literal_function(const ElementTerms& t) {
   }
 }
 
-// Adds the chunk's elements in element order. Lossless, consecutive
-// elements on one sample (a run: along a half-row the distance is
-// monotone, so runs are common) are summed in a register and stored once,
-// adding in exactly the order of one add per element: the same sums, bit
-// for bit, without a store-to-load round trip per element.
+// Adds a chunk whose elements all landed in the window, in an order of our
+// own: its four quarters side by side, element q of each quarter after
+// element q - 1 of all four, then what is left past the last whole
+// quarter. Along a half-row the distance is monotone, so neighbours often
+// share a sample, and one add per element in element order waits for the
+// store of the add before it (a store-to-load round trip per element);
+// four quarters make four independent chains, which run together. The
+// order is fixed by n alone: the same on every run and every thread count,
+// and its sums within rounding of the literal order's (far inside 1e-13 of
+// the column's largest value).
+void add_in_quarters(double* column, const int* index, const double* weight, int n) {
+  const int q = n / 4;
+  const int *i0 = index, *i1 = index + q, *i2 = index + 2 * q, *i3 = index + 3 * q;
+  const double *w0 = weight, *w1 = weight + q, *w2 = weight + 2 * q, *w3 = weight + 3 * q;
+  for (int e = 0; e < q; ++e) {
+    column[i0[e]] += w0[e];
+    column[i1[e]] += w1[e];
+    column[i2[e]] += w2[e];
+    column[i3[e]] += w3[e];
+  }
+  for (int e = 4 * q; e < n; ++e) column[index[e]] += weight[e];
+}
+
+// Adds the chunk's elements into the column or the lossy pulses. A chunk
+// with elements for the literal road goes in element order; lossless,
+// consecutive elements on one sample (a run) are then summed in a
+// register and stored once.
 int scatter(ElementSink* sink, ElementChunk* c, int n, const ElementTerms& t, const PassOut* out) {
   const int* index = out->index;
   const double* weight = c->weight;
@@ -67,19 +89,7 @@ int scatter(ElementSink* sink, ElementChunk* c, int n, const ElementTerms& t, co
   }
   double* column = sink->column;
   if (!out->any_literal) {
-    int current = index[0];
-    double sum = column[current] + weight[0];
-    for (int e = 1; e < n; ++e) {
-      const int k = index[e];
-      if (k == current) {
-        sum += weight[e];
-      } else {
-        column[current] = sum;
-        current = k;
-        sum = column[k] + weight[e];
-      }
-    }
-    column[current] = sum;
+    add_in_quarters(column, index, weight, n);
     return 0;
   }
   LiteralFunction literal = literal_function(t);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "plugin_fixture.h"
+#include "shared/brute_force.h"
 
 using namespace vesk_host;
 
@@ -30,7 +31,8 @@ TEST(VeskDisc, RefusesMalformedInputsWithTheirMessages) {
       {1, {P, R, row({0.5, 0.5, 0.1, -1}), D, M}, "Argument 3: the number of samples must be from 0 to 2147483647!"},
       {1, {P, scalar(1e17), row({1e3, 1, 0.1, 200}), D, M}, "Argument 3: dy is too small for the radius R!"},
       // The steps are checked against the radius with input 3, before input 4.
-      {1, {P, scalar(1e17), row({1e3, 1, 0.1, 200}), row({0, 1}), row({1, 1500})},
+      {1,
+       {P, scalar(1e17), row({1e3, 1, 0.1, 200}), row({0, 1}), row({1, 1500})},
        "Argument 3: dy is too small for the radius R!"},
       {1, {P, R, S, row({0, 1}), M}, delays},
       {1, {P, R, S, D, row({1, 1500})}, "Argument 5 must be a vector of length 3!"},
@@ -46,7 +48,11 @@ TEST(VeskDisc, OneElementOfAreaFourAndEmptyGrids) {
                               {points({{0, 0, 10}}), scalar(1), row({2, 2, 0.1, 200}), scalar(0), row({1, 1000, 0})});
   ASSERT_TRUE(one.ok) << one.error;
   const double w = 1 * 4 / (6.283185307179586 * 10) / 0.1 * 1000;
-  for (size_t n = 0; n < 200; ++n) EXPECT_EQ(one.outputs[0].re[n], n == 100 ? w : 0.0) << "sample " << n;
+  for (size_t n = 0; n < 200; ++n)
+    if (n == 100)
+      EXPECT_PRED2(brute_force::near_literal, one.outputs[0].re[n], w);
+    else
+      EXPECT_EQ(one.outputs[0].re[n], 0.0) << "sample " << n;
   EXPECT_EQ(one.outputs[1].re[0], 0);
   // dy = 5 puts the first row at 1.5 > R: all zeros, status 0, at any level.
   const CallResult none = call(plugin("vesk_disc"), 2,

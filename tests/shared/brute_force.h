@@ -54,8 +54,8 @@ inline int report_offset(double n, int nt) {
 }
 
 // The response at (x, y, z) of the given surface elements.
-inline Response sir(const std::vector<Element>& elements, double x, double y, double z, double dt, int nt,
-                    double delay, double v, double cp, double alpha) {
+inline Response sir(const std::vector<Element>& elements, double x, double y, double z, double dt, int nt, double delay,
+                    double v, double cp, double alpha) {
   Response out;
   out.column.assign(static_cast<size_t>(nt), 0.0);
   for (const Element& e : elements) {
@@ -84,6 +84,17 @@ inline std::string report_lines(const std::vector<int>& offsets) {
     text += line;
   }
   return text;
+}
+
+// How near a kernel's column lies to one literal add per element: the
+// kernels add in an order of their own and form weights in another order
+// of roundings, while every sample index is the literal one (an element on
+// the wrong sample would move far more than this).
+const double order_tolerance = 1e-13;
+
+// |got - want| <= order_tolerance |want|: one weight against its literal value.
+inline bool near_literal(double got, double want) {
+  return got == want || std::fabs(got - want) <= order_tolerance * std::fabs(want);
 }
 
 // max |got - want| / max |want| over all samples (the max-norm relative

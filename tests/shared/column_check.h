@@ -68,18 +68,15 @@ Outcome run(Kernel kernel, int nt) {
 }
 
 // The reports, the status and a finite column within tolerance (max-norm,
-// relative) of the reference; equal to it when tolerance is 0.
+// relative) of the reference (brute_force::order_tolerance for a lossless
+// column: the order of adds and roundings is the kernel's own).
 inline void expect_matches(const Outcome& got, const Reference& want, int level, double tolerance,
                            const std::string& what) {
   EXPECT_EQ(got.console, level == Ignore ? "" : brute_force::report_lines(want.offsets)) << what;
   EXPECT_EQ(got.status, want.offsets.empty() ? 0 : level) << what;
   for (double s : got.column) ASSERT_TRUE(std::isfinite(s)) << what;
   if (level == Stop && !want.offsets.empty()) return;  // the column of a stopped point is not returned
-  EXPECT_LE(brute_force::relative_error(got.column.data(), want.column.data(), want.column.size()), tolerance)
-      << what;
-  if (tolerance == 0) {
-    EXPECT_EQ(got.column, want.column) << what;
-  }
+  EXPECT_LE(brute_force::relative_error(got.column.data(), want.column.data(), want.column.size()), tolerance) << what;
 }
 
 }  // namespace column_check

@@ -41,16 +41,16 @@ TEST(FocusPistons, MatchTheirPlainLoopsForEveryMethodAndLevel) {
                                        method, F, c, level);
               },
               w.nt);
-          expect_matches(plate, plate_reference(p.x, p.y, p.z, 10, 6, grid, w, m, method, F, level), level, 0,
-                         "plate " + what);
+          expect_matches(plate, plate_reference(p.x, p.y, p.z, 10, 6, grid, w, m, method, F, level), level,
+                         brute_force::order_tolerance, "plate " + what);
           const Outcome disc = run(
               [&](double* c) {
                 return disc_focus_sir(p.x, p.y, p.z, 5, grid.dx, grid.dy, w.dt, w.nt, w.delay, m.v, m.cp, m.alpha,
                                       method, F, c, level);
               },
               w.nt);
-          expect_matches(disc, disc_reference(p.x, p.y, p.z, 5, grid, w, m, method, F, level), level, 0,
-                         "disc " + what);
+          expect_matches(disc, disc_reference(p.x, p.y, p.z, 5, grid, w, m, method, F, level), level,
+                         brute_force::order_tolerance, "disc " + what);
         }
       }
     }
@@ -75,15 +75,16 @@ TEST(FocusPistons, LongRowsMatchTheirPlainLoopsExactly) {
                                      F, c, Warn);
             },
             w.nt);
-        expect_matches(plate, plate_reference(p.x, p.y, p.z, 25, 9, g, w, m, method, F, Warn), Warn, 0,
-                       "plate " + what);
+        expect_matches(plate, plate_reference(p.x, p.y, p.z, 25, 9, g, w, m, method, F, Warn), Warn,
+                       brute_force::order_tolerance, "plate " + what);
         const Outcome disc = run(
             [&](double* c) {
               return disc_focus_sir(p.x, p.y, p.z, 12, g.dx, g.dy, w.dt, w.nt, w.delay, m.v, m.cp, m.alpha, method, F,
                                     c, Warn);
             },
             w.nt);
-        expect_matches(disc, disc_reference(p.x, p.y, p.z, 12, g, w, m, method, F, Warn), Warn, 0, "disc " + what);
+        expect_matches(disc, disc_reference(p.x, p.y, p.z, 12, g, w, m, method, F, Warn), Warn,
+                       brute_force::order_tolerance, "disc " + what);
       }
     }
   }
@@ -163,7 +164,8 @@ TEST(FocusPistons, NumberedCentresAtTheEdges) {
       200);
   const double r = std::sqrt(0.25 + 10 * 10);
   const int n = static_cast<int>(std::nearbyint(r / 0.1));
-  EXPECT_EQ(one.column[static_cast<size_t>(n)], 1 * 2.0 / (6.283185307179586 * r) / 0.1 * 1000);
+  EXPECT_PRED2(brute_force::near_literal, one.column[static_cast<size_t>(n)],
+               1 * 2.0 / (6.283185307179586 * r) / 0.1 * 1000);
 }
 
 }  // namespace

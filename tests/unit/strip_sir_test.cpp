@@ -30,7 +30,8 @@ TEST(StripSir, MatchesItsPlainLoopAtEveryLevelLosslessAndLossy) {
               return strip_sir(p.x, p.y, p.z, 14, grid.dx, grid.dy, w.dt, w.nt, w.delay, m.v, m.cp, m.alpha, c, level);
             },
             w.nt);
-        expect_matches(o, strip_reference(p.x, p.y, p.z, 14, grid, w, m, level), level, alpha == 0 ? 0 : 1e-12,
+        expect_matches(o, strip_reference(p.x, p.y, p.z, 14, grid, w, m, level), level,
+                       alpha == 0 ? brute_force::order_tolerance : 1e-12,
                        "alpha " + std::to_string(alpha) + " level " + std::to_string(level));
       }
     }
@@ -43,7 +44,8 @@ TEST(StripSir, HandCasesAndScaling) {
       run([&](double* c) { return strip_sir(0, 0, 10, 1, 0.5, 1, 0.001, 20000, 0, 1, 1000, 0, c, Warn); }, 20000);
   const double r = std::sqrt(0.0625 + 100);
   const int n = static_cast<int>(std::nearbyint(r / 0.001));
-  EXPECT_EQ(two.column[static_cast<size_t>(n)], 2 * (1 * 0.5 / (6.283185307179586 * r) / 0.001 * 1000));
+  EXPECT_PRED2(brute_force::near_literal, two.column[static_cast<size_t>(n)],
+               2 * (1 * 0.5 / (6.283185307179586 * r) / 0.001 * 1000));
   // dx = 3: the first centre 1.0 exceeds 0.5: all zeros, status 0.
   const Outcome none =
       run([&](double* c) { return strip_sir(0, 0, 10, 1, 3, 1, 0.1, 200, 0, 1, 1000, 0, c, Warn); }, 200);

@@ -90,10 +90,7 @@ TEST(TubeSir, MatchesItsPlainLoopAtEveryLevelLosslessAndLossy) {
         },
         k.w.nt);
     const Reference want = tube_reference(k.convex, p.x, p.y, p.z, g.a, g.b, g.R, k.dx, k.dy, k.w, k.m, k.level);
-    expect_matches(o, want, k.level, k.alpha == 0 ? 0 : 1e-12, what);
-    if (k.alpha == 0 && k.level != Stop) {
-      EXPECT_EQ(o.column, want.column) << what;
-    }
+    expect_matches(o, want, k.level, k.alpha == 0 ? brute_force::order_tolerance : 1e-12, what);
   });
 }
 

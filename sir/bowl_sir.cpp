@@ -102,7 +102,7 @@ struct BowlRowConstants {
 
 // The corners at X, stored as corner k.
 __attribute__((always_inline)) inline void bowl_corner(const BowlRowTerms& t, const BowlRowConstants& k, double X,
-                                                        BowlCorners* s, int at) {
+                                                       BowlCorners* s, int at) {
   s->low[at] = bowl_height(X, k.y_low2, k.Rc2, t.Rc, t.rim);
   s->high[at] = bowl_height(X, k.y_high2, k.Rc2, t.Rc, t.rim);
   const double rise = s->high[at] - s->low[at];
@@ -111,7 +111,7 @@ __attribute__((always_inline)) inline void bowl_corner(const BowlRowTerms& t, co
 
 // The corners of the chunk's elements, from chunk->pos (xs).
 __attribute__((always_inline)) inline void bowl_corners(const BowlRowTerms& t, const ElementChunk* c, int n,
-                                                         BowlCorners* s) {
+                                                        BowlCorners* s) {
   const BowlRowConstants k(t);
   const double Rc = t.Rc, rim = t.rim;
   for (int e = 0; e < n; ++e) {
@@ -126,7 +126,7 @@ __attribute__((always_inline)) inline void bowl_corners(const BowlRowTerms& t, c
 // r and v dA of the chunk's elements from chunk->pos (xs) and their corners.
 template <bool Convex>
 __attribute__((always_inline)) inline void bowl_areas(const BowlRowTerms& t, const BowlCorners& s, ElementChunk* c,
-                                                       int n) {
+                                                      int n) {
   const double* low = s.low;
   const double* high = s.high;
   const double* across = s.across;
@@ -231,7 +231,7 @@ struct BowlRow {
 
 template <bool Convex>
 int bowl_sir(double x, double y, double z, double R, double Rc, double dx, double dy, double dt, int nt, double delay,
-              double v, double cp, double alpha, double* column, int level) {
+             double v, double cp, double alpha, double* column, int level) {
   ElementSink sink;
   element_sink_begin(&sink, dt, delay, cp, alpha, nt, level, column);
   ElementChunk chunk;
@@ -268,33 +268,40 @@ void for_each_bowl_row(double R, double dx, double dy, const Row& row) {
   }
 }
 
-// The chunk's r and v dA from the surface's elements f .. f + n - 1: the
-// loop of bowl_areas with the area read instead of formed.
+// The chunk's terms and v dA from the surface's elements f .. f + n - 1:
+// the loop of bowl_areas with the area read instead of formed, and r left
+// to the pass in its own grouping, ((x - xs)^2 + (y - ys)^2) + (z - zs)^2
+// (ElementDistance::ElementThird, the row's square its row2). The facing
+// sign is the numerator's wherever the quotient by Rc r can neither
+// underflow nor overflow: Rc and r (from s) between 2^-200 and 2^200, the
+// numerator zero or above 2^-500. Elsewhere the literal quotient decides.
 template <bool Convex>
 __attribute__((always_inline)) inline void bowl_areas_on(const BowlSurface& b, long f, const BowlRowTerms& t,
-                                                          ElementChunk* c, int n) {
+                                                         ElementChunk* c, int n) {
   const double* xs_of = b.xs + f;
   const double* z_of = b.zs + f;
   const double* dA_of = b.dA + f;
   const double px = t.x, py = t.y, pz = t.z, ys = t.ys, Rc = t.Rc;
   const double ry2 = (py - ys) * (py - ys);
   const double v = t.depth_hidden ? 0.0 : t.v;
-  int plain = 1;
+  int plain = (Rc >= 0x1p-200) & (Rc <= 0x1p200);
   for (int e = 0; e < n; ++e) {
     const double xs = xs_of[e];
     const double dA = dA_of[e];
     const double zs = Convex ? -z_of[e] : z_of[e];
-    const double r = std::sqrt(((px - xs) * (px - xs) + ry2) + (pz - zs) * (pz - zs));
+    const double a = (px - xs) * (px - xs), third = (pz - zs) * (pz - zs);
+    const double square = (a + ry2) + third;
     const double numerator = facing_numerator<Convex>(xs, ys, zs, Rc, px, py, pz), size = std::fabs(numerator);
-    const double denominator = Rc * r;
-    plain &= (denominator >= 0x1p-500) & (denominator <= 0x1p500) & !((size < 0x1p-500) & (size > 0.0));
+    plain &= (square >= 0x1p-400) & (square <= 0x1p400) & !((size < 0x1p-500) & (size > 0.0));
     c->pos[e] = xs;
-    c->t1[e] = r;
+    c->t1[e] = a;
+    c->t3[e] = third;
     c->amplitude[e] = v * (numerator < 0 ? 0.0 : dA);
   }
   if (plain) return;
   for (int e = 0; e < n; ++e) {
-    const double xs = xs_of[e], r = c->t1[e], zs = Convex ? -z_of[e] : z_of[e];
+    const double xs = xs_of[e], zs = Convex ? -z_of[e] : z_of[e];
+    const double r = std::sqrt((c->t1[e] + ry2) + c->t3[e]);
     const double facing = facing_numerator<Convex>(xs, ys, zs, Rc, px, py, pz) / (Rc * r);
     c->amplitude[e] = v * (facing < 0 ? 0.0 : dA_of[e]);
   }
@@ -308,7 +315,7 @@ void bowl_areas_on_baseline(const BowlSurface& b, long f, const BowlRowTerms& t,
 #if defined(__x86_64__) || defined(__i386__)
 template <bool Convex>
 __attribute__((target("avx2"))) void bowl_areas_on_avx2(const BowlSurface& b, long f, const BowlRowTerms& t,
-                                                         ElementChunk* c, int n) {
+                                                        ElementChunk* c, int n) {
   bowl_areas_on<Convex>(b, f, t, c, n);
 }
 #endif
@@ -343,8 +350,8 @@ int bowl_sir_on(const BowlSurface* b, double x, double y, double z, double dt, i
   ElementSink sink;
   element_sink_begin(&sink, dt, delay, cp, alpha, nt, level, column);
   ElementChunk chunk;
-  const ElementTerms terms{
-      ElementDistance::Given, ElementAmplitude::PerElement, ElementExtraDelay::None, 0.0, 0.0, 0.0, 0.0};
+  ElementTerms terms{
+      ElementDistance::ElementThird, ElementAmplitude::PerElement, ElementExtraDelay::None, 0.0, 0.0, 0.0, 0.0};
   const double R = b->R, Rc = b->Rc;
   const double h = Rc - std::sqrt(Rc * Rc - R * R);
   const bool depth_hidden = !Convex && z <= h && std::sqrt(x * x + y * y) > std::sqrt(z * (2 * Rc - z));
@@ -353,6 +360,7 @@ int bowl_sir_on(const BowlSurface* b, double x, double y, double z, double dt, i
   for (long j = 0; j < b->rows; ++j) {
     if (!element_sink_watch(&sink)) break;  // empty rows too
     row.ys = b->ys[j];
+    terms.row2 = (y - row.ys) * (y - row.ys);
     long next = b->first[j];
     add_walking_row(&sink, &chunk, terms, BowlRowOn<Convex>{b, &row, &next, b->first[j + 1], avx2});
     if (element_point_ends(&sink)) break;

@@ -19,7 +19,10 @@
 // surface built once per call (/...SurfaceOnce); the bowl kernel runs on
 // its surface built once per call as its plug-ins do, the build timed with
 // it. The level is "ignore": a focused or curved surface sends a few
-// elements past the window, and their reports would be timed.
+// elements past the window, and their reports would be timed. The curved
+// kernels on their surface and set_plate also time vesk_plate's kernel on
+// the same points (vs_plate: their rate per surface element over the
+// plate's).
 #include <benchmark/benchmark.h>
 #include <hwy/targets.h>
 
@@ -53,8 +56,8 @@ struct Surface {
   std::vector<double> zs, nx, ny, nz;  // curved surfaces built once
   PlainSurface plain(double v_dA) const {
     auto data = [](const std::vector<double>& v) { return v.empty() ? nullptr : v.data(); };
-    return PlainSurface{xs.data(), ys.data(), data(amplitude), data(extra), data(zs), data(nx), data(ny), data(nz),
-                        xs.size(), v_dA};
+    return PlainSurface{xs.data(), ys.data(), data(amplitude), data(extra), data(zs),
+                        data(nx),  data(ny),  data(nz),        xs.size(),   v_dA};
   }
 };
 
@@ -179,10 +182,12 @@ struct NoSetup {
 // Times the kernel and the two loops alternately over the grid's points.
 // kernel(x, y, z, column) and loop(ns, x, y, z, column) compute one point;
 // setup() is what the plug-in does once per call before its points (a
-// surface built once), timed with the kernel.
+// surface built once), timed with the kernel. With with_plate, vesk_plate's
+// kernel runs on the same points in each iteration too, and vs_plate is
+// the kernel's rate per surface element over the plate's.
 template <class Kernel, class AvxLoop, class NativeLoop, class Setup = NoSetup>
 void side_by_side(benchmark::State& state, size_t elements, const Kernel& kernel, const AvxLoop& avx2_loop,
-                  const NativeLoop& native_loop, const Setup& setup = Setup()) {
+                  const NativeLoop& native_loop, const Setup& setup = Setup(), bool with_plate = false) {
   const bool avx2_pass = state.range(0) != 0;
   if (avx2_pass) {
     if ((hwy::SupportedTargets() & HWY_AVX2) == 0) {
@@ -192,7 +197,8 @@ void side_by_side(benchmark::State& state, size_t elements, const Kernel& kernel
     hwy::SetSupportedTargetsForTest(HWY_AVX2);
   }
   std::vector<double> column(static_cast<size_t>(window.nt));
-  double kernel_time = 0, avx2_time = 0, native_time = 0;
+  double kernel_time = 0, avx2_time = 0, native_time = 0, plate_time = 0;
+  const double plate_elements = (side / step) * (side / step);
   long outside = 0;
   const bool have_avx2 = plain_avx2_built() && (hwy::SupportedTargets() & HWY_AVX2) != 0;
   for (auto _ : state) {
@@ -216,6 +222,15 @@ void side_by_side(benchmark::State& state, size_t elements, const Kernel& kernel
       for (int j = 0; j < grid; ++j) outside += native_loop(-9.5 + i, -9.5 + j, 30.0, column.data());
     benchmark::DoNotOptimize(column.data());
     native_time += seconds_since(t0);
+    if (with_plate) {
+      t0 = std::chrono::steady_clock::now();
+      for (int i = 0; i < grid; ++i)
+        for (int j = 0; j < grid; ++j)
+          plate_sir(-9.5 + i, -9.5 + j, 30.0, side, side, step, step, window.dt, window.nt, window.delay, 1, window.cp,
+                    0, column.data(), Ignore);
+      benchmark::DoNotOptimize(column.data());
+      plate_time += seconds_since(t0);
+    }
   }
   const double n = static_cast<double>(state.iterations()) * grid * grid * static_cast<double>(elements);
   state.SetItemsProcessed(static_cast<int64_t>(n));
@@ -226,6 +241,7 @@ void side_by_side(benchmark::State& state, size_t elements, const Kernel& kernel
     state.counters["avx2_Mel/s"] = n / avx2_time / 1e6;
     state.counters["vs_avx2"] = avx2_time / kernel_time;
   }
+  if (with_plate) state.counters["vs_plate"] = (n / kernel_time) / (n / elements * plate_elements / plate_time);
   state.counters["outside"] = static_cast<double>(outside);
   state.SetLabel(std::string("pass ") + element_pass_target_name());
   if (avx2_pass) hwy::SetSupportedTargetsForTest(0);
@@ -318,8 +334,7 @@ void BM_FamilyTubeIn(benchmark::State& state) {
   static const Surface s = tube_surface(&h, &dA);
   const PlainSurface p = s.plain(1.0);
   side_by_side(
-      state, s.xs.size(),
-      tube_in_kernel,
+      state, s.xs.size(), tube_in_kernel,
       [&](double x, double y, double z, double* c) { return plain_avx2::tube(p, tube_R, h, dA, x, y, z, window, c); },
       [&](double x, double y, double z, double* c) {
         return plain_native::tube(p, tube_R, h, dA, x, y, z, window, c);
@@ -340,24 +355,25 @@ void BM_FamilyBowlInSurfaceOnce(benchmark::State& state) {
       },
       [&](double x, double y, double z, double* c) { return plain_avx2::shell(p, x, y, z, window, c); },
       [&](double x, double y, double z, double* c) { return plain_native::shell(p, x, y, z, window, c); },
-      [&] { call.build(); });
+      [&] { call.build(); }, true);
 }
 
 void BM_FamilyTubeInSurfaceOnce(benchmark::State& state) {
   static const Surface s = tube_built_once();
   const PlainSurface p = s.plain(1.0);
   side_by_side(
-      state, s.xs.size(),
-      tube_in_kernel,
+      state, s.xs.size(), tube_in_kernel,
       [&](double x, double y, double z, double* c) { return plain_avx2::shell(p, x, y, z, window, c); },
-      [&](double x, double y, double z, double* c) { return plain_native::shell(p, x, y, z, window, c); });
+      [&](double x, double y, double z, double* c) { return plain_native::shell(p, x, y, z, window, c); }, NoSetup(),
+      true);
 }
 
 void BM_FamilySetPlate(benchmark::State& state) {
   static const std::vector<double> centres = probe_centres();
   static const Surface s = probe_surface(centres);
-  static const ArrayDrive drive{probe_Ne, centres.data(), FocusMethod::X, probe_F, nullptr, SteerMethod::Off, 0, 0,
-                                ApodOff, ApodMethod::UserDefined, nullptr, 0};
+  static const ArrayDrive drive{
+      probe_Ne, centres.data(), FocusMethod::X,          probe_F, nullptr, SteerMethod::Off, 0,
+      0,        ApodOff,        ApodMethod::UserDefined, nullptr, 0};
   const PlainSurface p = s.plain(step * step);
   side_by_side(
       state, s.xs.size(),
@@ -366,7 +382,8 @@ void BM_FamilySetPlate(benchmark::State& state) {
                       &drive, c, Ignore);
       },
       [&](double x, double y, double z, double* c) { return plain_avx2::flat(p, x, y, z, window, c); },
-      [&](double x, double y, double z, double* c) { return plain_native::flat(p, x, y, z, window, c); });
+      [&](double x, double y, double z, double* c) { return plain_native::flat(p, x, y, z, window, c); }, NoSetup(),
+      true);
 }
 
 #define VESK_FAMILY(name) \

@@ -41,6 +41,7 @@
 
 #include <cmath>
 
+#include "bowl_fill_hwy.h"
 #include "disc_chord.h"
 #include "element_core.h"
 #include "walk_lanes.h"
@@ -269,36 +270,24 @@ void for_each_bowl_row(double R, double dx, double dy, const Row& row) {
 }
 
 // The chunk's terms and v dA from the surface's elements f .. f + n - 1:
-// the loop of bowl_areas with the area read instead of formed, and r left
-// to the pass in its own grouping, ((x - xs)^2 + (y - ys)^2) + (z - zs)^2
+// the loop of bowl_areas with the area read instead of formed, on every
+// processor's vectors (bowl_fill_hwy), and r left to the pass in its own
+// grouping, ((x - xs)^2 + (y - ys)^2) + (z - zs)^2
 // (ElementDistance::ElementThird, the row's square its row2). The facing
 // sign is the numerator's wherever the quotient by Rc r can neither
 // underflow nor overflow: Rc and r (from s) between 2^-200 and 2^200, the
 // numerator zero or above 2^-500. Elsewhere the literal quotient decides.
 template <bool Convex>
-__attribute__((always_inline)) inline void bowl_areas_on(const BowlSurface& b, long f, const BowlRowTerms& t,
-                                                         ElementChunk* c, int n) {
+void bowl_areas_on(const BowlSurface& b, long f, const BowlRowTerms& t, ElementChunk* c, int n) {
   const double* xs_of = b.xs + f;
   const double* z_of = b.zs + f;
   const double* dA_of = b.dA + f;
   const double px = t.x, py = t.y, pz = t.z, ys = t.ys, Rc = t.Rc;
-  const double ry2 = (py - ys) * (py - ys);
   const double v = t.depth_hidden ? 0.0 : t.v;
-  int plain = (Rc >= 0x1p-200) & (Rc <= 0x1p200);
-  for (int e = 0; e < n; ++e) {
-    const double xs = xs_of[e];
-    const double dA = dA_of[e];
-    const double zs = Convex ? -z_of[e] : z_of[e];
-    const double a = (px - xs) * (px - xs), third = (pz - zs) * (pz - zs);
-    const double square = (a + ry2) + third;
-    const double numerator = facing_numerator<Convex>(xs, ys, zs, Rc, px, py, pz), size = std::fabs(numerator);
-    plain &= (square >= 0x1p-400) & (square <= 0x1p400) & !((size < 0x1p-500) & (size > 0.0));
-    c->pos[e] = xs;
-    c->t1[e] = a;
-    c->t3[e] = third;
-    c->amplitude[e] = v * (numerator < 0 ? 0.0 : dA);
-  }
+  const BowlFillPoint point{px, py, pz, ys, Rc, v, Convex};
+  const bool plain = bowl_fill_fast(xs_of, z_of, dA_of, point, c, n) && Rc >= 0x1p-200 && Rc <= 0x1p200;
   if (plain) return;
+  const double ry2 = (py - ys) * (py - ys);
   for (int e = 0; e < n; ++e) {
     const double xs = xs_of[e], zs = Convex ? -z_of[e] : z_of[e];
     const double r = std::sqrt((c->t1[e] + ry2) + c->t3[e]);
@@ -306,19 +295,6 @@ __attribute__((always_inline)) inline void bowl_areas_on(const BowlSurface& b, l
     c->amplitude[e] = v * (facing < 0 ? 0.0 : dA_of[e]);
   }
 }
-
-template <bool Convex>
-void bowl_areas_on_baseline(const BowlSurface& b, long f, const BowlRowTerms& t, ElementChunk* c, int n) {
-  bowl_areas_on<Convex>(b, f, t, c, n);
-}
-
-#if defined(__x86_64__) || defined(__i386__)
-template <bool Convex>
-__attribute__((target("avx2"))) void bowl_areas_on_avx2(const BowlSurface& b, long f, const BowlRowTerms& t,
-                                                        ElementChunk* c, int n) {
-  bowl_areas_on<Convex>(b, f, t, c, n);
-}
-#endif
 
 // A row's walking fill over the surface: its elements in chunks of
 // element_chunk, as the walk takes them.
@@ -328,17 +304,11 @@ struct BowlRowOn {
   const BowlRowTerms* terms;
   long* next;  // the row's next element
   long end;    // one past its last
-  bool avx2;
   int operator()(ElementChunk* c) const {
     const long left = end - *next;
     const int n = left < element_chunk ? static_cast<int>(left) : static_cast<int>(element_chunk);
     if (n <= 0) return 0;
-#if defined(__x86_64__) || defined(__i386__)
-    if (avx2)
-      bowl_areas_on_avx2<Convex>(*surface, *next, *terms, c, n);
-    else
-#endif
-      bowl_areas_on_baseline<Convex>(*surface, *next, *terms, c, n);
+    bowl_areas_on<Convex>(*surface, *next, *terms, c, n);
     *next += n;
     return n;
   }
@@ -356,13 +326,12 @@ int bowl_sir_on(const BowlSurface* b, double x, double y, double z, double dt, i
   const double h = Rc - std::sqrt(Rc * Rc - R * R);
   const bool depth_hidden = !Convex && z <= h && std::sqrt(x * x + y * y) > std::sqrt(z * (2 * Rc - z));
   BowlRowTerms row{0.0, b->dx, b->dy, Rc, h, x, y, z, v, depth_hidden};
-  const bool avx2 = element_pass_avx2();
   for (long j = 0; j < b->rows; ++j) {
     if (!element_sink_watch(&sink)) break;  // empty rows too
     row.ys = b->ys[j];
     terms.row2 = (y - row.ys) * (y - row.ys);
     long next = b->first[j];
-    add_walking_row(&sink, &chunk, terms, BowlRowOn<Convex>{b, &row, &next, b->first[j + 1], avx2});
+    add_walking_row(&sink, &chunk, terms, BowlRowOn<Convex>{b, &row, &next, b->first[j + 1]});
     if (element_point_ends(&sink)) break;
   }
   return element_sink_end(&sink);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "attenuation/lossy_impulse.h"
+#include "pass_targets.h"
 #include "runtime/error_level.h"
 #include "shared/brute_force.h"
 #include "shared/column_check.h"
@@ -292,6 +293,34 @@ TEST(BowlSir, TheSurfaceBuiltOnceIsThePerPointKernelsBitForBit) {
   }
   // Past the cap nothing is built: the kernels form the surface point by point.
   EXPECT_EQ(bowl_surface_bytes(20, 50, 0.029, 2.3, 1000), 0u);
+}
+
+// The fill on the surface runs on the pass's target: on every target the
+// processor has, both bowls on their surface land on the plain loop, rows
+// of every length among them (whole vectors and the elements past them).
+class BowlOnEveryTarget : public OnEveryPassTarget {};
+VESK_ON_EVERY_PASS_TARGET(BowlOnEveryTarget);
+
+TEST_P(BowlOnEveryTarget, TheSurfaceLandsOnThePlainLoop) {
+  const Window w{0.02, 1500, 0};
+  const Medium m{1.3, 1500, 0};
+  for (const Bowl& g : bowls) {
+    const double dx = 0.21, dy = 0.17;
+    std::vector<double> memory(bowl_surface_bytes(g.R, g.Rc, dx, dy, size_t(1) << 28) / sizeof(double) + 1);
+    const BowlSurface* surface = bowl_surface_build(memory.data(), g.R, g.Rc, dx, dy);
+    for (bool convex : {false, true})
+      for (const Point& p : bowl_points) {
+        const Window at{w.dt, w.nt, p.delay};
+        const Outcome o = run(
+            [&](double* c) {
+              return (convex ? bowl_out_sir_on : bowl_in_sir_on)(surface, p.x, p.y, p.z, at.dt, at.nt, at.delay, m.v,
+                                                                 m.cp, m.alpha, c, Warn);
+            },
+            at.nt);
+        expect_matches(o, bowl_reference(convex, p.x, p.y, p.z, g.R, g.Rc, dx, dy, at, m, Warn), Warn,
+                       brute_force::order_tolerance, std::to_string(convex) + " Rc " + std::to_string(g.Rc));
+      }
+  }
 }
 
 }  // namespace

@@ -11,9 +11,11 @@
 // * Weight: W / r, W = amp (1000 / (2 pi dt)) with its factor formed once
 //   per call (and W once per chunk when the numerator is shared): four
 //   roundings, as the literal ((amp / (2 pi r)) / dt) 1000 has, in another
-//   order. Weights whose size lies past 2^1000 or below 2^-900 (zero
-//   excepted) take the literal road, so that nothing overflows or loses
-//   digits here that the literal chain keeps.
+//   order. Weights of 2^1000 and more (or not a number) take the literal
+//   road, so that nothing overflows here that the literal chain keeps. A
+//   weight below 2^-1022 loses digits in both chains alike: it differs from
+//   the literal one by less than 2^-1060, which only a column whose every
+//   value is that small would notice.
 // * Position: p = r K - D (+ extra / dt), K = 1000 / cp / dt and D =
 //   delay / dt per call, formed by a Mul and a Sub (and an Add), each
 //   rounded once on every target: no fused operation is written there, and
@@ -65,11 +67,13 @@ HWY_INLINE int PassBody(const double* t1, ElementChunk* c, int n, const ElementT
   const V shared_weight = hn::Set(d, t.amplitude * f.weight_factor), weight_factor = hn::Set(d, f.weight_factor);
   const V idt = hn::Set(d, f.idt);
   const V K = hn::Set(d, f.K), D = hn::Set(d, f.D), shared_extra = hn::Set(d, f.extra);
-  const V weight_high = hn::Set(d, 0x1p1000), weight_low = hn::Set(d, 0x1p-900);
-  const V shift = hn::Set(d, 6755399441055744.0);  // 1.5 * 2^52: nearest integer, halves to even
+  const hn::RebindToSigned<decltype(d)> di;                    // int64 lanes
+  const auto weight_bits = hn::Set(di, 0x7e70000000000000LL);  // the bits of 2^1000
+  const V shift = hn::Set(d, 6755399441055744.0);              // 1.5 * 2^52: nearest integer, halves to even
   const V apart_limit = hn::Set(d, f.apart), ulps2 = hn::Set(d, 2.0 * position_ulps_value);
-  const V zero = hn::Zero(d), nt_v = hn::Set(d, f.nt), minus_one = hn::Set(d, -1.0);
-  bool literal = false;
+  const V zero = hn::Zero(d), minus_one = hn::Set(d, -1.0);
+  const V middle = hn::Set(d, (f.nt - 1.0) / 2.0);  // 0 <= k <= nt - 1 as |k - middle| <= middle
+  auto literal = hn::Lt(zero, zero);                // some element takes the literal road
   double position = 0, step = 0;
   V last = zero, point_x = zero;
   if constexpr (Walking) {
@@ -138,8 +142,9 @@ HWY_INLINE int PassBody(const double* t1, ElementChunk* c, int n, const ElementT
     if (e >= n) break;
     const V r = hn::LoadU(d, c->r + e);
     const V w = hn::LoadU(d, c->weight + e);
-    const V abs_w = hn::Abs(w);
-    const auto weight_ok = hn::And(hn::Lt(abs_w, weight_high), hn::Or(hn::Ge(abs_w, weight_low), hn::Eq(w, zero)));
+    // |w| < 2^1000 (no NaN, no infinity) on the bits: of a number without
+    // its sign they order as the number does.
+    const auto weight_ok = hn::Lt(hn::BitCast(di, hn::Abs(w)), weight_bits);
 
     // Position, its rounding and the window.
     const V p1 = hn::Mul(r, K);
@@ -152,14 +157,17 @@ HWY_INLINE int PassBody(const double* t1, ElementChunk* c, int n, const ElementT
       limit = hn::Sub(limit, hn::Mul(hn::Abs(x), ulps2));
     }
     const V k = hn::Sub(hn::Add(p, shift), shift);
-    const auto position_ok = hn::And(hn::Le(hn::Abs(hn::Sub(p, k)), limit), hn::And(hn::Ge(k, zero), hn::Lt(k, nt_v)));
-    const auto ok = hn::And(weight_ok, position_ok);
+    const auto position_ok =
+        hn::And(hn::Le(hn::Abs(hn::Sub(p, k)), limit), hn::Le(hn::Abs(hn::Sub(k, middle)), middle));
+    const auto ok = hn::And(hn::RebindMask(d, weight_ok), position_ok);
     hn::StoreU(hn::DemoteTo(d32, hn::IfThenElse(ok, k, minus_one)), d32, out->index + e);
-    const auto counted = hn::FirstN(d, static_cast<size_t>(n - e));
-    if (!hn::AllFalse(d, hn::AndNot(ok, counted))) literal = true;
+    if (e + N <= n)
+      literal = hn::Or(literal, hn::Not(ok));
+    else  // the lanes past n do not count
+      literal = hn::Or(literal, hn::AndNot(ok, hn::FirstN(d, static_cast<size_t>(n - e))));
   }
   if constexpr (Walking) pw->walk->next = position;
-  out->any_literal = literal;
+  out->any_literal = !hn::AllFalse(d, literal);
   return n;
 }
 

@@ -24,8 +24,14 @@ bool FillRow(const double* xs_of, const double* z_of, const double* dA_of, const
   const auto px = hn::Set(d, p.x), pz = hn::Set(d, p.z), Rc = hn::Set(d, p.Rc), v = hn::Set(d, p.v);
   const auto ys_term = hn::Set(d, p.ys * (p.y - p.ys));  // ys (y - ys), as the scalar fill forms it
   const auto ry2 = hn::Set(d, (p.y - p.ys) * (p.y - p.ys));
-  const auto square_low = hn::Set(d, 0x1p-400), square_high = hn::Set(d, 0x1p400);
-  const auto size_low = hn::Set(d, 0x1p-500), zero = hn::Zero(d);
+  // The ranges on the bits (a number without its sign orders as its bits
+  // do, as unsigned integers): s - 2^-400 below 2^400 - 2^-400 for
+  // 2^-400 <= s < 2^400, size - 1 below 2^-500 - 1 for 0 < size < 2^-500.
+  const hn::RebindToUnsigned<decltype(d)> du;
+  const auto square_low = hn::Set(du, 0x26f0000000000000ULL),
+             square_span = hn::Set(du, 0x58f0000000000000ULL - 0x26f0000000000000ULL);
+  const auto one = hn::Set(du, 1ULL), size_below = hn::Set(du, 0x20b0000000000000ULL - 1ULL);
+  const auto zero = hn::Zero(d);
   auto plain = hn::Eq(zero, zero);
   int e = 0;
   for (; e + N <= n; e += N) {
@@ -38,9 +44,9 @@ bool FillRow(const double* xs_of, const double* z_of, const double* dA_of, const
     const auto along = hn::Add(hn::Add(hn::Mul(xs, dx), ys_term), hn::Mul(towards, dz));
     const auto numerator = Convex ? along : hn::Neg(along);
     const auto size = hn::Abs(numerator);
-    plain = hn::And(plain, hn::And(hn::And(hn::Ge(square, square_low), hn::Le(square, square_high)),
-                                   hn::Not(hn::And(hn::Lt(size, size_low), hn::Gt(size, zero)))));
-    hn::StoreU(xs, d, c->pos + e);
+    const auto square_in = hn::Lt(hn::Sub(hn::BitCast(du, square), square_low), square_span);
+    const auto size_tiny = hn::Lt(hn::Sub(hn::BitCast(du, size), one), size_below);
+    plain = hn::And(plain, hn::RebindMask(d, hn::AndNot(size_tiny, square_in)));
     hn::StoreU(a, d, c->t1 + e);
     hn::StoreU(third, d, c->t3 + e);
     hn::StoreU(hn::Mul(v, hn::IfThenZeroElse(hn::Lt(numerator, zero), dA)), d, c->amplitude + e);
@@ -54,8 +60,7 @@ bool FillRow(const double* xs_of, const double* z_of, const double* dA_of, const
     const double towards = Convex ? zs + R : zs - R;
     const double along = (xs * (x - xs) + ys * (y - ys)) + towards * (zp - zs);
     const double numerator = Convex ? along : -along, size = std::fabs(numerator);
-    all = all && square >= 0x1p-400 && square <= 0x1p400 && !(size < 0x1p-500 && size > 0.0);
-    c->pos[e] = xs;
+    all = all && square >= 0x1p-400 && square < 0x1p400 && !(size < 0x1p-500 && size > 0.0);
     c->t1[e] = a;
     c->t3[e] = third;
     c->amplitude[e] = p.v * (numerator < 0 ? 0.0 : dA_of[e]);

@@ -106,11 +106,11 @@ enum { element_chunk = 256 };
 // walks the same centres, so the rows after the first reuse them (the same
 // values: the same carried sums). Kept by the element core alone.
 struct ElementRowCache {
-  bool valid;                   // the key below describes t1
-  double next, step, last, x;   // the walk it was taken from, and the point's x (mm)
-  double after;                 // the walk's next position after the chunk
-  int n;                        // elements in the chunk
-  double t1[element_chunk];     // (x - xc)^2 of those elements (mm^2)
+  bool valid;                  // the key below describes t1
+  double next, step, last, x;  // the walk it was taken from, and the point's x (mm)
+  double after;                // the walk's next position after the chunk
+  int n;                       // elements in the chunk
+  double t1[element_chunk];    // (x - xc)^2 of those elements (mm^2)
 };
 
 // The continuous-wave sum of a point (vesk_cw): with a phasor target, a
@@ -120,9 +120,9 @@ struct ElementRowCache {
 // r in mm, t in us: the sum is in mm. The same elements, distances and
 // delays as the SIR pass, without the window, the rounding and 1 / dt.
 struct ElementPhasor {
-  double omega;  // 2 pi f0 (rad/us)
-  double loss;   // attenuation (Np/mm); 0 lossless
-  double re, im; // the sum so far (mm)
+  double omega;   // 2 pi f0 (rad/us)
+  double loss;    // attenuation (Np/mm); 0 lossless
+  double re, im;  // the sum so far (mm)
 };
 
 // Sets the calling thread's phasor target: every sink begun on this thread
@@ -133,20 +133,20 @@ void element_phasor_target(ElementPhasor* target);
 
 struct ElementSink {
   ElementPhasor* phasor;  // the CW sum this point adds into, or nullptr: sampled
-  double dt;          // time step (us)
-  double delay;       // window start of the point (us)
-  double cp;          // sound speed (m/s)
-  int nt;             // samples in the column
-  int level;          // ErrorLevel of the call
-  double* column;     // where lossless impulses are added (nt doubles)
-  bool lossy;         // alpha != 0 (a NaN alpha is lossy)
-  bool watch;         // a plug-in call computes: an interrupt ends the point early
-  bool interrupted;   // it did: what is left of the point is not computed
-  bool stopped;       // a Stop or ParallelStop report ended the point
-  int status;         // error status so far: 0 or the level of the last report
-  int countdown;      // watch calls left before the run flag is read again
-  LossyColumn pulses; // the lossy contributions of the point
-  ElementRowCache rows; // the flat rows' squares, reused from row to row
+  double dt;              // time step (us)
+  double delay;           // window start of the point (us)
+  double cp;              // sound speed (m/s)
+  int nt;                 // samples in the column
+  int level;              // ErrorLevel of the call
+  double* column;         // where lossless impulses are added (nt doubles)
+  bool lossy;             // alpha != 0 (a NaN alpha is lossy)
+  bool watch;             // a plug-in call computes: an interrupt ends the point early
+  bool interrupted;       // it did: what is left of the point is not computed
+  bool stopped;           // a Stop or ParallelStop report ended the point
+  int status;             // error status so far: 0 or the level of the last report
+  int countdown;          // watch calls left before the run flag is read again
+  LossyColumn pulses;     // the lossy contributions of the point
+  ElementRowCache rows;   // the flat rows' squares, reused from row to row
 };
 
 // Clears column[0 .. nt-1] (unless it is the running point's column of a
@@ -214,10 +214,10 @@ struct ElementTerms {
   ElementDistance distance;       // how r is formed
   ElementAmplitude amplitude_of;  // where the weight's numerator comes from
   ElementExtraDelay extra_of;     // what is added to the travel time
-  double row2;       // per-row square term (mm^2)
-  double point2;     // per-point (or per-chunk) square term (mm^2)
-  double amplitude;  // shared numerator: v dA, or (w v) dA for an array element
-  double extra;      // shared extra delay (us)
+  double row2;                    // per-row square term (mm^2)
+  double point2;                  // per-point (or per-chunk) square term (mm^2)
+  double amplitude;               // shared numerator: v dA, or (w v) dA for an array element
+  double extra;                   // shared extra delay (us)
 };
 
 // The flat piston's terms: r = sqrt(((x - xc)^2 + row2) + z2), amplitude v dA.
@@ -326,6 +326,15 @@ struct WalkThenFill {
     return n;
   }
 };
+
+// A flat row of n centres stored once per call (a surface shared by a
+// call's points), with their per-element delays when terms has them
+// (ElementExtraDelay::PerElement; delays nullptr otherwise): the same
+// samples and sums, bit for bit, as filling t1[e] = (x - centres[e])^2 and
+// extra[e] = delays[e] chunk by chunk and calling element_pass, without
+// the copies. Returns the row's result, ending early as add_walking_row.
+int add_stored_row(ElementSink* sink, ElementChunk* chunk, const double* centres, const double* delays, long n,
+                   double x, const ElementTerms& terms);
 
 // The flat rows of carried centres (rectangle, disc, line source): the
 // same as the template below, and rows that repeat the last row's walk

@@ -54,11 +54,16 @@ namespace hn = hwy::HWY_NAMESPACE;
 
 const double position_ulps_value = 0x1p-48;
 
-// Without a walk: elements 0 .. n-1 of t1. With one: up to n elements
-// walked (t1 unused); returns the number taken.
-template <ElementDistance Distance, ElementAmplitude Amplitude, ElementExtraDelay Extra, bool Walking>
+// Where the flat rows' first terms come from: the chunk (t1), a walk
+// taken inside the pass, or centres stored once per call.
+enum class Source { Terms, Walk, Stored };
+
+// Without a walk: elements 0 .. n-1 of t1 (or of the stored row). With
+// one: up to n elements walked (t1 unused); returns the number taken.
+template <ElementDistance Distance, ElementAmplitude Amplitude, ElementExtraDelay Extra, Source From>
 HWY_INLINE int PassBody(const double* t1, ElementChunk* c, int n, const ElementTerms& t, double, const FastConstants& f,
-                        PassOut* out, const PassWalk* pw) {
+                        PassOut* out, const PassWalk* pw, const PassStored* ps = nullptr) {
+  constexpr bool Walking = From == Source::Walk, Stored = From == Source::Stored;
   const hn::ScalableTag<double> d;
   const hn::Rebind<int32_t, decltype(d)> d32;
   using V = hn::Vec<decltype(d)>;
@@ -81,6 +86,19 @@ HWY_INLINE int PassBody(const double* t1, ElementChunk* c, int n, const ElementT
     step = pw->walk->step;
     last = hn::Set(d, pw->walk->last);
     point_x = hn::Set(d, pw->x);
+  }
+  // A stored row is read in whole vectors up to its last whole one; the
+  // elements past it are copied into the chunk first (its arrays hold whole
+  // vectors), so that nothing is read past the row's end.
+  const int whole = n - n % N;
+  const double* extra_of = c->extra;
+  if constexpr (Stored) {
+    point_x = hn::Set(d, ps->x);
+    for (int e = whole; e < n; ++e) c->pos[e] = ps->pos[e];
+    if (Extra == ElementExtraDelay::PerElement) {
+      for (int e = whole; e < n; ++e) c->extra[e] = ps->extra[e];
+      extra_of = ps->extra;
+    }
   }
   // Whole vectors: a chunk holds element_chunk elements, a multiple of every
   // vector's lanes, so the lanes past n read and write inside its arrays;
@@ -117,6 +135,9 @@ HWY_INLINE int PassBody(const double* t1, ElementChunk* c, int n, const ElementT
           const V offset = hn::Sub(point_x, p);
           a = hn::Mul(offset, offset);
           hn::StoreU(a, d, pw->squares + e);
+        } else if constexpr (Stored) {
+          const V offset = hn::Sub(point_x, hn::LoadU(d, (e < whole ? ps->pos : c->pos) + e));
+          a = hn::Mul(offset, offset);
         } else {
           a = hn::LoadU(d, t1 + e);
         }
@@ -152,7 +173,7 @@ HWY_INLINE int PassBody(const double* t1, ElementChunk* c, int n, const ElementT
     if constexpr (Extra == ElementExtraDelay::Shared) {
       p = hn::Add(p, shared_extra);
     } else if constexpr (Extra == ElementExtraDelay::PerElement) {
-      const V x = hn::Mul(hn::LoadU(d, c->extra + e), idt);
+      const V x = hn::Mul(hn::LoadU(d, (e < whole ? extra_of : c->extra) + e), idt);
       p = hn::Add(p, x);
       limit = hn::Sub(limit, hn::Mul(hn::Abs(x), ulps2));
     }
@@ -176,13 +197,13 @@ void PassExtra(const double* t1, ElementChunk* c, int n, const ElementTerms& t, 
                PassOut* out) {
   switch (t.extra_of) {
     case ElementExtraDelay::Shared:
-      PassBody<Distance, Amplitude, ElementExtraDelay::Shared, false>(t1, c, n, t, dt, f, out, nullptr);
+      PassBody<Distance, Amplitude, ElementExtraDelay::Shared, Source::Terms>(t1, c, n, t, dt, f, out, nullptr);
       break;
     case ElementExtraDelay::PerElement:
-      PassBody<Distance, Amplitude, ElementExtraDelay::PerElement, false>(t1, c, n, t, dt, f, out, nullptr);
+      PassBody<Distance, Amplitude, ElementExtraDelay::PerElement, Source::Terms>(t1, c, n, t, dt, f, out, nullptr);
       break;
     default:
-      PassBody<Distance, Amplitude, ElementExtraDelay::None, false>(t1, c, n, t, dt, f, out, nullptr);
+      PassBody<Distance, Amplitude, ElementExtraDelay::None, Source::Terms>(t1, c, n, t, dt, f, out, nullptr);
       break;
   }
 }
@@ -219,8 +240,18 @@ void Pass(const double* t1, ElementChunk* c, int n, const ElementTerms& t, doubl
 
 int PassWalking(ElementChunk* c, const ElementTerms& t, double dt, const FastConstants& f, PassOut* out,
                 const PassWalk* pw) {
-  return PassBody<ElementDistance::RowThenPoint, ElementAmplitude::Shared, ElementExtraDelay::None, true>(
+  return PassBody<ElementDistance::RowThenPoint, ElementAmplitude::Shared, ElementExtraDelay::None, Source::Walk>(
       nullptr, c, element_chunk, t, dt, f, out, pw);
+}
+
+void PassStoredRow(ElementChunk* c, int n, const ElementTerms& t, double dt, const FastConstants& f, PassOut* out,
+                   const PassStored* ps) {
+  if (t.extra_of == ElementExtraDelay::PerElement)
+    PassBody<ElementDistance::RowThenPoint, ElementAmplitude::Shared, ElementExtraDelay::PerElement, Source::Stored>(
+        nullptr, c, n, t, dt, f, out, nullptr, ps);
+  else
+    PassBody<ElementDistance::RowThenPoint, ElementAmplitude::Shared, ElementExtraDelay::None, Source::Stored>(
+        nullptr, c, n, t, dt, f, out, nullptr, ps);
 }
 
 // Element numbers below 2^52 are exact in i + lane as in i += 1, and each
@@ -258,6 +289,7 @@ HWY_AFTER_NAMESPACE();
 namespace vesk_pass {
 HWY_EXPORT(Pass);
 HWY_EXPORT(PassWalking);
+HWY_EXPORT(PassStoredRow);
 HWY_EXPORT(NumberedTake);
 HWY_EXPORT(Target);
 
@@ -270,6 +302,10 @@ void CallPass(const double* t1, ElementChunk* c, int n, const ElementTerms& t, d
 int CallPassWalking(ElementChunk* c, const ElementTerms& t, double dt, const FastConstants& f, PassOut* out,
                     const PassWalk* pw) {
   return HWY_DYNAMIC_DISPATCH(PassWalking)(c, t, dt, f, out, pw);
+}
+void CallPassStoredRow(ElementChunk* c, int n, const ElementTerms& t, double dt, const FastConstants& f, PassOut* out,
+                       const PassStored* ps) {
+  HWY_DYNAMIC_DISPATCH(PassStoredRow)(c, n, t, dt, f, out, ps);
 }
 int CallNumberedTake(NumberedWalk* w, double* pos, int capacity) {
   return HWY_DYNAMIC_DISPATCH(NumberedTake)(w, pos, capacity);
@@ -313,6 +349,11 @@ void element_pass_fast(const double* t1, ElementChunk* c, int n, const ElementTe
 int element_pass_fast_walking(ElementChunk* c, const ElementTerms& t, double dt, const FastConstants& f, PassOut* out,
                               const PassWalk* pw) {
   return vesk_pass::CallPassWalking(c, t, dt, f, out, pw);
+}
+
+void element_pass_fast_stored(ElementChunk* c, int n, const ElementTerms& t, double dt, const FastConstants& f,
+                              PassOut* out, const PassStored* ps) {
+  vesk_pass::CallPassStoredRow(c, n, t, dt, f, out, ps);
 }
 
 int numbered_take_fast(NumberedWalk* w, double* pos, int capacity) {

@@ -43,6 +43,14 @@ struct PassWalk {
   double* squares;    // where the squares (x - xc)^2 go (element_chunk doubles)
 };
 
+// A flat row of centres stored once per call: t1 = (x - pos[e])^2 is
+// formed inside the pass, and a per-element extra delay read from extra.
+struct PassStored {
+  const double* pos;    // the row's centres (mm)
+  const double* extra;  // their delays (us), when the form has them per element
+  double x;             // the point's x (mm)
+};
+
 // Elements 0 .. n-1 of t1 (chunk->t1 or the row cache) in the form terms
 // names. Needs f.usable.
 void element_pass_fast(const double* t1, ElementChunk* c, int n, const ElementTerms& t, double dt,
@@ -53,6 +61,14 @@ void element_pass_fast(const double* t1, ElementChunk* c, int n, const ElementTe
 // number taken. Needs f.usable.
 int element_pass_fast_walking(ElementChunk* c, const ElementTerms& t, double dt, const FastConstants& f, PassOut* out,
                               const PassWalk* pw);
+
+// The flat pistons' form (RowThenPoint, Shared, with no or per-element
+// extra delay) over elements 0 .. n-1 of a stored row. Needs f.usable.
+// What the literal road reads of the elements past the row's last whole
+// vector is copied into the chunk; the caller copies the rest of extra[]
+// when out->any_literal.
+void element_pass_fast_stored(ElementChunk* c, int n, const ElementTerms& t, double dt, const FastConstants& f,
+                              PassOut* out, const PassStored* ps);
 
 // The numbered walk a vector at a time: positions while the element number
 // stays below 2^52 (w->i >= 0). Returns the number taken; what is left of

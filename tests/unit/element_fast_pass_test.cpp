@@ -8,6 +8,8 @@
 // chunk, points that move along x), on every vector target the processor
 // has.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <random>
@@ -220,6 +222,71 @@ TEST_P(ElementFastPass, FlatRowsMatchTheLiteralLoop) {
   std::vector<double> column(nt);
   ASSERT_EQ(disc_sir(1, -2, 25, R, d, d, dt, nt, 15, v, cp, 0, column.data(), Warn), 0);
   expect_near(column, brute_force::sir(disc, 1, -2, 25, dt, nt, 15, v, cp, 0.0).column, "disc");
+}
+
+// Stored rows (centres and delays built once per call) end at a page that
+// cannot be read: the pass must not read past them. Each lands bit for bit
+// on the chunk filled with its squares and delays, and near the literal loop.
+TEST_P(ElementFastPass, StoredRowsAreTheirFilledChunks) {
+  const long page = sysconf(_SC_PAGESIZE);
+  char* guarded =
+      static_cast<char*>(mmap(nullptr, 4 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+  ASSERT_NE(guarded, MAP_FAILED);
+  ASSERT_EQ(mprotect(guarded + 3 * page, page, PROT_NONE), 0);
+  double* end = reinterpret_cast<double*>(guarded + 3 * page);
+  std::mt19937_64 random(5);
+  std::uniform_real_distribution<double> across(-6.0, 6.0), delays(-2.0, 2.0);
+  const double dt = 0.01, delay = 10.0, cp = 1500.0, v = 0.7, x = 1.3, z = 20.0;
+  const int nt = 2000;
+  for (bool focused : {false, true})
+    for (long n : {1L, 2L, 3L, 5L, 7L, 8L, 9L, 15L, 16L, 17L, 63L, 200L, 255L, 256L, 257L, 300L, 511L, 600L}) {
+      double* centres = end - 2 * n;  // the delays right after the centres, the guard right after the delays
+      double* stored_delays = end - n;
+      for (long e = 0; e < n; ++e) {
+        centres[e] = across(random);
+        stored_delays[e] = delays(random);
+      }
+      // One element far past the window: its report takes the literal
+      // road, which reads its delay (copied into the chunk for it).
+      const bool report = focused && n > 9;
+      if (report) stored_delays[n - 9] = 500.0;
+      ElementTerms terms = flat_terms(v * 0.01, z * z);
+      terms.row2 = 2.25;
+      if (focused) terms.extra_of = ElementExtraDelay::PerElement;
+      std::vector<double> stored(nt), filled(nt), want(nt, 0.0);
+      ElementChunk chunk;
+      ElementSink sink;
+      element_sink_begin(&sink, dt, delay, cp, 0.0, nt, Warn, stored.data());
+      take_console();
+      ASSERT_EQ(add_stored_row(&sink, &chunk, centres, focused ? stored_delays : nullptr, n, x, terms),
+                report ? Warn : 0);
+      EXPECT_EQ(element_sink_end(&sink), report ? Warn : 0);
+      const std::string stored_reports = take_console();
+      element_sink_begin(&sink, dt, delay, cp, 0.0, nt, Warn, filled.data());
+      for (long first = 0; first < n; first += element_chunk) {
+        const int m = static_cast<int>(std::min<long>(element_chunk, n - first));
+        for (int e = 0; e < m; ++e) {
+          chunk.t1[e] = (x - centres[first + e]) * (x - centres[first + e]);
+          chunk.extra[e] = stored_delays[first + e];
+        }
+        element_pass(&sink, &chunk, m, terms);
+      }
+      EXPECT_EQ(element_sink_end(&sink), report ? Warn : 0);
+      const std::string what = std::to_string(n) + (focused ? " focused" : "");
+      EXPECT_EQ(take_console(), stored_reports) << what;
+      EXPECT_EQ(stored_reports.empty(), !report) << what;
+      EXPECT_EQ(stored, filled) << what;
+      for (long e = 0; e < n; ++e) {
+        const double r = std::sqrt(((x - centres[e]) * (x - centres[e]) + terms.row2) + terms.point2);
+        const double extra = focused ? stored_delays[e] : 0.0;
+        const double k = std::nearbyint(((r * 1000.0 / cp - delay) + extra) / dt);
+        if (report && e == n - 9) continue;
+        ASSERT_TRUE(k >= 0 && k < nt) << what;
+        want[static_cast<size_t>(k)] += literal_weight(terms.amplitude, r, dt);
+      }
+      expect_near(stored, want, what);
+    }
+  munmap(guarded, 4 * page);
 }
 
 }  // namespace

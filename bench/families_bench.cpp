@@ -18,8 +18,9 @@
 // shell's formulas per element as written (/BowlIn, /TubeIn) and the
 // surface built once per call (/...SurfaceOnce); the bowl kernel runs on
 // its surface built once per call as its plug-ins do, the build timed with
-// it. The level is "ignore": a focused or curved surface sends a few
-// elements past the window, and their reports would be timed.
+// it, and so do the disc and the focused pistons on theirs. The level is
+// "ignore": a focused or curved surface sends a few elements past the
+// window, and their reports would be timed.
 #include <benchmark/benchmark.h>
 #include <hwy/targets.h>
 
@@ -34,11 +35,10 @@
 #include "runtime/error_level.h"
 #include "sir/bowl_sir.h"
 #include "sir/disc_chord.h"
-#include "sir/disc_focus_sir.h"
-#include "sir/disc_sir.h"
 #include "sir/element_pass_hwy.h"
+#include "sir/flat_surface.h"
 #include "sir/piston_focus_delay.h"
-#include "sir/plate_focus_sir.h"
+#include "sir/focus_method.h"
 #include "sir/plate_sir.h"
 #include "sir/tube_sir.h"
 
@@ -243,42 +243,51 @@ void BM_FamilyPlate(benchmark::State& state) {
       [&](double x, double y, double z, double* c) { return plain_native::flat(p, x, y, z, window, c); });
 }
 
+// The flat pistons' surface as their plug-ins build it once per call: its
+// memory taken once, the surface built again for every call (setup).
+struct FlatCall {
+  FlatGrid grid;
+  std::vector<double> memory;
+  const FlatSurface* surface = nullptr;
+  explicit FlatCall(const FlatGrid& g)
+      : grid(g), memory(flat_surface_bytes(g, size_t(256) << 20) / sizeof(double) + 1) {}
+  void build() { surface = flat_surface_build(memory.data(), grid); }
+  void point(double x, double y, double z, double* c) const {
+    flat_surface_sir(surface, x, y, z, window.dt, window.nt, window.delay, 1, window.cp, 0, c, Ignore);
+  }
+};
+
 void BM_FamilyDisc(benchmark::State& state) {
   static const Surface s = disc_surface(disc_R);
   const PlainSurface p = s.plain(step * step);
+  FlatCall call(FlatGrid{FlatGridKind::Disc, disc_R, 0, step, step, focus_code(FocusMethod::Off), 0, window.cp});
   side_by_side(
-      state, s.xs.size(),
-      [&](double x, double y, double z, double* c) {
-        disc_sir(x, y, z, disc_R, step, step, window.dt, window.nt, window.delay, 1, window.cp, 0, c, Ignore);
-      },
+      state, s.xs.size(), [&](double x, double y, double z, double* c) { call.point(x, y, z, c); },
       [&](double x, double y, double z, double* c) { return plain_avx2::flat(p, x, y, z, window, c); },
-      [&](double x, double y, double z, double* c) { return plain_native::flat(p, x, y, z, window, c); });
+      [&](double x, double y, double z, double* c) { return plain_native::flat(p, x, y, z, window, c); },
+      [&] { call.build(); });
 }
 
 void BM_FamilyFocusedPlate(benchmark::State& state) {
   static const Surface s = focused(plate_surface(), side, side, std::sqrt(side * side + side * side));
   const PlainSurface p = s.plain(step * step);
+  FlatCall call(FlatGrid{FlatGridKind::Plate, side, side, step, step, focus_code(FocusMethod::XY), focus_F, window.cp});
   side_by_side(
-      state, s.xs.size(),
-      [&](double x, double y, double z, double* c) {
-        plate_focus_sir(x, y, z, side, side, step, step, window.dt, window.nt, window.delay, 1, window.cp, 0,
-                        focus_code(FocusMethod::XY), focus_F, c, Ignore);
-      },
+      state, s.xs.size(), [&](double x, double y, double z, double* c) { call.point(x, y, z, c); },
       [&](double x, double y, double z, double* c) { return plain_avx2::flat(p, x, y, z, window, c); },
-      [&](double x, double y, double z, double* c) { return plain_native::flat(p, x, y, z, window, c); });
+      [&](double x, double y, double z, double* c) { return plain_native::flat(p, x, y, z, window, c); },
+      [&] { call.build(); });
 }
 
 void BM_FamilyFocusedDisc(benchmark::State& state) {
   static const Surface s = focused(disc_surface(disc_R), disc_R, disc_R, disc_R);
   const PlainSurface p = s.plain(step * step);
+  FlatCall call(FlatGrid{FlatGridKind::Disc, disc_R, 0, step, step, focus_code(FocusMethod::XY), focus_F, window.cp});
   side_by_side(
-      state, s.xs.size(),
-      [&](double x, double y, double z, double* c) {
-        disc_focus_sir(x, y, z, disc_R, step, step, window.dt, window.nt, window.delay, 1, window.cp, 0,
-                       focus_code(FocusMethod::XY), focus_F, c, Ignore);
-      },
+      state, s.xs.size(), [&](double x, double y, double z, double* c) { call.point(x, y, z, c); },
       [&](double x, double y, double z, double* c) { return plain_avx2::flat(p, x, y, z, window, c); },
-      [&](double x, double y, double z, double* c) { return plain_native::flat(p, x, y, z, window, c); });
+      [&](double x, double y, double z, double* c) { return plain_native::flat(p, x, y, z, window, c); },
+      [&] { call.build(); });
 }
 
 // The bowl's surface as the plug-in builds it once per call: its memory

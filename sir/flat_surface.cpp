@@ -175,8 +175,10 @@ struct FlatRowOn {
     const long left = count - *done;
     if (left <= 0) return 0;
     const int n = left < element_chunk ? static_cast<int>(left) : static_cast<int>(element_chunk);
-    flat_squares(xs + *done, x, n, c->t1);
-    if (delay != nullptr) std::memcpy(c->extra, delay + *done, static_cast<size_t>(n) * sizeof(double));
+    if (delay != nullptr)
+      flat_squares_and_delays(xs + *done, delay + *done, x, n, c->t1, c->extra);
+    else
+      flat_squares(xs + *done, x, n, c->t1);
     *done += n;
     return n;
   }

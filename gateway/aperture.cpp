@@ -302,6 +302,17 @@ void aperture_set_samples(Aperture* ap, int nt) {
   ap->set_tube.in.s.nt = nt;
 }
 
+void aperture_build_surface(Aperture* ap, ApertureSurface* memory) {
+  switch (ap->info->kind) {
+    case ApertureKind::Disc: build_disc_surface(&ap->disc, &memory->flat); break;
+    case ApertureKind::PlateFoc: build_plate_foc_surface(&ap->plate_foc, &memory->flat); break;
+    case ApertureKind::DiscFoc: build_disc_foc_surface(&ap->disc_foc, &memory->flat); break;
+    case ApertureKind::BowlIn:
+    case ApertureKind::BowlOut: build_bowl_surface(&ap->bowl, &memory->bowl); break;
+    default: break;
+  }
+}
+
 int aperture_point(const Aperture& ap, double x, double y, double z, double t0, double* column, int level) {
   switch (ap.info->kind) {
     case ApertureKind::Plate: return plate_point(ap.plate, x, y, z, t0, column, level);

@@ -307,6 +307,7 @@ void aperture_build_surface(Aperture* ap, ApertureSurface* memory) {
     case ApertureKind::Disc: build_disc_surface(&ap->disc, &memory->flat); break;
     case ApertureKind::PlateFoc: build_plate_foc_surface(&ap->plate_foc, &memory->flat); break;
     case ApertureKind::DiscFoc: build_disc_foc_surface(&ap->disc_foc, &memory->flat); break;
+    case ApertureKind::SetDisc: build_set_disc_surface(&ap->set_disc, &memory->flat); break;
     case ApertureKind::BowlIn:
     case ApertureKind::BowlOut: build_bowl_surface(&ap->bowl, &memory->bowl); break;
     default: break;

@@ -5,7 +5,7 @@
 #include "focus_piston_inputs.h"
 #include "mex.h"
 #include "gateway/args.h"
-#include "gateway/flat_surface_memory.h"
+#include "gateway/surface_memory.h"
 #include "gateway/sir_inputs.h"
 #include "sir/disc_focus_sir.h"
 
@@ -29,7 +29,7 @@ inline DiscFocInputs disc_foc_inputs(const mxArray* prhs[]) {
   return d;
 }
 
-inline void build_disc_foc_surface(DiscFocInputs* d, FlatSurfaceMemory* m) {
+inline void build_disc_foc_surface(DiscFocInputs* d, SurfaceMemory* m) {
   const FlatGrid g{FlatGridKind::Disc, d->R, 0.0, d->in.s.dx, d->in.s.dy, d->focus.method, d->focus.F, d->in.m.cp};
   d->surface = build_flat_surface(g, d->points.No, m);
 }

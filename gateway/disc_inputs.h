@@ -4,7 +4,7 @@
 
 #include "mex.h"
 #include "gateway/args.h"
-#include "gateway/flat_surface_memory.h"
+#include "gateway/surface_memory.h"
 #include "gateway/sir_inputs.h"
 #include "sir/disc_sir.h"
 #include "sir/focus_method.h"
@@ -28,7 +28,7 @@ inline DiscInputs disc_inputs(const mxArray* prhs[]) {
   return d;
 }
 
-inline void build_disc_surface(DiscInputs* d, FlatSurfaceMemory* m) {
+inline void build_disc_surface(DiscInputs* d, SurfaceMemory* m) {
   const FlatGrid g{FlatGridKind::Disc, d->R, 0.0, d->in.s.dx, d->in.s.dy, focus_code(FocusMethod::Off), 0.0, d->in.m.cp};
   d->surface = build_flat_surface(g, d->points.No, m);
 }

@@ -5,7 +5,7 @@
 #include "focus_piston_inputs.h"
 #include "mex.h"
 #include "gateway/args.h"
-#include "gateway/flat_surface_memory.h"
+#include "gateway/surface_memory.h"
 #include "gateway/sir_inputs.h"
 #include "sir/plate_focus_sir.h"
 
@@ -32,7 +32,7 @@ inline PlateFocInputs plate_foc_inputs(const mxArray* prhs[]) {
   return p;
 }
 
-inline void build_plate_foc_surface(PlateFocInputs* p, FlatSurfaceMemory* m) {
+inline void build_plate_foc_surface(PlateFocInputs* p, SurfaceMemory* m) {
   const FlatGrid g{FlatGridKind::Plate, p->a, p->b, p->in.s.dx, p->in.s.dy, p->focus.method, p->focus.F, p->in.m.cp};
   p->surface = build_flat_surface(g, p->points.No, m);
 }

@@ -11,7 +11,7 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   DiscInputs in = disc_inputs(prhs);
   const SirRun run = sir_run_inputs(nrhs, prhs, {0, nullptr, nullptr, 6, "Argument 6 must be a string",
                                                  "Unknown error level!"});
-  FlatSurfaceMemory surface;
+  SurfaceMemory surface;
   build_disc_surface(&in, &surface);
   sir_call<disc_point>(&handler_messages_two_blank, in, run, nlhs, plhs);
 }

@@ -10,7 +10,7 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   DiscFocInputs d = disc_foc_inputs(prhs);
   const SirRun run = sir_run_inputs(nrhs, prhs, {0, nullptr, nullptr, 8, "Argument 8 must be a string",
                                                  "Unknown error level!"});
-  FlatSurfaceMemory surface;
+  SurfaceMemory surface;
   build_disc_foc_surface(&d, &surface);
   sir_call<disc_foc_point>(&handler_messages_two_blank, d, run, nlhs, plhs);
 }

@@ -11,7 +11,7 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   const SirRun run = sir_run_inputs(nrhs, prhs, {8, "Argument 8 must be a scalar!",
                                                  "Argument 8 must be larger or equal to 1 (min number of CPUs)!", 9,
                                                  "Argument 9 must be a string", "Unknown error level!"});
-  FlatSurfaceMemory surface;
+  SurfaceMemory surface;
   build_disc_foc_surface(&d, &surface);
   sir_call<disc_foc_point>(&handler_messages_disc_foc_mt, d, run, nlhs, plhs);
 }

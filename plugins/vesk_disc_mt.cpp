@@ -12,7 +12,7 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   const SirRun run = sir_run_inputs(nrhs, prhs, {6, "Argument 6 must be a scalar!",
                                                  "Argument 6 must be larger or equal to 1 (min number of CPUs)!", 7,
                                                  "Argument 7 must be a string", "Unknown error level!"});
-  FlatSurfaceMemory surface;
+  SurfaceMemory surface;
   build_disc_surface(&in, &surface);
   sir_call<disc_point>(&handler_messages_one_blank, in, run, nlhs, plhs);
 }

@@ -1,0 +1,40 @@
+// The memory of a surface built once per call (the flat pistons' of
+// sir/flat_surface.h, the disc array's): built before the points, shared
+// read-only by the threads, given back when the call ends.
+#pragma once
+
+#include <cstdlib>
+
+#include "arrays/set_disc_surface.h"
+#include "sir/flat_surface.h"
+
+struct SurfaceMemory {  // one surface's
+  void* memory = nullptr;
+  SurfaceMemory() = default;
+  SurfaceMemory(const SurfaceMemory&) = delete;
+  SurfaceMemory& operator=(const SurfaceMemory&) = delete;
+  ~SurfaceMemory() { std::free(memory); }
+};
+
+// A call of more than one point builds the surface once, up to 256 MB (as
+// the bowls); past that, or without the memory, its points form it one by
+// one (the same values either way): nullptr.
+inline const FlatSurface* build_flat_surface(const FlatGrid& g, int points, SurfaceMemory* m) {
+  const size_t cap = size_t(256) << 20;
+  if (points < 2) return nullptr;
+  const size_t bytes = flat_surface_bytes(g, cap);
+  if (bytes == 0) return nullptr;
+  m->memory = std::malloc(bytes);
+  return m->memory != nullptr ? flat_surface_build(m->memory, g) : nullptr;
+}
+
+// The disc array's, on the same terms.
+inline const SetDiscSurface* build_set_disc_surface(double R, double dx, double dy, const ArrayDrive& drive, int points,
+                                                    SurfaceMemory* m) {
+  const size_t cap = size_t(256) << 20;
+  if (points < 2) return nullptr;
+  const size_t bytes = set_disc_surface_bytes(R, dx, dy, drive, cap);
+  if (bytes == 0) return nullptr;
+  m->memory = std::malloc(bytes);
+  return m->memory != nullptr ? set_disc_surface_build(m->memory, R, dx, dy, drive) : nullptr;
+}

@@ -118,13 +118,13 @@ const ApertureKindInfo* aperture_kind(const std::string& text);
 void aperture_set_samples(Aperture* ap, int nt);
 
 // The surface of an aperture whose kind has one (the disc, the focused
-// pistons, the disc array, the bowls), built once per call for its points, as their SIR
+// pistons, the disc and annular arrays, the bowls), built once per call for its points, as their SIR
 // plug-ins build it; the memory lives as long as the record that points
 // into it. Call it after every check: aperture_point then reads it, from
 // any number of threads; other kinds, one point, or a surface past the
 // cap leave the record as it was (the points form it one by one).
 struct ApertureSurface {
-  SurfaceMemory flat;  // the disc's, the focused pistons', the disc array's
+  SurfaceMemory flat;  // the disc's, the focused pistons', the disc array's, the rings' discs
   BowlSurfaceMemory bowl;
 };
 void aperture_build_surface(Aperture* ap, ApertureSurface* memory);

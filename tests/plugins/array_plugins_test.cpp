@@ -351,6 +351,27 @@ TEST(RingsPlugins, TwinIdenticalAndNoRadiiGiveZeros) {
   EXPECT_EQ(none.outputs[0].re, std::vector<double>(600 * 2, 0.0));
 }
 
+// A call of two points reads the discs' surfaces built once; a call of
+// one point walks them itself: the same columns bit for bit.
+TEST(RingsPlugins, ACallOfManyPointsIsItsPointsOneByOne) {
+  for (double alpha : {0.0, 0.5}) {
+    std::vector<Value> in = rings_inputs(false);
+    in[4] = row({1, 1500, alpha});
+    const Value pts = in[0];
+    const CallResult many = call(plugin("vesk_set_rings"), 1, in);
+    ASSERT_TRUE(many.ok) << many.error;
+    for (size_t i = 0; i < pts.rows; ++i) {
+      in[0] = points({{pts(i, 0), pts(i, 1), pts(i, 2)}});
+      const CallResult one = call(plugin("vesk_set_rings"), 1, in);
+      ASSERT_TRUE(one.ok) << one.error;
+      const std::vector<double> column(many.outputs[0].re.begin() + static_cast<long>(i) * 600,
+                                       many.outputs[0].re.begin() + static_cast<long>(i + 1) * 600);
+      EXPECT_EQ(column, one.outputs[0].re) << "alpha " << alpha << " point " << i;
+      EXPECT_NE(column, std::vector<double>(600, 0.0));
+    }
+  }
+}
+
 // ---- vesk_taper --------------------------------------------------------------------
 
 TEST(Taper, TheWindowsFigures) {

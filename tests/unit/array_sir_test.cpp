@@ -23,6 +23,8 @@
 #include "shared/brute_force.h"
 #include "shared/column_check.h"
 #include "sir/disc_sir.h"
+#include "sir/flat_surface.h"
+#include "sir/focus_method.h"
 #include "sir/plate_sir.h"
 #include "test_host.h"
 
@@ -492,6 +494,41 @@ TEST(SetRingsSir, RingsAreDiscDifferencesMovedByWholeSamples) {
         }
       }
     }
+  }
+}
+
+// On the discs' surfaces built once per call (one per radius, none for a
+// central disc of radius 0): the per-point walk bit for bit, reports
+// included, lossless and lossy.
+TEST(SetRingsSir, OnTheDiscsSurfacesBuiltOnceIsThePerPointWalkBitForBit) {
+  const std::vector<double> radius_sets[] = {{0.8, 1.1, 1.9, 2.2, 3.0, 3.6}, {0, 0.5, 1.4}, {2.5}};
+  for (const std::vector<double>& radii : radius_sets) {
+    const int Nr = static_cast<int>(radii.size());
+    const RingDrive d{Nr, radii.data(), RingFocus::On, 12, nullptr, ApodOn, ApodMethod::Gauss, nullptr, 0.7};
+    std::vector<std::vector<double>> memory(radii.size());
+    std::vector<const FlatSurface*> discs(radii.size(), nullptr);
+    for (int j = 0; j < Nr; ++j) {
+      if (j == 0 && radii[0] == 0) continue;
+      const FlatGrid g{FlatGridKind::Disc, radii[j], 0, dx, dy, focus_code(FocusMethod::Off), 0, 0};
+      memory[j].resize(flat_surface_bytes(g, size_t(1) << 24) / sizeof(double) + 1);
+      discs[j] = flat_surface_build(memory[j].data(), g);
+    }
+    for (double alpha : {0.0, 0.5})
+      for (int level : {Ignore, Warn})
+        for (const Point& p : points) {
+          const int nt = 900;
+          const Outcome want = run(nt, [&](double* c) {
+            return set_rings_sir(p.x, p.y, p.z, dx, dy, 0.02, nt, p.delay, v, cp, alpha, &d, c, level);
+          });
+          const Outcome got = run(nt, [&](double* c) {
+            return set_rings_sir_on(discs.data(), p.x, p.y, p.z, 0.02, nt, p.delay, v, cp, alpha, &d, c, level);
+          });
+          const std::string what = "Nr " + std::to_string(Nr) + " alpha " + std::to_string(alpha) + " level " +
+                                   std::to_string(level) + " z " + std::to_string(p.z);
+          EXPECT_EQ(got.status, want.status) << what;
+          EXPECT_EQ(got.console, want.console) << what;
+          EXPECT_EQ(got.column, want.column) << what;
+        }
   }
 }
 

@@ -18,7 +18,8 @@
 // shell's formulas per element as written (/BowlIn, /TubeIn) and the
 // surface built once per call (/...SurfaceOnce); the bowl kernel runs on
 // its surface built once per call as its plug-ins do, the build timed with
-// it, and so do the disc and the focused pistons on theirs. The level is
+// it, and so do the disc and the focused pistons on theirs (/...PerPoint:
+// the same kernels forming it point by point, as a call of one point does). The level is
 // "ignore": a focused or curved surface sends a few elements past the
 // window, and their reports would be timed.
 #include <benchmark/benchmark.h>
@@ -35,10 +36,13 @@
 #include "runtime/error_level.h"
 #include "sir/bowl_sir.h"
 #include "sir/disc_chord.h"
+#include "sir/disc_focus_sir.h"
+#include "sir/disc_sir.h"
 #include "sir/element_pass_hwy.h"
 #include "sir/flat_surface.h"
-#include "sir/piston_focus_delay.h"
 #include "sir/focus_method.h"
+#include "sir/piston_focus_delay.h"
+#include "sir/plate_focus_sir.h"
 #include "sir/plate_sir.h"
 #include "sir/tube_sir.h"
 
@@ -290,6 +294,46 @@ void BM_FamilyFocusedDisc(benchmark::State& state) {
       [&] { call.build(); });
 }
 
+// The disc and the focused pistons forming their surface point by point
+// (what a call of one point does): the gain of the surface built once.
+void BM_FamilyDiscPerPoint(benchmark::State& state) {
+  static const Surface s = disc_surface(disc_R);
+  const PlainSurface p = s.plain(step * step);
+  side_by_side(
+      state, s.xs.size(),
+      [&](double x, double y, double z, double* c) {
+        disc_sir(x, y, z, disc_R, step, step, window.dt, window.nt, window.delay, 1, window.cp, 0, c, Ignore);
+      },
+      [&](double x, double y, double z, double* c) { return plain_avx2::flat(p, x, y, z, window, c); },
+      [&](double x, double y, double z, double* c) { return plain_native::flat(p, x, y, z, window, c); });
+}
+
+void BM_FamilyFocusedPlatePerPoint(benchmark::State& state) {
+  static const Surface s = focused(plate_surface(), side, side, std::sqrt(side * side + side * side));
+  const PlainSurface p = s.plain(step * step);
+  side_by_side(
+      state, s.xs.size(),
+      [&](double x, double y, double z, double* c) {
+        plate_focus_sir(x, y, z, side, side, step, step, window.dt, window.nt, window.delay, 1, window.cp, 0,
+                        focus_code(FocusMethod::XY), focus_F, c, Ignore);
+      },
+      [&](double x, double y, double z, double* c) { return plain_avx2::flat(p, x, y, z, window, c); },
+      [&](double x, double y, double z, double* c) { return plain_native::flat(p, x, y, z, window, c); });
+}
+
+void BM_FamilyFocusedDiscPerPoint(benchmark::State& state) {
+  static const Surface s = focused(disc_surface(disc_R), disc_R, disc_R, disc_R);
+  const PlainSurface p = s.plain(step * step);
+  side_by_side(
+      state, s.xs.size(),
+      [&](double x, double y, double z, double* c) {
+        disc_focus_sir(x, y, z, disc_R, step, step, window.dt, window.nt, window.delay, 1, window.cp, 0,
+                       focus_code(FocusMethod::XY), focus_F, c, Ignore);
+      },
+      [&](double x, double y, double z, double* c) { return plain_avx2::flat(p, x, y, z, window, c); },
+      [&](double x, double y, double z, double* c) { return plain_native::flat(p, x, y, z, window, c); });
+}
+
 // The bowl's surface as the plug-in builds it once per call: its memory
 // taken once, the surface built again for every call (setup).
 struct BowlCall {
@@ -384,6 +428,9 @@ VESK_FAMILY(BM_FamilyPlate);
 VESK_FAMILY(BM_FamilyDisc);
 VESK_FAMILY(BM_FamilyFocusedPlate);
 VESK_FAMILY(BM_FamilyFocusedDisc);
+VESK_FAMILY(BM_FamilyDiscPerPoint);
+VESK_FAMILY(BM_FamilyFocusedPlatePerPoint);
+VESK_FAMILY(BM_FamilyFocusedDiscPerPoint);
 VESK_FAMILY(BM_FamilyBowlIn);
 VESK_FAMILY(BM_FamilyTubeIn);
 VESK_FAMILY(BM_FamilyBowlInSurfaceOnce);

@@ -12,7 +12,8 @@
 
 // The grid a surface is built for.
 enum class FlatGridKind {
-  Disc,   // disc_sir, disc_focus_sir: radius a (mm) on the origin, rows and centres in carried sums
+  Disc,   // disc_sir, disc_focus_sir (and the annular array's discs, whose grid walks the same rows and
+          // centres): radius a (mm) on the origin, rows and centres in carried sums
   Plate,  // plate_focus_sir: sides a x b (mm) on the origin, rows and centres from their numbers
 };
 

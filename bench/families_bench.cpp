@@ -18,7 +18,9 @@
 // shell's formulas per element as written (/BowlIn, /TubeIn) and the
 // surface built once per call (/...SurfaceOnce); the bowl kernel runs on
 // its surface built once per call as its plug-ins do, the build timed with
-// it. The level is "ignore": a focused or curved surface sends a few
+// it, and so do the disc and the focused pistons on theirs (/...PerPoint:
+// the same kernels forming it point by point, as a call of one point
+// does). The level is "ignore": a focused or curved surface sends a few
 // elements past the window, and their reports would be timed. The curved
 // kernels on their surface and set_plate also time vesk_plate's kernel on
 // the same points (vs_plate: their rate per surface element over the
@@ -40,6 +42,8 @@
 #include "sir/disc_focus_sir.h"
 #include "sir/disc_sir.h"
 #include "sir/element_pass_hwy.h"
+#include "sir/flat_surface.h"
+#include "sir/focus_method.h"
 #include "sir/piston_focus_delay.h"
 #include "sir/plate_focus_sir.h"
 #include "sir/plate_sir.h"
@@ -259,7 +263,56 @@ void BM_FamilyPlate(benchmark::State& state) {
       [&](double x, double y, double z, double* c) { return plain_native::flat(p, x, y, z, window, c); });
 }
 
+// The flat pistons' surface as their plug-ins build it once per call: its
+// memory taken once, the surface built again for every call (setup).
+struct FlatCall {
+  FlatGrid grid;
+  std::vector<double> memory;
+  const FlatSurface* surface = nullptr;
+  explicit FlatCall(const FlatGrid& g)
+      : grid(g), memory(flat_surface_bytes(g, size_t(256) << 20) / sizeof(double) + 1) {}
+  void build() { surface = flat_surface_build(memory.data(), grid); }
+  void point(double x, double y, double z, double* c) const {
+    flat_surface_sir(surface, x, y, z, window.dt, window.nt, window.delay, 1, window.cp, 0, c, Ignore);
+  }
+};
+
 void BM_FamilyDisc(benchmark::State& state) {
+  static const Surface s = disc_surface(disc_R);
+  const PlainSurface p = s.plain(step * step);
+  FlatCall call(FlatGrid{FlatGridKind::Disc, disc_R, 0, step, step, focus_code(FocusMethod::Off), 0, window.cp});
+  side_by_side(
+      state, s.xs.size(), [&](double x, double y, double z, double* c) { call.point(x, y, z, c); },
+      [&](double x, double y, double z, double* c) { return plain_avx2::flat(p, x, y, z, window, c); },
+      [&](double x, double y, double z, double* c) { return plain_native::flat(p, x, y, z, window, c); },
+      [&] { call.build(); });
+}
+
+void BM_FamilyFocusedPlate(benchmark::State& state) {
+  static const Surface s = focused(plate_surface(), side, side, std::sqrt(side * side + side * side));
+  const PlainSurface p = s.plain(step * step);
+  FlatCall call(FlatGrid{FlatGridKind::Plate, side, side, step, step, focus_code(FocusMethod::XY), focus_F, window.cp});
+  side_by_side(
+      state, s.xs.size(), [&](double x, double y, double z, double* c) { call.point(x, y, z, c); },
+      [&](double x, double y, double z, double* c) { return plain_avx2::flat(p, x, y, z, window, c); },
+      [&](double x, double y, double z, double* c) { return plain_native::flat(p, x, y, z, window, c); },
+      [&] { call.build(); });
+}
+
+void BM_FamilyFocusedDisc(benchmark::State& state) {
+  static const Surface s = focused(disc_surface(disc_R), disc_R, disc_R, disc_R);
+  const PlainSurface p = s.plain(step * step);
+  FlatCall call(FlatGrid{FlatGridKind::Disc, disc_R, 0, step, step, focus_code(FocusMethod::XY), focus_F, window.cp});
+  side_by_side(
+      state, s.xs.size(), [&](double x, double y, double z, double* c) { call.point(x, y, z, c); },
+      [&](double x, double y, double z, double* c) { return plain_avx2::flat(p, x, y, z, window, c); },
+      [&](double x, double y, double z, double* c) { return plain_native::flat(p, x, y, z, window, c); },
+      [&] { call.build(); });
+}
+
+// The disc and the focused pistons forming their surface point by point
+// (what a call of one point does): the gain of the surface built once.
+void BM_FamilyDiscPerPoint(benchmark::State& state) {
   static const Surface s = disc_surface(disc_R);
   const PlainSurface p = s.plain(step * step);
   side_by_side(
@@ -271,7 +324,7 @@ void BM_FamilyDisc(benchmark::State& state) {
       [&](double x, double y, double z, double* c) { return plain_native::flat(p, x, y, z, window, c); });
 }
 
-void BM_FamilyFocusedPlate(benchmark::State& state) {
+void BM_FamilyFocusedPlatePerPoint(benchmark::State& state) {
   static const Surface s = focused(plate_surface(), side, side, std::sqrt(side * side + side * side));
   const PlainSurface p = s.plain(step * step);
   side_by_side(
@@ -284,7 +337,7 @@ void BM_FamilyFocusedPlate(benchmark::State& state) {
       [&](double x, double y, double z, double* c) { return plain_native::flat(p, x, y, z, window, c); });
 }
 
-void BM_FamilyFocusedDisc(benchmark::State& state) {
+void BM_FamilyFocusedDiscPerPoint(benchmark::State& state) {
   static const Surface s = focused(disc_surface(disc_R), disc_R, disc_R, disc_R);
   const PlainSurface p = s.plain(step * step);
   side_by_side(
@@ -392,6 +445,9 @@ VESK_FAMILY(BM_FamilyPlate);
 VESK_FAMILY(BM_FamilyDisc);
 VESK_FAMILY(BM_FamilyFocusedPlate);
 VESK_FAMILY(BM_FamilyFocusedDisc);
+VESK_FAMILY(BM_FamilyDiscPerPoint);
+VESK_FAMILY(BM_FamilyFocusedPlatePerPoint);
+VESK_FAMILY(BM_FamilyFocusedDiscPerPoint);
 VESK_FAMILY(BM_FamilyBowlIn);
 VESK_FAMILY(BM_FamilyTubeIn);
 VESK_FAMILY(BM_FamilyBowlInSurfaceOnce);

@@ -302,6 +302,19 @@ void aperture_set_samples(Aperture* ap, int nt) {
   ap->set_tube.in.s.nt = nt;
 }
 
+void aperture_build_surface(Aperture* ap, ApertureSurface* memory) {
+  switch (ap->info->kind) {
+    case ApertureKind::Disc: build_disc_surface(&ap->disc, &memory->flat); break;
+    case ApertureKind::PlateFoc: build_plate_foc_surface(&ap->plate_foc, &memory->flat); break;
+    case ApertureKind::DiscFoc: build_disc_foc_surface(&ap->disc_foc, &memory->flat); break;
+    case ApertureKind::SetDisc: build_set_disc_surface(&ap->set_disc, &memory->flat); break;
+    case ApertureKind::SetRings: build_set_rings_surface(&ap->set_rings, &memory->flat); break;
+    case ApertureKind::BowlIn:
+    case ApertureKind::BowlOut: build_bowl_surface(&ap->bowl, &memory->bowl); break;
+    default: break;
+  }
+}
+
 int aperture_point(const Aperture& ap, double x, double y, double z, double t0, double* column, int level) {
   switch (ap.info->kind) {
     case ApertureKind::Plate: return plate_point(ap.plate, x, y, z, t0, column, level);
@@ -399,6 +412,7 @@ ApertureElements ring_elements(const Aperture& ap) {
     o.apod = ApodMethod::UserDefined;
     o.apod_weights = s + 5;
     o.p = 0.0;
+    one.set_rings.surfaces = nullptr;  // built for the whole array's radii
     out.each.push_back(one);
   }
   return out;
@@ -446,6 +460,7 @@ ApertureElements aperture_elements(const Aperture& ap) {
     o->apod_weights = s + 4;
     o->p = 0.0;
     one.pieces.assign(1, ap.pieces[static_cast<size_t>(j)]);
+    one.set_disc.surface = nullptr;  // built for the whole array: an element alone walks its own rows
     out.each.push_back(one);
   }
   return out;

@@ -41,6 +41,7 @@
 #include "bowl_inputs.h"
 #include "disc_foc_inputs.h"
 #include "disc_inputs.h"
+#include "surface_memory.h"
 #include "plate_foc_inputs.h"
 #include "plate_inputs.h"
 #include "set_disc_inputs.h"
@@ -115,6 +116,18 @@ const ApertureKindInfo* aperture_kind(const std::string& text);
 
 // Sets the samples per column that aperture_point fills.
 void aperture_set_samples(Aperture* ap, int nt);
+
+// The surface of an aperture whose kind has one (the disc, the focused
+// pistons, the disc and annular arrays, the bowls), built once per call for its points, as their SIR
+// plug-ins build it; the memory lives as long as the record that points
+// into it. Call it after every check: aperture_point then reads it, from
+// any number of threads; other kinds, one point, or a surface past the
+// cap leave the record as it was (the points form it one by one).
+struct ApertureSurface {
+  SurfaceMemory flat;  // the disc's, the focused pistons', the disc array's, the rings' discs
+  BowlSurfaceMemory bowl;
+};
+void aperture_build_surface(Aperture* ap, ApertureSurface* memory);
 
 // The SIR (m/s, v = 1) of the aperture at one point into column (nt
 // samples, cleared first), window starting at t0 (us); the kernel's status.

@@ -5,6 +5,7 @@
 #include "focus_piston_inputs.h"
 #include "mex.h"
 #include "gateway/args.h"
+#include "gateway/surface_memory.h"
 #include "gateway/sir_inputs.h"
 #include "sir/disc_focus_sir.h"
 
@@ -13,6 +14,7 @@ struct DiscFocInputs {
   double R;  // radius (mm)
   SirShared in;
   Focusing focus;
+  const FlatSurface* surface = nullptr;  // built once for the call, or null: formed point by point
 };
 
 inline DiscFocInputs disc_foc_inputs(const mxArray* prhs[]) {
@@ -27,8 +29,16 @@ inline DiscFocInputs disc_foc_inputs(const mxArray* prhs[]) {
   return d;
 }
 
+inline void build_disc_foc_surface(DiscFocInputs* d, SurfaceMemory* m) {
+  const FlatGrid g{FlatGridKind::Disc, d->R, 0.0, d->in.s.dx, d->in.s.dy, d->focus.method, d->focus.F, d->in.m.cp};
+  d->surface = build_flat_surface(g, d->points.No, m);
+}
+
 inline int disc_foc_point(const DiscFocInputs& d, double x, double y, double z, double delay, double* column,
                           int level) {
+  if (d.surface != nullptr)
+    return flat_surface_sir(d.surface, x, y, z, d.in.s.dt, d.in.s.nt, delay, d.in.m.v, d.in.m.cp, d.in.m.alpha, column,
+                            level);
   return disc_focus_sir(x, y, z, d.R, d.in.s.dx, d.in.s.dy, d.in.s.dt, d.in.s.nt, delay, d.in.m.v, d.in.m.cp,
                         d.in.m.alpha, d.focus.method, d.focus.F, column, level);
 }

@@ -4,13 +4,16 @@
 
 #include "mex.h"
 #include "gateway/args.h"
+#include "gateway/surface_memory.h"
 #include "gateway/sir_inputs.h"
 #include "sir/disc_sir.h"
+#include "sir/focus_method.h"
 
 struct DiscInputs {
   Points points;
   double R;  // radius (mm)
   SirShared in;
+  const FlatSurface* surface = nullptr;  // built once for the call, or null: formed point by point
 };
 
 inline DiscInputs disc_inputs(const mxArray* prhs[]) {
@@ -25,7 +28,15 @@ inline DiscInputs disc_inputs(const mxArray* prhs[]) {
   return d;
 }
 
+inline void build_disc_surface(DiscInputs* d, SurfaceMemory* m) {
+  const FlatGrid g{FlatGridKind::Disc, d->R, 0.0, d->in.s.dx, d->in.s.dy, focus_code(FocusMethod::Off), 0.0, d->in.m.cp};
+  d->surface = build_flat_surface(g, d->points.No, m);
+}
+
 inline int disc_point(const DiscInputs& d, double x, double y, double z, double delay, double* column, int level) {
+  if (d.surface != nullptr)
+    return flat_surface_sir(d.surface, x, y, z, d.in.s.dt, d.in.s.nt, delay, d.in.m.v, d.in.m.cp, d.in.m.alpha, column,
+                            level);
   return disc_sir(x, y, z, d.R, d.in.s.dx, d.in.s.dy, d.in.s.dt, d.in.s.nt, delay, d.in.m.v, d.in.m.cp, d.in.m.alpha,
                   column, level);
 }

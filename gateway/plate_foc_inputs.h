@@ -5,6 +5,7 @@
 #include "focus_piston_inputs.h"
 #include "mex.h"
 #include "gateway/args.h"
+#include "gateway/surface_memory.h"
 #include "gateway/sir_inputs.h"
 #include "sir/plate_focus_sir.h"
 
@@ -13,6 +14,7 @@ struct PlateFocInputs {
   double a, b;  // sides along x and y (mm)
   SirShared in;
   Focusing focus;
+  const FlatSurface* surface = nullptr;  // built once for the call, or null: formed point by point
 };
 
 inline PlateFocInputs plate_foc_inputs(const mxArray* prhs[]) {
@@ -30,8 +32,16 @@ inline PlateFocInputs plate_foc_inputs(const mxArray* prhs[]) {
   return p;
 }
 
+inline void build_plate_foc_surface(PlateFocInputs* p, SurfaceMemory* m) {
+  const FlatGrid g{FlatGridKind::Plate, p->a, p->b, p->in.s.dx, p->in.s.dy, p->focus.method, p->focus.F, p->in.m.cp};
+  p->surface = build_flat_surface(g, p->points.No, m);
+}
+
 inline int plate_foc_point(const PlateFocInputs& p, double x, double y, double z, double delay, double* column,
                            int level) {
+  if (p.surface != nullptr)
+    return flat_surface_sir(p.surface, x, y, z, p.in.s.dt, p.in.s.nt, delay, p.in.m.v, p.in.m.cp, p.in.m.alpha, column,
+                            level);
   return plate_focus_sir(x, y, z, p.a, p.b, p.in.s.dx, p.in.s.dy, p.in.s.dt, p.in.s.nt, delay, p.in.m.v, p.in.m.cp,
                          p.in.m.alpha, p.focus.method, p.focus.F, column, level);
 }

@@ -4,12 +4,14 @@
 
 #include "array_inputs.h"
 #include "arrays/set_disc_sir.h"
+#include "gateway/surface_memory.h"
 
 struct SetDiscInputs {
   Points points;
   double R;  // element radius (mm)
   SirShared in;
   ArrayDrive drive;
+  const SetDiscSurface* surface = nullptr;  // built once for the call, or null: walked point by point
 };
 
 const ArrayTexts set_disc_texts = {"Argument 3 must a (number of array elements) x 3 matrix!",
@@ -29,8 +31,15 @@ inline SetDiscInputs set_disc_inputs(const mxArray* prhs[]) {
   return p;
 }
 
+inline void build_set_disc_surface(SetDiscInputs* p, SurfaceMemory* m) {
+  p->surface = build_set_disc_surface(p->R, p->in.s.dx, p->in.s.dy, p->drive, p->points.No, m);
+}
+
 inline int set_disc_point(const SetDiscInputs& p, double x, double y, double z, double delay, double* column,
                           int level) {
+  if (p.surface != nullptr)
+    return set_disc_sir_on(p.surface, x, y, z, p.in.s.dt, p.in.s.nt, delay, p.in.m.v, p.in.m.cp, p.in.m.alpha,
+                           &p.drive, column, level);
   return set_disc_sir(x, y, z, p.R, p.in.s.dx, p.in.s.dy, p.in.s.dt, p.in.s.nt, delay, p.in.m.v, p.in.m.cp,
                       p.in.m.alpha, &p.drive, column, level);
 }

@@ -319,6 +319,9 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
 
   aperture_set_samples(&tx, nh_tx);
   for (Aperture* a : rx_columns) aperture_set_samples(a, nh_rx);
+  ApertureSurface tx_surface, rx_surface;
+  aperture_build_surface(&tx, &tx_surface);
+  if (!each) aperture_build_surface(&rx, &rx_surface);  // each: one array element per column
   std::vector<double> d3(static_cast<size_t>(Lc), 0.0), scratch(static_cast<size_t>(Lc));
   if (L > 0) third_steps(v.v, L, scratch.data(), d3.data());
 

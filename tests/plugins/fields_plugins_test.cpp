@@ -77,6 +77,7 @@ std::vector<Case> cases() {
   return {
       {"disc", "disc", {scalar(2)}, {}, {0.02, 0.02}},
       {"focused plate", "plate_foc", {row({4, 3})}, {text("xy"), scalar(15)}, {0.02, 0.02}},
+      {"focused disc", "disc_foc", {scalar(2)}, {text("x+y"), scalar(12)}, {0.02, 0.03}},
       {"bowl", "bowl_in", {row({3, 20})}, {}, {0.05, 0.05}},
       {"focused, steered array", "set_plate", {row({0.25, 4}), centres},
        {text("xy"), scalar(20), text("x"), row({10, 0}), text("off"), matrix(8, 1, std::vector<double>(8, 1.0)),

@@ -223,6 +223,56 @@ TEST(SingleTransducers, TwinsAreIdenticalToTheSerialPlugInsForEveryCpuCount) {
   }
 }
 
+// A call of many points builds the surface once and reads it for each;
+// a call of one point forms it itself. Both give every point the same
+// column and status bit for bit, for every focusing method, lossless and
+// lossy, serial and twin.
+TEST(SingleTransducers, ACallOfManyPointsIsItsPointsCalledOneByOne) {
+  const int No = 7;
+  const Value ro = field_points(No);
+  struct Kind {
+    std::string serial;
+    Value geometry;
+  };
+  const Kind kinds[] = {{"vesk_disc", scalar(3)}, {"vesk_disc_foc", scalar(3)}, {"vesk_plate_foc", row({5, 3})}};
+  for (const Kind& k : kinds) {
+    const bool focused = k.serial != "vesk_disc";
+    for (const char* method : {"off", "x", "y", "xy", "x+y"}) {
+      if (!focused && std::string(method) != "off") continue;
+      for (double alpha : {0.0, 0.5}) {
+        std::vector<Value> in{ro, k.geometry, row({0.07, 0.09, 0.02, 900}), scalar(9), row({1.2, 1480, alpha})};
+        if (focused) {
+          in.push_back(text(method));
+          in.push_back(scalar(15));
+        }
+        for (const std::string& name : {k.serial, k.serial + "_mt"}) {
+          std::vector<Value> all = in;
+          if (name != k.serial) all.push_back(scalar(3));
+          all.push_back(text("warn"));
+          capture_console();
+          const CallResult many = call(plugin(name), 2, all);
+          captured_console();
+          ASSERT_TRUE(many.ok) << name << " " << many.error;
+          double any_report = 0;  // err: -2 when some point reported
+          for (int i = 0; i < No; ++i) {
+            std::vector<Value> one = all;
+            one[0] = points({{ro.re[i], ro.re[i + No], ro.re[i + 2 * No]}});
+            capture_console();
+            const CallResult single = call(plugin(name), 2, one);
+            captured_console();
+            ASSERT_TRUE(single.ok) << single.error;
+            const std::vector<double> column(many.outputs[0].re.begin() + i * 900,
+                                             many.outputs[0].re.begin() + (i + 1) * 900);
+            EXPECT_EQ(column, single.outputs[0].re) << name << " " << method << " alpha " << alpha << " point " << i;
+            if (single.outputs[1].re[0] != 0) any_report = single.outputs[1].re[0];
+          }
+          EXPECT_EQ(many.outputs[1].re[0], any_report) << name << " " << method;
+        }
+      }
+    }
+  }
+}
+
 // "off" gives the flat piston: the disc exactly (same grid), the rectangle
 // up to the last bits of its numbered centres.
 TEST(SingleTransducers, OffFocusingGivesTheFlatPistons) {

@@ -16,7 +16,6 @@
 
 #include "disc_chord.h"
 #include "element_core.h"
-#include "flat_squares_hwy.h"
 #include "focus_offsets.h"
 #include "piston_focus_delay.h"
 
@@ -163,27 +162,6 @@ double focus_reference(const FlatGrid& g) {
   return piston_focus_reference(g.method, g.F, g.a, g.b, std::sqrt(g.a * g.a + g.b * g.b));
 }
 
-// A row's walking fill (add_walking_row) over the surface: its next chunk
-// of centres, their squares (x - xc)^2 and their delays.
-struct FlatRowOn {
-  const double* xs;     // the row's centres
-  const double* delay;  // the row's delays, or nullptr
-  long count;           // elements in the row
-  long* done;           // elements taken so far
-  double x;             // the point's x (mm)
-  int operator()(ElementChunk* c) const {
-    const long left = count - *done;
-    if (left <= 0) return 0;
-    const int n = left < element_chunk ? static_cast<int>(left) : static_cast<int>(element_chunk);
-    if (delay != nullptr)
-      flat_squares_and_delays(xs + *done, delay + *done, x, n, c->t1, c->extra);
-    else
-      flat_squares(xs + *done, x, n, c->t1);
-    *done += n;
-    return n;
-  }
-};
-
 }  // namespace
 
 size_t flat_surface_bytes(const FlatGrid& g, size_t cap) {
@@ -248,9 +226,8 @@ int flat_surface_sir(const FlatSurface* s, double x, double y, double z, double 
     if (!element_sink_watch(&sink)) break;  // empty rows too
     const double ry = y - s->ys[j];
     terms.row2 = ry * ry;
-    long done = 0;
     const double* delays = s->delay != nullptr ? s->delay + s->delay_at[j] : nullptr;
-    add_walking_row(&sink, &chunk, terms, FlatRowOn{s->xs + s->at[j], delays, s->count[j], &done, x});
+    add_stored_row(&sink, &chunk, s->xs + s->at[j], delays, s->count[j], x, terms);
     if (element_point_ends(&sink)) break;
   }
   return element_sink_end(&sink);

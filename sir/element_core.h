@@ -95,6 +95,7 @@
 #pragma once
 
 #include "attenuation/lossy_column.h"
+#include "element_fast_constants.h"
 #include "runtime/error_level.h"
 
 enum { element_chunk = 256 };
@@ -147,6 +148,9 @@ struct ElementSink {
   int countdown;          // watch calls left before the run flag is read again
   LossyColumn pulses;     // the lossy contributions of the point
   ElementRowCache rows;   // the flat rows' squares, reused from row to row
+  FastConstants fast;     // the fast pass's constants for the shared extra delay fast_extra (us)
+  double fast_extra;
+  bool fast_known;  // fast and fast_extra have been formed
 };
 
 // Clears column[0 .. nt-1] (unless it is the running point's column of a

@@ -1,12 +1,13 @@
 // The element pass: the baseline form, the choice between it and the fast
 // form (element_pass_hwy.cpp), and element_pass. See element_core.h and element_pass_parts.h.
-#include "element_core.h"
+#include <hwy/targets.h>
 
+#include <cstring>
+
+#include "element_core.h"
 #include "element_formulas.h"
 #include "element_pass_parts.h"
 #include "runtime/out_of_bounds.h"
-
-#include <hwy/targets.h>
 
 namespace element_parts {
 
@@ -14,8 +15,8 @@ namespace {
 // The baseline: the literal formulas for every element, branch free, so
 // that it vectorises. Every index comes from the literal position.
 template <ElementDistance Distance, ElementAmplitude Amplitude, ElementExtraDelay Extra>
-void pass_baseline(const double* t1, ElementChunk* c, int n, const ElementTerms& t, double dt, double delay,
-                   double cp, int nt, PassOut* out) {
+void pass_baseline(const double* t1, ElementChunk* c, int n, const ElementTerms& t, double dt, double delay, double cp,
+                   int nt, PassOut* out) {
   for (int e = 0; e < n; ++e) {
     const double d = literal_distance<Distance>(t1, c, e, t);
     c->r[e] = d;
@@ -47,6 +48,16 @@ struct BaselineForm {
 
 BaselineFunction baseline_pass_for(const ElementTerms& t) { return pick_form<BaselineForm>(t); }
 
+const FastConstants& sink_fast_constants(ElementSink* sink, const ElementTerms& t) {
+  const double extra = t.extra_of == ElementExtraDelay::Shared ? t.extra : 0.0;
+  if (!sink->fast_known || std::memcmp(&extra, &sink->fast_extra, sizeof extra) != 0) {
+    sink->fast = fast_constants(t, sink->dt, sink->delay, sink->cp, sink->nt);
+    sink->fast_extra = extra;
+    sink->fast_known = true;
+  }
+  return sink->fast;
+}
+
 // The pass and the scatter of n elements whose first terms are t1[]
 // (chunk->t1, or the row cache: an array of element_chunk doubles).
 int pass_and_scatter(ElementSink* sink, ElementChunk* chunk, const double* t1, int n, const ElementTerms& terms) {
@@ -56,7 +67,7 @@ int pass_and_scatter(ElementSink* sink, ElementChunk* chunk, const double* t1, i
     return 0;
   }
   PassOut out;
-  const FastConstants fast = fast_constants(terms, sink->dt, sink->delay, sink->cp, sink->nt);
+  const FastConstants& fast = sink_fast_constants(sink, terms);
   if (fast.usable)
     element_pass_fast(t1, chunk, n, terms, sink->dt, fast, &out);
   else

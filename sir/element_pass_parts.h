@@ -19,9 +19,13 @@ using ::FastConstants;
 using ::PassOut;
 using ::PassWalk;
 
+// The fast pass's constants of the sink's window and the form's shared
+// extra delay: formed once and kept in the sink while that delay stays.
+const FastConstants& sink_fast_constants(ElementSink* sink, const ElementTerms& t);
+
 // The pass of one term form over elements 0 .. n-1 whose first terms are t1.
-typedef void (*BaselineFunction)(const double*, ElementChunk*, int, const ElementTerms&, double, double, double,
-                                 int, PassOut*);
+typedef void (*BaselineFunction)(const double*, ElementChunk*, int, const ElementTerms&, double, double, double, int,
+                                 PassOut*);
 BaselineFunction baseline_pass_for(const ElementTerms& t);
 
 // Form::of<Distance, Amplitude, Extra>() for the kinds of the terms: each
@@ -29,28 +33,34 @@ BaselineFunction baseline_pass_for(const ElementTerms& t);
 template <class Form, ElementDistance Distance, ElementAmplitude Amplitude>
 typename Form::Function pick_extra(ElementExtraDelay extra) {
   switch (extra) {
-    case ElementExtraDelay::Shared: return Form::template of<Distance, Amplitude, ElementExtraDelay::Shared>();
-    case ElementExtraDelay::PerElement: return Form::template of<Distance, Amplitude, ElementExtraDelay::PerElement>();
-    default: return Form::template of<Distance, Amplitude, ElementExtraDelay::None>();
+    case ElementExtraDelay::Shared:
+      return Form::template of<Distance, Amplitude, ElementExtraDelay::Shared>();
+    case ElementExtraDelay::PerElement:
+      return Form::template of<Distance, Amplitude, ElementExtraDelay::PerElement>();
+    default:
+      return Form::template of<Distance, Amplitude, ElementExtraDelay::None>();
   }
 }
 
 template <class Form, ElementDistance Distance>
 typename Form::Function pick_amplitude(ElementAmplitude amplitude, ElementExtraDelay extra) {
   return amplitude == ElementAmplitude::PerElement ? pick_extra<Form, Distance, ElementAmplitude::PerElement>(extra)
-                                          : pick_extra<Form, Distance, ElementAmplitude::Shared>(extra);
+                                                   : pick_extra<Form, Distance, ElementAmplitude::Shared>(extra);
 }
 
 template <class Form>
 typename Form::Function pick_form(const ElementTerms& t) {
   switch (t.distance) {
-    case ElementDistance::RowLast: return pick_amplitude<Form, ElementDistance::RowLast>(t.amplitude_of, t.extra_of);
+    case ElementDistance::RowLast:
+      return pick_amplitude<Form, ElementDistance::RowLast>(t.amplitude_of, t.extra_of);
     case ElementDistance::PointThenRow:
       return pick_amplitude<Form, ElementDistance::PointThenRow>(t.amplitude_of, t.extra_of);
     case ElementDistance::ElementThird:
       return pick_amplitude<Form, ElementDistance::ElementThird>(t.amplitude_of, t.extra_of);
-    case ElementDistance::Given: return pick_amplitude<Form, ElementDistance::Given>(t.amplitude_of, t.extra_of);
-    default: return pick_amplitude<Form, ElementDistance::RowThenPoint>(t.amplitude_of, t.extra_of);
+    case ElementDistance::Given:
+      return pick_amplitude<Form, ElementDistance::Given>(t.amplitude_of, t.extra_of);
+    default:
+      return pick_amplitude<Form, ElementDistance::RowThenPoint>(t.amplitude_of, t.extra_of);
   }
 }
 

@@ -30,7 +30,7 @@ int walk_pass_and_scatter(ElementSink* sink, ElementChunk* chunk, CarriedWalk* w
     *taken = phasor_pass_walking(sink, walk, x, squares, terms);
     return 0;
   }
-  const FastConstants fast = fast_constants(terms, sink->dt, sink->delay, sink->cp, sink->nt);
+  const FastConstants& fast = sink_fast_constants(sink, terms);
   if (!(fast.usable && flat) || sink->phasor) {
     *taken = take_squares(walk, x, squares);
     return pass_and_scatter(sink, chunk, squares, *taken, terms);

@@ -35,6 +35,7 @@ void element_sink_begin(ElementSink* sink, double dt, double delay, double cp, d
   sink->status = 0;
   sink->countdown = 1;  // the first row looks at once: a point begun after the signal ends at once
   sink->rows.valid = false;
+  sink->fast_known = false;
   if (sink->lossy) lossy_column_begin(&sink->pulses, alpha, dt, cp, delay, nt);
 }
 

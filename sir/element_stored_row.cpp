@@ -19,7 +19,7 @@ int add_stored_row(ElementSink* sink, ElementChunk* chunk, const double* centres
     const int m = n - first < element_chunk ? static_cast<int>(n - first) : static_cast<int>(element_chunk);
     const double* pos = centres + first;
     const double* delay = delays != nullptr ? delays + first : nullptr;
-    const FastConstants fast = fast_constants(terms, sink->dt, sink->delay, sink->cp, sink->nt);
+    const FastConstants& fast = sink_fast_constants(sink, terms);
     int result;
     if (stored_form && fast.usable && sink->phasor == nullptr) {
       PassOut out;

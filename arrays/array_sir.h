@@ -56,6 +56,11 @@ struct ArrayElement {
 typedef void (*ArrayElementKernel)(const void* geometry, const Point3& point, const ArrayElement& element,
                                    ElementSink* sink, ElementChunk* chunk);
 
+// Element j's centre, delays and weight under the drive's laws; extent is
+// array_extent of the drive's centres. The same for every point, so the
+// surface built once per call takes them from here too.
+ArrayElement array_element(const ArrayDrive& drive, const ArrayExtent& extent, int j, double cp);
+
 // One observation point of the array into column (nt doubles, cleared
 // first); returns the point's error status (0, or the level of the last
 // report). The depth form has drive.focus_delays null; the per-element form

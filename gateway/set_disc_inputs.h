@@ -3,6 +3,7 @@
 #pragma once
 
 #include "array_inputs.h"
+#include "array_surface_memory.h"
 #include "arrays/set_disc_sir.h"
 
 struct SetDiscInputs {
@@ -10,6 +11,7 @@ struct SetDiscInputs {
   double R;  // element radius (mm)
   SirShared in;
   ArrayDrive drive;
+  const ArraySurface* surface = nullptr;  // built once for the call, or null: formed point by point
 };
 
 const ArrayTexts set_disc_texts = {"Argument 3 must a (number of array elements) x 3 matrix!",
@@ -29,8 +31,15 @@ inline SetDiscInputs set_disc_inputs(const mxArray* prhs[]) {
   return p;
 }
 
+// What the call's surface is built from.
+inline ArrayGeometry set_disc_geometry(const SetDiscInputs& p) {
+  return ArrayGeometry{ArrayShape::Disc, 0.0, 0.0, p.R, p.in.s.dx, p.in.s.dy, p.in.m.v, p.in.m.cp, &p.drive};
+}
+
 inline int set_disc_point(const SetDiscInputs& p, double x, double y, double z, double delay, double* column,
                           int level) {
+  if (p.surface != nullptr)
+    return array_sir_on(p.surface, x, y, z, p.in.s.dt, p.in.s.nt, delay, p.in.m.cp, p.in.m.alpha, column, level);
   return set_disc_sir(x, y, z, p.R, p.in.s.dx, p.in.s.dy, p.in.s.dt, p.in.s.nt, delay, p.in.m.v, p.in.m.cp,
                       p.in.m.alpha, &p.drive, column, level);
 }

@@ -187,6 +187,27 @@ TEST(ArrayPlugins, TwinsAreIdenticalToTheSerialPlugins) {
   }
 }
 
+// A call of several points computes them on its surface built once, a
+// call of one point forms the surface itself: each point alone is its
+// column of the whole call, bit for bit, lossless and lossy.
+TEST(ArrayPlugins, APointAloneIsItsColumnOfTheWholeCall) {
+  const std::vector<std::vector<double>> xyz = {{0, 0, 20}, {1, 0.5, 30}, {-2, 1, 12}};
+  for (const ArrayPlugin& p : array_plugins())
+    for (double alpha : {0.0, 0.5}) {
+      const CallResult all = call(plugin(p.name), 1, array_inputs(p, alpha));
+      ASSERT_TRUE(all.ok) << p.name << ": " << all.error;
+      const size_t nt = all.outputs[0].re.size() / xyz.size();
+      for (size_t i = 0; i < xyz.size(); ++i) {
+        const CallResult one = call(plugin(p.name), 1, changed(array_inputs(p, alpha), 1, points({xyz[i]})));
+        ASSERT_TRUE(one.ok) << p.name << ": " << one.error;
+        const std::vector<double> column(all.outputs[0].re.begin() + static_cast<long>(i * nt),
+                                         all.outputs[0].re.begin() + static_cast<long>((i + 1) * nt));
+        EXPECT_EQ(one.outputs[0].re, column) << p.name << " point " << i << " alpha " << alpha;
+        EXPECT_NE(column, std::vector<double>(nt, 0.0)) << p.name << " point " << i;
+      }
+    }
+}
+
 TEST(ArrayPlugins, OneElementAtTheOriginIsTheSinglePiston) {
   Value origin = matrix(1, 3);
   const Value pts = points({{0.3, -0.2, 15}, {2, 1, 8}});

@@ -18,9 +18,9 @@
 // plug-ins do (the build timed with it) and point by point
 // (/SetPlatePerPoint). The curved kernels are set beside two loops: the
 // shell's formulas per element as written (/BowlIn, /TubeIn) and the
-// surface built once per call (/...SurfaceOnce); the bowl kernel runs on
-// its surface built once per call as its plug-ins do, the build timed with
-// it. The level is "ignore": a focused or curved surface sends a few
+// surface built once per call (/...SurfaceOnce); the bowl and tube
+// kernels run on their surfaces built once per call as their plug-ins do,
+// the build timed with them. The level is "ignore": a focused or curved surface sends a few
 // elements past the window, and their reports would be timed.
 #include <benchmark/benchmark.h>
 #include <hwy/targets.h>
@@ -293,9 +293,16 @@ struct BowlCall {
   void build() { surface = bowl_surface_build(memory.data(), bowl_R, bowl_Rc, step, step); }
 };
 
-// The concave tube kernel, timed in two benches below.
-const auto tube_in_kernel = [](double x, double y, double z, double* c) {
-  tube_in_sir(x, y, z, side, side, tube_R, step, step, window.dt, window.nt, window.delay, 1, window.cp, 0, c, Ignore);
+// The strip's rows as its plug-ins build them once per call (setup), and
+// the concave tube kernel on them, timed in two benches below.
+struct TubeCall {
+  std::vector<double> memory;
+  const TubeSurface* surface = nullptr;
+  TubeCall() : memory(tube_surface_bytes(side, side, tube_R, step, step, size_t(256) << 20) / sizeof(double) + 1) {}
+  void build() { surface = tube_surface_build(memory.data(), side, side, tube_R, step, step); }
+  void operator()(double x, double y, double z, double* c) const {
+    tube_in_sir_on(surface, x, y, z, window.dt, window.nt, window.delay, 1, window.cp, 0, c, Ignore);
+  }
 };
 
 void BM_FamilyBowlIn(benchmark::State& state) {
@@ -320,13 +327,15 @@ void BM_FamilyTubeIn(benchmark::State& state) {
   static double h, dA;
   static const Surface s = tube_surface(&h, &dA);
   const PlainSurface p = s.plain(1.0);
+  TubeCall call;
   side_by_side(
       state, s.xs.size(),
-      tube_in_kernel,
+      [&](double x, double y, double z, double* c) { call(x, y, z, c); },
       [&](double x, double y, double z, double* c) { return plain_avx2::tube(p, tube_R, h, dA, x, y, z, window, c); },
       [&](double x, double y, double z, double* c) {
         return plain_native::tube(p, tube_R, h, dA, x, y, z, window, c);
-      });
+      },
+      [&] { call.build(); });
 }
 
 // The curved kernels beside the plain loop over their surface built once
@@ -349,11 +358,13 @@ void BM_FamilyBowlInSurfaceOnce(benchmark::State& state) {
 void BM_FamilyTubeInSurfaceOnce(benchmark::State& state) {
   static const Surface s = tube_built_once();
   const PlainSurface p = s.plain(1.0);
+  TubeCall call;
   side_by_side(
       state, s.xs.size(),
-      tube_in_kernel,
+      [&](double x, double y, double z, double* c) { call(x, y, z, c); },
       [&](double x, double y, double z, double* c) { return plain_avx2::shell(p, x, y, z, window, c); },
-      [&](double x, double y, double z, double* c) { return plain_native::shell(p, x, y, z, window, c); });
+      [&](double x, double y, double z, double* c) { return plain_native::shell(p, x, y, z, window, c); },
+      [&] { call.build(); });
 }
 
 const std::vector<double>& probe_centres_once() {

@@ -302,6 +302,27 @@ void aperture_set_samples(Aperture* ap, int nt) {
   ap->set_tube.in.s.nt = nt;
 }
 
+void aperture_build_surface(Aperture* ap, ApertureSurface* held) {
+  switch (ap->info->kind) {
+    case ApertureKind::TubeIn:
+    case ApertureKind::TubeOut: build_tube_surface(&ap->tube, &held->tube); break;
+    case ApertureKind::SetPlate:
+      ap->set_plate.surface = build_array_surface(ap->set_plate.points, set_plate_geometry(ap->set_plate), &held->array);
+      break;
+    case ApertureKind::SetDisc:
+      ap->set_disc.surface = build_array_surface(ap->set_disc.points, set_disc_geometry(ap->set_disc), &held->array);
+      break;
+    case ApertureKind::SetTubeIn:
+    case ApertureKind::SetTubeOut: {
+      const int curvature = ap->info->kind == ApertureKind::SetTubeIn ? TubeConcave : TubeConvex;
+      ap->set_tube.surface =
+          build_array_surface(ap->set_tube.points, set_tube_geometry(ap->set_tube, curvature), &held->array);
+      break;
+    }
+    default: break;
+  }
+}
+
 int aperture_point(const Aperture& ap, double x, double y, double z, double t0, double* column, int level) {
   switch (ap.info->kind) {
     case ApertureKind::Plate: return plate_point(ap.plate, x, y, z, t0, column, level);

@@ -116,6 +116,20 @@ const ApertureKindInfo* aperture_kind(const std::string& text);
 // Sets the samples per column that aperture_point fills.
 void aperture_set_samples(Aperture* ap, int nt);
 
+// The memory of an aperture's surface built once per call, given back when
+// the call ends.
+struct ApertureSurface {
+  ArraySurfaceMemory array;  // set_plate, set_disc, set_tube_in, set_tube_out
+  TubeSurfaceMemory tube;    // tube_in, tube_out
+};
+
+// Builds, for a call of more than one point, what the SIR plug-ins of the
+// aperture's kind build once per call (the arrays' surface, the strips'
+// rows), into held; the other kinds, and a surface past its cap, are
+// formed point by point as before (the same values either way). Call it
+// after every check, before the points; held must outlive them.
+void aperture_build_surface(Aperture* ap, ApertureSurface* held);
+
 // The SIR (m/s, v = 1) of the aperture at one point into column (nt
 // samples, cleared first), window starting at t0 (us); the kernel's status.
 int aperture_point(const Aperture& ap, double x, double y, double z, double t0, double* column, int level);

@@ -114,6 +114,8 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   }
   require(static_cast<double>(nt) * No * sizeof(double) < 9.0e18, "vesk_pressure: the output is too large!");
   aperture_set_samples(&ap, nh);
+  ApertureSurface surface;
+  aperture_build_surface(&ap, &surface);
   std::vector<double> dv(static_cast<size_t>(Lc), 0.0);
   if (L > 0) velocity_steps(v.v, L, dv.data());
 

@@ -22,6 +22,9 @@
 // A report ends only the element that made it (Warn goes on within it too);
 // under Stop the point ends there, since the call ends at the first report.
 // An interrupt ends the point.
+//
+// A call of many points builds the laws and the surface elements' centres
+// once instead (array_surface.h), with the same values.
 #pragma once
 
 #include "array_laws.h"

@@ -194,6 +194,8 @@ size_t array_surface_bytes(const ArrayGeometry& g, size_t cap) {
   const bool tube = is_tube(g.shape);
   const TubeAngles t = tube ? tube_array_angles(g) : TubeAngles{0, 0, 0};
   const size_t per_element = (tube ? 4 : 2) * sizeof(double);
+  // The per-element laws alone past the cap: no walk.
+  if (layout_bytes(tube, static_cast<size_t>(d.Ne), 0) > cap) return 0;
   size_t rows = 0, elements = 0;
   // Rows count here too: a walk of rows without elements takes about the
   // time of a fill of that many.

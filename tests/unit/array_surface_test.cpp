@@ -164,6 +164,10 @@ TEST(ArraySurface, PastTheCapNothingIsBuilt) {
   // take the build as long as a fill of that many elements.
   const Case empty_rows{"empty rows", ArrayShape::Plate, 0.1, 1e5, 0, 0.21, 0.01};
   EXPECT_EQ(array_surface_bytes(geometry(empty_rows, &d), size_t(1) << 20), 0u);
+  // So do elements without a row: their laws alone may be over the cap.
+  ArrayDrive many = d;
+  many.Ne = 1 << 28;  // never read: refused before the walk
+  EXPECT_EQ(array_surface_bytes(geometry(rectangles, &many), size_t(1) << 20), 0u);
 }
 
 // One surface read by several threads at once: the points of a job on four

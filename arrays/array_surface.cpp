@@ -55,9 +55,30 @@ bool for_each_row(const ArrayGeometry& g, const TubeAngles& t, const Point3& c, 
         if (!row(g.R * std::sin(phi), x_first, x_last)) return false;
       return true;
     }
+    case ArrayShape::Rings: break;  // for_each_disc_row
   }
   return true;
 }
+
+// The rows of the rings' disc of radius R, centred on the origin
+// (ring_disc_sir in set_rings_sir.cpp).
+template <class Row>
+bool for_each_disc_row(double R, double dx, double dy, const Row& row) {
+  for (double yr = dy / 2 - R; yr <= R; yr += dy) {
+    const double half_chord = std::sqrt(R * R - yr * yr);
+    if (!row(yr, dx / 2 - half_chord, half_chord)) return false;
+  }
+  return true;
+}
+
+// Element j's rows, whatever the shape.
+template <class Row>
+bool for_each_element_row(const ArrayGeometry& g, const TubeAngles& t, int j, const Row& row) {
+  if (g.shape == ArrayShape::Rings) return for_each_disc_row(g.radii[j], g.dx, g.dy, row);
+  return for_each_row(g, t, element_centre(g.drive->centres, g.drive->Ne, j), row);
+}
+
+int elements_of(const ArrayGeometry& g) { return g.shape == ArrayShape::Rings ? g.Nr : g.drive->Ne; }
 
 size_t round_up(size_t bytes) { return (bytes + 63) / 64 * 64; }
 
@@ -190,18 +211,18 @@ int array_on(const ArraySurface* s, const Point3& p, double dt, int nt, double d
 }  // namespace
 
 size_t array_surface_bytes(const ArrayGeometry& g, size_t cap) {
-  const ArrayDrive& d = *g.drive;
+  const int Ne = elements_of(g);
   const bool tube = is_tube(g.shape);
   const TubeAngles t = tube ? tube_array_angles(g) : TubeAngles{0, 0, 0};
   const size_t per_element = (tube ? 4 : 2) * sizeof(double);
   // The per-element laws alone past the cap: no walk.
-  if (layout_bytes(tube, static_cast<size_t>(d.Ne), 0) > cap) return 0;
+  if (layout_bytes(tube, static_cast<size_t>(Ne), 0) > cap) return 0;
   size_t rows = 0, elements = 0;
   // Rows count here too: a walk of rows without elements takes about the
   // time of a fill of that many.
   auto over = [&] { return elements * per_element > cap || (rows + elements) * sizeof(double) > cap; };
-  for (int j = 0; j < d.Ne; ++j) {
-    const bool done = for_each_row(g, t, element_centre(d.centres, d.Ne, j), [&](double, double x_first, double x_last) {
+  for (int j = 0; j < Ne; ++j) {
+    const bool done = for_each_element_row(g, t, j, [&](double, double x_first, double x_last) {
       ++rows;
       for (double x = x_first; x <= x_last; x += g.dx)
         if (++elements % 4096 == 0 && over()) return false;
@@ -209,18 +230,17 @@ size_t array_surface_bytes(const ArrayGeometry& g, size_t cap) {
     });
     if (!done) return 0;
   }
-  const size_t bytes = layout_bytes(tube, static_cast<size_t>(d.Ne), elements);
+  const size_t bytes = layout_bytes(tube, static_cast<size_t>(Ne), elements);
   return bytes <= cap ? bytes : 0;
 }
 
 const ArraySurface* array_surface_build(void* memory, const ArrayGeometry& g) {
-  const ArrayDrive& d = *g.drive;
-  const bool tube = is_tube(g.shape);
+  const bool tube = is_tube(g.shape), rings = g.shape == ArrayShape::Rings;
   const TubeAngles t = tube ? tube_array_angles(g) : TubeAngles{0, 0, 0};
-  const int Ne = d.Ne;
+  const int Ne = elements_of(g);
   long elements = 0;
   for (int j = 0; j < Ne; ++j)
-    for_each_row(g, t, element_centre(d.centres, Ne, j), [&](double, double x_first, double x_last) {
+    for_each_element_row(g, t, j, [&](double, double x_first, double x_last) {
       for (double x = x_first; x <= x_last; x += g.dx) ++elements;
       return true;
     });
@@ -247,16 +267,17 @@ const ArraySurface* array_surface_build(void* memory, const ArrayGeometry& g) {
   s->zs = tube ? take(static_cast<size_t>(elements)) : nullptr;
   s->nz = tube ? take(static_cast<size_t>(elements)) : nullptr;
   const bool convex = g.shape == ArrayShape::TubeOut;
-  const ArrayExtent extent = array_extent(d.centres, d.centres + Ne, Ne);
+  const ArrayExtent extent = rings ? ArrayExtent{0, 0, 0} : array_extent(g.drive->centres, g.drive->centres + Ne, Ne);
   long f = 0;
   for (int j = 0; j < Ne; ++j) {
-    const ArrayElement e = array_element(d, extent, j, g.cp);
-    const double zc = g.shape == ArrayShape::Disc ? 0.0 : e.centre.z;
+    // The rings' discs: weight 1 and no delay (ring_disc_sir's w = 1).
+    const ArrayElement e = rings ? ArrayElement{Point3{0, 0, 0}, 0.0, 0.0, 1.0} : array_element(*g.drive, extent, j, g.cp);
+    const double zc = g.shape == ArrayShape::Disc || rings ? 0.0 : e.centre.z;
     s->zc[j] = zc;
     s->amplitude[j] = element_amplitude(g, t, e);
     s->td[j] = element_delay(e);
     s->first[j] = f;
-    for_each_row(g, t, e.centre, [&](double y, double x_first, double x_last) {
+    for_each_element_row(g, t, j, [&](double y, double x_first, double x_last) {
       // The height and the facing factor of the row (tube_facing.h).
       const double zs = tube ? tube_surface_z(convex, zc, g.R, y) : 0.0;
       const double nz = convex ? zs + zc + g.R : zs - zc - g.R;
@@ -284,6 +305,35 @@ int array_sir_on(const ArraySurface* s, double x, double y, double z, double dt,
     case ArrayShape::Disc: return array_on<ArrayShape::Disc>(s, p, dt, nt, delay, cp, alpha, column, level);
     case ArrayShape::TubeIn: return array_on<ArrayShape::TubeIn>(s, p, dt, nt, delay, cp, alpha, column, level);
     case ArrayShape::TubeOut: return array_on<ArrayShape::TubeOut>(s, p, dt, nt, delay, cp, alpha, column, level);
+    case ArrayShape::Rings: break;  // ring_disc_sir_on
   }
   return 0;
+}
+
+int ring_disc_sir_on(const ArraySurface* s, int j, double x, double y, double z, double dt, int nt, double delay,
+                     double cp, double alpha, double* matrix, int level) {
+  ElementSink sink;
+  double* column = matrix + static_cast<size_t>(j) * static_cast<size_t>(nt);
+  element_sink_begin(&sink, dt, delay, cp, alpha, nt, level, column);
+  ElementChunk chunk;
+  // ((px - x)^2 + z^2) + (py - y)^2, as ring_disc_sir sums it.
+  const ElementTerms terms{
+      ElementDistance::ElementThird, ElementAmplitude::Shared, ElementExtraDelay::None, z * z, 0.0, s->amplitude[j],
+      0.0};
+  const bool avx2 = element_pass_avx2();
+  const long end = s->first[j + 1];
+  for (long f = s->first[j]; f < end;) {
+    const int n = end - f < element_chunk ? static_cast<int>(end - f) : static_cast<int>(element_chunk);
+#if defined(__x86_64__) || defined(__i386__)
+    if (avx2)
+      flat_fill_avx2(*s, f, x, y, &chunk, n);
+    else
+#endif
+      flat_fill_baseline(*s, f, x, y, &chunk, n);
+    (void)avx2;
+    element_pass(&sink, &chunk, n, terms);
+    f += n;
+    if (element_point_ends(&sink) || !element_sink_watch(&sink)) break;
+  }
+  return element_sink_end(&sink);
 }

@@ -19,17 +19,21 @@
 
 #include "array_sir.h"
 
-enum class ArrayShape { Plate, Disc, TubeIn, TubeOut };
+enum class ArrayShape { Plate, Disc, TubeIn, TubeOut, Rings };
 
 // What the surface is built for: the shape, its sizes, the grid steps, the
-// drive, and the material values that the laws and weights read.
+// drive, and the material values that the laws and weights read. The
+// annular array's discs (set_rings_sir.h) are its elements, one per
+// radius, at weight 1 and no delay: its laws act on their responses.
 struct ArrayGeometry {
   ArrayShape shape;
   double a, b;    // plate: sides; tube: length along x and chord width (mm)
   double R;       // disc: radius; tube: radius of the cylinder (mm)
   double dx, dy;  // surface steps (mm)
   double v, cp;   // velocity amplitude (m/s) and sound speed (m/s)
-  const ArrayDrive* drive;
+  const ArrayDrive* drive;        // the elements and laws (null for the rings)
+  int Nr = 0;                     // rings: number of radii
+  const double* radii = nullptr;  // rings: the radii (mm), one disc each
 };
 
 struct ArraySurface {
@@ -56,6 +60,11 @@ size_t array_surface_bytes(const ArrayGeometry& g, size_t cap);
 const ArraySurface* array_surface_build(void* memory, const ArrayGeometry& g);
 
 // set_plate_sir, set_disc_sir and set_tube_sir of the array the surface was
-// built for (its shape chooses the kernel).
+// built for (its shape chooses the kernel); not for the rings.
 int array_sir_on(const ArraySurface* s, double x, double y, double z, double dt, int nt, double delay, double cp,
                  double alpha, double* column, int level);
+
+// ring_disc_sir of disc j of the rings' surface (weight 1), into column j of
+// matrix (nt rows, cleared first); returns its error status.
+int ring_disc_sir_on(const ArraySurface* s, int j, double x, double y, double z, double dt, int nt, double delay,
+                     double cp, double alpha, double* matrix, int level);

@@ -6,6 +6,7 @@
 
 #include "runtime/error_level.h"
 #include "runtime/interrupt.h"
+#include "array_surface.h"
 #include "element_rows.h"
 #include "sir/element_core.h"
 
@@ -64,8 +65,11 @@ RingLaw ring_law(const RingDrive* drive, int i, double cp) {
   return RingLaw{D, w};
 }
 
-int set_rings_sir(double x, double y, double z, double dx, double dy, double dt, int nt, double delay, double v,
-                  double cp, double alpha, const RingDrive* drive, double* column, int level) {
+namespace {
+
+// surface: the discs built once per call, or null: walked here.
+int rings_sir(const ArraySurface* surface, double x, double y, double z, double dx, double dy, double dt, int nt,
+              double delay, double v, double cp, double alpha, const RingDrive* drive, double* column, int level) {
   const int Nr = drive->Nr;
   const double* r = drive->radii;
   for (int k = 0; k < nt; ++k) column[k] = 0.0;
@@ -78,7 +82,9 @@ int set_rings_sir(double x, double y, double z, double dx, double dy, double dt,
   int status = 0;
   for (int j = 0; j < Nr; ++j) {
     if (j == 0 && r[0] == 0) continue;  // no central disc: column 0 stays 0
-    const int result = ring_disc_sir(x, y, z, r[j], dx, dy, dt, nt, delay, v, cp, alpha, 1.0, discs, j, level);
+    const int result = surface != nullptr
+                           ? ring_disc_sir_on(surface, j, x, y, z, dt, nt, delay, cp, alpha, discs, level)
+                           : ring_disc_sir(x, y, z, r[j], dx, dy, dt, nt, delay, v, cp, alpha, 1.0, discs, j, level);
     if (result != 0) status = result;
     if (result == Stop || result == ParallelStop || (computing.load() != 0 && !keep_running())) {
       std::free(discs);
@@ -108,4 +114,16 @@ int set_rings_sir(double x, double y, double z, double dx, double dy, double dt,
   }
   std::free(discs);
   return status;
+}
+
+}  // namespace
+
+int set_rings_sir(double x, double y, double z, double dx, double dy, double dt, int nt, double delay, double v,
+                  double cp, double alpha, const RingDrive* drive, double* column, int level) {
+  return rings_sir(nullptr, x, y, z, dx, dy, dt, nt, delay, v, cp, alpha, drive, column, level);
+}
+
+int set_rings_sir_on(const ArraySurface* surface, double x, double y, double z, double dt, int nt, double delay,
+                     double cp, double alpha, const RingDrive* drive, double* column, int level) {
+  return rings_sir(surface, x, y, z, 0.0, 0.0, dt, nt, delay, 0.0, cp, alpha, drive, column, level);
 }

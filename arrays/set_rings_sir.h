@@ -36,6 +36,12 @@ struct RingDrive {
 int set_rings_sir(double x, double y, double z, double dx, double dy, double dt, int nt, double delay, double v,
                   double cp, double alpha, const RingDrive* drive, double* column, int level);
 
+// The same on the discs built once per call (array_surface.h, shape Rings,
+// built with these radii, steps and v): the same values.
+struct ArraySurface;
+int set_rings_sir_on(const ArraySurface* surface, double x, double y, double z, double dt, int nt, double delay,
+                     double cp, double alpha, const RingDrive* drive, double* column, int level);
+
 // The disc of radius R centred on the origin into column j of matrix (nt
 // rows; the column is cleared first), weight w; returns its error status.
 // Lossy, the disc's pulses are brought to the time domain together.

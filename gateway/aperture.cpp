@@ -312,6 +312,9 @@ void aperture_build_surface(Aperture* ap, ApertureSurface* held) {
     case ApertureKind::SetDisc:
       ap->set_disc.surface = build_array_surface(ap->set_disc.points, set_disc_geometry(ap->set_disc), &held->array);
       break;
+    case ApertureKind::SetRings:
+      ap->set_rings.surface = build_array_surface(ap->set_rings.points, set_rings_geometry(ap->set_rings), &held->array);
+      break;
     case ApertureKind::SetTubeIn:
     case ApertureKind::SetTubeOut: {
       const int curvature = ap->info->kind == ApertureKind::SetTubeIn ? TubeConcave : TubeConvex;

@@ -119,7 +119,7 @@ void aperture_set_samples(Aperture* ap, int nt);
 // The memory of an aperture's surface built once per call, given back when
 // the call ends.
 struct ApertureSurface {
-  ArraySurfaceMemory array;  // set_plate, set_disc, set_tube_in, set_tube_out
+  ArraySurfaceMemory array;  // set_plate, set_disc, set_rings, set_tube_in, set_tube_out
   TubeSurfaceMemory tube;    // tube_in, tube_out
 };
 

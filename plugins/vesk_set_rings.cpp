@@ -7,9 +7,11 @@
 extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   require(nrhs == 10 || nrhs == 11, "vesk_set_rings requires 10 or 11 input arguments!");
   require(nlhs <= 2, "Too many output arguments for vesk_set_rings!");
-  const SetRingsInputs p = set_rings_inputs(prhs);
+  SetRingsInputs p = set_rings_inputs(prhs);
   const SirRun run = sir_run_inputs(nrhs, prhs, {0, nullptr, nullptr, 11, "Argument 11 must be a string",
                                                  "Unknown error level!"});
 
+  ArraySurfaceMemory surface;
+  p.surface = build_array_surface(p.points, set_rings_geometry(p), &surface);
   sir_call<set_rings_point>(&handler_messages_two_blank, p, run, nlhs, plhs);
 }

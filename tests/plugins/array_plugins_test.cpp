@@ -324,6 +324,29 @@ TEST(RingsPlugins, EveryRefusalWithItsText) {
   }
 }
 
+// As the other arrays: the discs built once for a call of several points,
+// formed by a call of one point, the same columns bit for bit.
+TEST(RingsPlugins, APointAloneIsItsColumnOfTheWholeCall) {
+  const std::vector<std::vector<double>> xyz = {{0, 0, 10}, {1, 0.5, 20}};
+  for (bool twin : {false, true})
+    for (double alpha : {0.0, 0.5}) {
+      const std::string name = twin ? "vesk_set_rings_mt" : "vesk_set_rings";
+      const CallResult all = call(plugin(name), 1, changed(rings_inputs(twin), 5, row({1, 1500, alpha})));
+      ASSERT_TRUE(all.ok) << name << ": " << all.error;
+      const size_t nt = all.outputs[0].re.size() / xyz.size();
+      for (size_t i = 0; i < xyz.size(); ++i) {
+        std::vector<Value> in = changed(rings_inputs(twin), 5, row({1, 1500, alpha}));
+        in[0] = points({xyz[i]});
+        const CallResult one = call(plugin(name), 1, in);
+        ASSERT_TRUE(one.ok) << name << ": " << one.error;
+        const std::vector<double> column(all.outputs[0].re.begin() + static_cast<long>(i * nt),
+                                         all.outputs[0].re.begin() + static_cast<long>((i + 1) * nt));
+        EXPECT_EQ(one.outputs[0].re, column) << name << " point " << i << " alpha " << alpha;
+        EXPECT_NE(column, std::vector<double>(nt, 0.0)) << name << " point " << i;
+      }
+    }
+}
+
 TEST(RingsPlugins, TwinIdenticalAndNoRadiiGiveZeros) {
   for (double alpha : {0.0, 0.5}) {
     std::vector<Value> in = rings_inputs(false);

@@ -12,6 +12,7 @@
 #include "arrays/array_surface.h"
 #include "arrays/set_disc_sir.h"
 #include "arrays/set_plate_sir.h"
+#include "arrays/set_rings_sir.h"
 #include "arrays/set_tube_sir.h"
 #include "runtime/error_level.h"
 #include "runtime/interrupt.h"
@@ -141,6 +142,47 @@ TEST_P(ArraySurfaceOn, IsThePerPointKernelsBitForBit) {
             const Outcome got = column_check::run(
                 [&](double* col) {
                   return array_sir_on(b.surface, p.x, p.y, p.z, dt, nt, p.delay, cp, alpha, col, level);
+                },
+                nt);
+            EXPECT_EQ(got.status, want.status) << what;
+            EXPECT_EQ(got.console, want.console) << what;
+            if (level != Stop || want.status != Stop) EXPECT_EQ(got.column, want.column) << what;
+          }
+    }
+}
+
+// The annular array's discs: no central disc, a central one, radii of
+// several chunks of elements, and a radius of no element's.
+TEST_P(ArraySurfaceOn, TheRingsDiscsAreThePerPointKernelsBitForBit) {
+  const std::vector<std::vector<double>> sets = {{0.8, 1.1, 1.9, 2.2, 3.0, 3.6}, {0, 0.5, 0.9}, {2.5, 3.5, 4.4}};
+  const std::vector<double> delays = {0.019, 0.0, 0.095, -0.03, 0, 0};
+  const std::vector<double> weights = {1, 0.5, -2, 7, 0, 0};
+  for (const std::vector<double>& radii : sets)
+    for (int focus : {1, 2, 6}) {
+      const int Nr = static_cast<int>(radii.size());
+      const RingDrive d{Nr, radii.data(), static_cast<RingFocus>(focus), 12, focus == 6 ? delays.data() : nullptr,
+                        ApodOn, ApodMethod::Gauss, weights.data(), 0.7};
+      const double dx = 0.05, dy = 0.07;
+      ArrayGeometry g{ArrayShape::Rings, 0, 0, 0, dx, dy, v, cp, nullptr};
+      g.Nr = Nr;
+      g.radii = radii.data();
+      const Built b = build(g);
+      ASSERT_NE(b.surface, nullptr);
+      for (double alpha : {0.0, 0.5})
+        for (int level : {Ignore, Warn, Stop})
+          for (const Point& p : points) {
+            const int nt = 700;
+            const std::string what = "radii " + std::to_string(radii[0]) + ", focus " + std::to_string(focus) +
+                                     ", alpha " + std::to_string(alpha) + ", level " + std::to_string(level) +
+                                     ", z " + std::to_string(p.z);
+            const Outcome want = column_check::run(
+                [&](double* c) {
+                  return set_rings_sir(p.x, p.y, p.z, dx, dy, 0.02, nt, p.delay, v, cp, alpha, &d, c, level);
+                },
+                nt);
+            const Outcome got = column_check::run(
+                [&](double* c) {
+                  return set_rings_sir_on(b.surface, p.x, p.y, p.z, 0.02, nt, p.delay, cp, alpha, &d, c, level);
                 },
                 nt);
             EXPECT_EQ(got.status, want.status) << what;

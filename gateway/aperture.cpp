@@ -306,6 +306,8 @@ void aperture_build_surface(Aperture* ap, ApertureSurface* held) {
   switch (ap->info->kind) {
     case ApertureKind::TubeIn:
     case ApertureKind::TubeOut: build_tube_surface(&ap->tube, &held->tube); break;
+    case ApertureKind::BowlIn:
+    case ApertureKind::BowlOut: build_bowl_surface(&ap->bowl, &held->bowl); break;
     case ApertureKind::SetPlate:
       ap->set_plate.surface = build_array_surface(ap->set_plate.points, set_plate_geometry(ap->set_plate), &held->array);
       break;

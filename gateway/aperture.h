@@ -121,11 +121,12 @@ void aperture_set_samples(Aperture* ap, int nt);
 struct ApertureSurface {
   ArraySurfaceMemory array;  // set_plate, set_disc, set_rings, set_tube_in, set_tube_out
   TubeSurfaceMemory tube;    // tube_in, tube_out
+  BowlSurfaceMemory bowl;    // bowl_in, bowl_out
 };
 
 // Builds, for a call of more than one point, what the SIR plug-ins of the
 // aperture's kind build once per call (the arrays' surface, the strips'
-// rows), into held; the other kinds, and a surface past its cap, are
+// rows, the bowls' shell), into held; the other kinds, and a surface past its cap, are
 // formed point by point as before (the same values either way). Call it
 // after every check, before the points; held must outlive them.
 void aperture_build_surface(Aperture* ap, ApertureSurface* held);

@@ -22,6 +22,9 @@
 // A report ends only the element that made it (Warn goes on within it too);
 // under Stop the point ends there, since the call ends at the first report.
 // An interrupt ends the point.
+//
+// A call of many points builds the laws and the surface elements' centres
+// once instead (array_surface.h), with the same values.
 #pragma once
 
 #include "array_laws.h"
@@ -55,6 +58,11 @@ struct ArrayElement {
 // element_point_ends(sink). geometry is the array's own record.
 typedef void (*ArrayElementKernel)(const void* geometry, const Point3& point, const ArrayElement& element,
                                    ElementSink* sink, ElementChunk* chunk);
+
+// Element j's centre, delays and weight under the drive's laws; extent is
+// array_extent of the drive's centres. The same for every point, so the
+// surface built once per call takes them from here too.
+ArrayElement array_element(const ArrayDrive& drive, const ArrayExtent& extent, int j, double cp);
 
 // One observation point of the array into column (nt doubles, cleared
 // first); returns the point's error status (0, or the level of the last

@@ -49,27 +49,6 @@ inline bool push_flat_row(PackedRows* p, double px, double x_first, double dx, d
   return true;
 }
 
-// A row whose centres were walked before (a surface built once per call),
-// m of them: the same elements as push_flat_row, packed into the same
-// chunks, each with its (px - x)^2. False when the point ends.
-inline bool push_row_centres(PackedRows* p, double px, const double* xs, int m, double ry2) {
-  ElementChunk* c = p->chunk;
-  for (int i = 0; i < m;) {
-    const int room = element_chunk - p->n, take = m - i < room ? m - i : room;
-    double* __restrict t1 = c->t1 + p->n;
-    double* __restrict t3 = c->t3 + p->n;
-    const double* __restrict x = xs + i;
-    for (int k = 0; k < take; ++k) {
-      t1[k] = (px - x[k]) * (px - x[k]);
-      t3[k] = ry2;
-    }
-    i += take;
-    p->n += take;
-    if (p->n == element_chunk && !(flush_rows(p) && element_sink_watch(p->sink))) return false;
-  }
-  return true;
-}
-
 // A row whose squares (px - x)^2 were formed before, m of them (the rows of
 // a rectangular element walk the same centres): the same elements as
 // push_flat_row, packed into the same chunks, without the walk. False when

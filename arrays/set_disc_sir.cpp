@@ -5,7 +5,6 @@
 
 #include "element_literal.h"
 #include "element_rows.h"
-#include "set_disc_surface.h"
 
 namespace {
 struct DiscArray {
@@ -32,39 +31,7 @@ void disc_element(const void* geometry, const Point3& p, const ArrayElement& e, 
   }
   flush_rows(&rows);
 }
-// The same on the surface built once per call. The array loop hands the
-// elements over in order, so the record (one per point) counts them.
-struct DiscArrayOn {
-  const SetDiscSurface* s;
-  double v;
-  mutable int next;  // the element the array loop hands over next
-};
-
-void disc_element_on(const void* geometry, const Point3& p, const ArrayElement& e, ElementSink* sink,
-                     ElementChunk* chunk) {
-  const DiscArrayOn& g = *static_cast<const DiscArrayOn*>(geometry);
-  const SetDiscSurface& s = *g.s;
-  const int j = g.next++;
-  const ElementTerms terms{
-      ElementDistance::ElementThird,    ElementAmplitude::Shared, ElementExtraDelay::Shared, p.z * p.z, 0.0,
-      (e.weight * g.v) * (s.dx * s.dy), element_delay(e)};
-  PackedRows rows = packed_rows(sink, chunk, &terms);
-  const double px = p.x;
-  for (long k = s.element_rows[j]; k < s.element_rows[j + 1]; ++k) {
-    if (!element_sink_watch(sink)) return;
-    const double ry = p.y - s.ys[k];
-    const double ry2 = ry * ry;
-    if (!push_row_centres(&rows, px, s.xs + s.at[k], static_cast<int>(s.at[k + 1] - s.at[k]), ry2)) return;
-  }
-  flush_rows(&rows);
-}
 }  // namespace
-
-int set_disc_sir_on(const SetDiscSurface* s, double x, double y, double z, double dt, int nt, double delay, double v,
-                    double cp, double alpha, const ArrayDrive* drive, double* column, int level) {
-  const DiscArrayOn g{s, v, 0};
-  return array_sir(*drive, &g, disc_element_on, Point3{x, y, z}, dt, nt, delay, cp, alpha, column, level);
-}
 
 int set_disc_sir(double x, double y, double z, double R, double dx, double dy, double dt, int nt, double delay,
                  double v, double cp, double alpha, const ArrayDrive* drive, double* column, int level) {

@@ -14,13 +14,6 @@
 int set_disc_sir(double x, double y, double z, double R, double dx, double dy, double dt, int nt, double delay,
                  double v, double cp, double alpha, const ArrayDrive* drive, double* column, int level);
 
-struct SetDiscSurface;
-
-// set_disc_sir on the surface built once per call for the array's radius,
-// grid and centres (set_disc_surface.h): the same samples and sums.
-int set_disc_sir_on(const SetDiscSurface* s, double x, double y, double z, double dt, int nt, double delay, double v,
-                    double cp, double alpha, const ArrayDrive* drive, double* column, int level);
-
 // One element, plainly written (the reference form; see plate_element_sir).
 int disc_element_sir(double x, double y, double z, double xc, double yc, double R, double dx, double dy, double dt,
                      int nt, double delay, double focus_delay, double steer_delay, double v, double cp, double alpha,

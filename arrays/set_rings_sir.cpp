@@ -6,9 +6,9 @@
 
 #include "runtime/error_level.h"
 #include "runtime/interrupt.h"
+#include "array_surface.h"
 #include "element_rows.h"
 #include "sir/element_core.h"
-#include "sir/flat_surface.h"
 
 int ring_disc_sir(double x, double y, double z, double R, double dx, double dy, double dt, int nt, double delay,
                   double v, double cp, double alpha, double w, double* matrix, int j, int level) {
@@ -38,40 +38,6 @@ int ring_disc_sir(double x, double y, double z, double R, double dx, double dy, 
   return element_sink_end(&sink);
 }
 
-namespace {
-// ring_disc_sir on the disc's surface: its rows and centres read, not walked.
-int ring_disc_sir_on(const FlatSurface* s, double x, double y, double z, double dt, int nt, double delay, double v,
-                     double cp, double alpha, double w, double* matrix, int j, int level) {
-  ElementSink sink;
-  double* column = matrix + static_cast<size_t>(j) * static_cast<size_t>(nt);
-  element_sink_begin(&sink, dt, delay, cp, alpha, nt, level, column);
-  ElementChunk chunk;
-  const ElementTerms terms{ElementDistance::ElementThird,
-                           ElementAmplitude::Shared,
-                           ElementExtraDelay::None,
-                           z * z,
-                           0.0,
-                           (w * v) * (s->dx * s->dy),
-                           0.0};
-  PackedRows rows = packed_rows(&sink, &chunk, &terms);
-  bool going = true;
-  for (long k = 0; going && k < s->rows; ++k) {
-    if (!element_sink_watch(&sink)) break;
-    const double ry = y - s->ys[k];
-    const double ry2 = ry * ry;
-    going = push_row_centres(&rows, x, s->xs + s->at[k], static_cast<int>(s->count[k]), ry2);
-  }
-  if (going) flush_rows(&rows);
-  return element_sink_end(&sink);
-}
-
-// The discs of every radius (on their surfaces when discs is not null),
-// then the rings from them.
-int rings_sir(const FlatSurface* const* surfaces, double x, double y, double z, double dx, double dy, double dt,
-              int nt, double delay, double v, double cp, double alpha, const RingDrive* drive, double* column,
-              int level);
-}  // namespace
-
 void add_shifted(const double* g, double w, double s, double* output, int nt) {
   // A shift that is not a number, or moves everything past either end,
   // leaves nothing in the window; only then is it turned into an int.
@@ -99,20 +65,11 @@ RingLaw ring_law(const RingDrive* drive, int i, double cp) {
   return RingLaw{D, w};
 }
 
-int set_rings_sir(double x, double y, double z, double dx, double dy, double dt, int nt, double delay, double v,
-                  double cp, double alpha, const RingDrive* drive, double* column, int level) {
-  return rings_sir(nullptr, x, y, z, dx, dy, dt, nt, delay, v, cp, alpha, drive, column, level);
-}
-
-int set_rings_sir_on(const FlatSurface* const* discs, double x, double y, double z, double dt, int nt, double delay,
-                     double v, double cp, double alpha, const RingDrive* drive, double* column, int level) {
-  return rings_sir(discs, x, y, z, 0.0, 0.0, dt, nt, delay, v, cp, alpha, drive, column, level);
-}
-
 namespace {
-int rings_sir(const FlatSurface* const* surfaces, double x, double y, double z, double dx, double dy, double dt,
-              int nt, double delay, double v, double cp, double alpha, const RingDrive* drive, double* column,
-              int level) {
+
+// surface: the discs built once per call, or null: walked here.
+int rings_sir(const ArraySurface* surface, double x, double y, double z, double dx, double dy, double dt, int nt,
+              double delay, double v, double cp, double alpha, const RingDrive* drive, double* column, int level) {
   const int Nr = drive->Nr;
   const double* r = drive->radii;
   for (int k = 0; k < nt; ++k) column[k] = 0.0;
@@ -125,8 +82,9 @@ int rings_sir(const FlatSurface* const* surfaces, double x, double y, double z, 
   int status = 0;
   for (int j = 0; j < Nr; ++j) {
     if (j == 0 && r[0] == 0) continue;  // no central disc: column 0 stays 0
-    const int result = surfaces ? ring_disc_sir_on(surfaces[j], x, y, z, dt, nt, delay, v, cp, alpha, 1.0, discs, j, level)
-                                : ring_disc_sir(x, y, z, r[j], dx, dy, dt, nt, delay, v, cp, alpha, 1.0, discs, j, level);
+    const int result = surface != nullptr
+                           ? ring_disc_sir_on(surface, j, x, y, z, dt, nt, delay, cp, alpha, discs, level)
+                           : ring_disc_sir(x, y, z, r[j], dx, dy, dt, nt, delay, v, cp, alpha, 1.0, discs, j, level);
     if (result != 0) status = result;
     if (result == Stop || result == ParallelStop || (computing.load() != 0 && !keep_running())) {
       std::free(discs);
@@ -157,4 +115,15 @@ int rings_sir(const FlatSurface* const* surfaces, double x, double y, double z, 
   std::free(discs);
   return status;
 }
+
 }  // namespace
+
+int set_rings_sir(double x, double y, double z, double dx, double dy, double dt, int nt, double delay, double v,
+                  double cp, double alpha, const RingDrive* drive, double* column, int level) {
+  return rings_sir(nullptr, x, y, z, dx, dy, dt, nt, delay, v, cp, alpha, drive, column, level);
+}
+
+int set_rings_sir_on(const ArraySurface* surface, double x, double y, double z, double dt, int nt, double delay,
+                     double cp, double alpha, const RingDrive* drive, double* column, int level) {
+  return rings_sir(surface, x, y, z, 0.0, 0.0, dt, nt, delay, 0.0, cp, alpha, drive, column, level);
+}

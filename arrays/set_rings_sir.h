@@ -36,14 +36,11 @@ struct RingDrive {
 int set_rings_sir(double x, double y, double z, double dx, double dy, double dt, int nt, double delay, double v,
                   double cp, double alpha, const RingDrive* drive, double* column, int level);
 
-struct FlatSurface;
-
-// set_rings_sir on the discs' surfaces built once per call: discs[j] the
-// disc of radius radii[j] (sir/flat_surface.h, a disc grid of dx, dy; the
-// ring kernel's grid walks the same rows and centres), the same samples
-// and sums bit for bit.
-int set_rings_sir_on(const FlatSurface* const* discs, double x, double y, double z, double dt, int nt, double delay,
-                     double v, double cp, double alpha, const RingDrive* drive, double* column, int level);
+// The same on the discs built once per call (array_surface.h, shape Rings,
+// built with these radii, steps and v): the same values.
+struct ArraySurface;
+int set_rings_sir_on(const ArraySurface* surface, double x, double y, double z, double dt, int nt, double delay,
+                     double cp, double alpha, const RingDrive* drive, double* column, int level);
 
 // The disc of radius R centred on the origin into column j of matrix (nt
 // rows; the column is cleared first), weight w; returns its error status.

@@ -2,11 +2,12 @@
 // surface steps 0.05 mm: 6 x 100 surface elements each, 76 800 per point),
 // focused "x" at 30 mm and steered by 10 degrees, at 1000 points of the x-z
 // plane, nt = 2048, dt = 0.02 us. Surface elements per second.
-//   Lossless: set_plate_sir on 1 and 15 threads, beside the flat piston's
-//   kernel (plate_sir) on the same grid step and window, and beside a plain
-//   vectorised loop over the array's surface elements (distance, weight,
-//   rounding, scatter; the same flags).
-//   Lossy (alpha 0.5): set_plate_sir (one inverse transform per point) on 1
+//   Lossless: the probe on its surface built once per call (the build
+//   timed) and point by point (/per_point:1), on 1, 8 and 15 threads,
+//   beside the flat piston's kernel (plate_sir) on the same grid step and
+//   window, and beside a plain vectorised loop over the array's surface
+//   elements (distance, weight, rounding, scatter; the same flags).
+//   Lossy (alpha 0.5): the same (one inverse transform per point) on 1
 //   and 15 threads, beside the per-element literal form (one transform per
 //   surface element) on one point.
 //   build/bench/vesk_bench --benchmark_filter=Array
@@ -17,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "arrays/array_surface.h"
 #include "arrays/set_plate_sir.h"
 #include "runtime/error_level.h"
 #include "runtime/interrupt.h"
@@ -56,31 +58,48 @@ const Probe& probe() {
   return p;
 }
 
+// The call's surface as the plug-in builds it (once per call, timed with
+// the points), or null: every point forms it (/per_point).
 struct Run {
   double alpha;
+  const ArraySurface* surface;
 };
 int probe_point(const void* g, double x, double y, double z, double delay, double* column, int level) {
   const Run* r = static_cast<const Run*>(g);
+  if (r->surface != nullptr) return array_sir_on(r->surface, x, y, z, dt, nt, delay, cp, r->alpha, column, level);
   return set_plate_sir(x, y, z, a, b, step, step, dt, nt, delay, 1, cp, r->alpha, &probe().drive, column, level);
 }
 
 void run_probe(benchmark::State& state, double alpha) {
   const Probe& p = probe();
   std::vector<double> H(static_cast<size_t>(nt) * No);
-  const Run run{alpha};
+  const bool per_point = state.range(1) != 0;
+  const ArrayGeometry g{ArrayShape::Plate, a, b, 0.0, step, step, 1.0, cp, &p.drive};
+  std::vector<double> memory(array_surface_bytes(g, size_t(256) << 20) / sizeof(double) + 1);
+  Run run{alpha, nullptr};
   const SirJob job{No, p.points.data(), nt, 1, p.delays.data(), H.data(), Ignore, probe_point, &run};
   run_flag.store(1);
-  run_parallel_iterations(state, job, H, static_cast<int>(state.range(0)));
+  run_parallel_iterations(state, job, H, static_cast<int>(state.range(0)), [&] {
+    if (!per_point) run.surface = array_surface_build(memory.data(), g);
+  });
   state.SetItemsProcessed(state.iterations() * No * surface_per_point);
   state.counters["threads"] = static_cast<double>(state.range(0));
   state.counters["cores"] = std::thread::hardware_concurrency();
 }
 
 void BM_ArrayLossless(benchmark::State& state) { run_probe(state, 0.0); }
-BENCHMARK(BM_ArrayLossless)->Arg(1)->Arg(8)->Arg(15)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArrayLossless)
+    ->ArgNames({"threads", "per_point"})
+    ->ArgsProduct({{1, 8, 15}, {0, 1}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ArrayLossy(benchmark::State& state) { run_probe(state, 0.5); }
-BENCHMARK(BM_ArrayLossy)->Arg(1)->Arg(15)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArrayLossy)
+    ->ArgNames({"threads", "per_point"})
+    ->ArgsProduct({{1, 15}, {0, 1}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The flat piston's kernel, 6.4 x 5 mm at the same step (128 x 100
 // elements), at the same points and windows: the element rate to compare.

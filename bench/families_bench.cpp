@@ -14,17 +14,19 @@
 // dt = 0.01 us, window start 18 us, cp 1500 m/s. Disc R 5.6 (about the
 // piston's area); focused pistons "xy" at 40 mm; bowl R 5.6, Rc 40; strip
 // 10 x 10, R 40; set_plate 64 elements 0.3 x 5 mm at a 0.35 mm pitch,
-// focused "x" at 30 mm. The curved kernels are set beside two loops: the
+// focused "x" at 30 mm, on its surface built once per call as its
+// plug-ins do (the build timed with it) and point by point
+// (/SetPlatePerPoint). The curved kernels are set beside two loops: the
 // shell's formulas per element as written (/BowlIn, /TubeIn) and the
-// surface built once per call (/...SurfaceOnce); the bowl kernel runs on
-// its surface built once per call as its plug-ins do, the build timed with
-// it, and so do the disc and the focused pistons on theirs (/...PerPoint:
-// the same kernels forming it point by point, as a call of one point
-// does). The level is "ignore": a focused or curved surface sends a few
-// elements past the window, and their reports would be timed. The curved
-// kernels on their surface and set_plate also time vesk_plate's kernel on
-// the same points (vs_plate: their rate per surface element over the
-// plate's).
+// surface built once per call (/...SurfaceOnce); the bowl and tube
+// kernels run on their surfaces built once per call as their plug-ins do,
+// the build timed with them, and so do the disc, the focused pistons and
+// set_plate on theirs (/...PerPoint: the same kernels forming it point by
+// point, as a call of one point does). The level is "ignore": a focused or
+// curved surface sends a few elements past the window, and their reports
+// would be timed. The curved kernels on their surface and set_plate also
+// time vesk_plate's kernel on the same points (vs_plate: their rate per
+// surface element over the plate's).
 #include <benchmark/benchmark.h>
 #include <hwy/targets.h>
 
@@ -34,6 +36,7 @@
 #include <vector>
 
 #include "arrays/array_laws.h"
+#include "arrays/array_surface.h"
 #include "arrays/set_plate_sir.h"
 #include "plain_loops.h"
 #include "runtime/error_level.h"
@@ -359,9 +362,16 @@ struct BowlCall {
   void build() { surface = bowl_surface_build(memory.data(), bowl_R, bowl_Rc, step, step); }
 };
 
-// The concave tube kernel, timed in two benches below.
-const auto tube_in_kernel = [](double x, double y, double z, double* c) {
-  tube_in_sir(x, y, z, side, side, tube_R, step, step, window.dt, window.nt, window.delay, 1, window.cp, 0, c, Ignore);
+// The strip's rows as its plug-ins build them once per call (setup), and
+// the concave tube kernel on them, timed in two benches below.
+struct TubeCall {
+  std::vector<double> memory;
+  const TubeSurface* surface = nullptr;
+  TubeCall() : memory(tube_surface_bytes(side, side, tube_R, step, step, size_t(256) << 20) / sizeof(double) + 1) {}
+  void build() { surface = tube_surface_build(memory.data(), side, side, tube_R, step, step); }
+  void operator()(double x, double y, double z, double* c) const {
+    tube_in_sir_on(surface, x, y, z, window.dt, window.nt, window.delay, 1, window.cp, 0, c, Ignore);
+  }
 };
 
 void BM_FamilyBowlIn(benchmark::State& state) {
@@ -386,12 +396,12 @@ void BM_FamilyTubeIn(benchmark::State& state) {
   static double h, dA;
   static const Surface s = tube_surface(&h, &dA);
   const PlainSurface p = s.plain(1.0);
+  TubeCall call;
   side_by_side(
-      state, s.xs.size(), tube_in_kernel,
+      state, s.xs.size(), [&](double x, double y, double z, double* c) { call(x, y, z, c); },
       [&](double x, double y, double z, double* c) { return plain_avx2::tube(p, tube_R, h, dA, x, y, z, window, c); },
-      [&](double x, double y, double z, double* c) {
-        return plain_native::tube(p, tube_R, h, dA, x, y, z, window, c);
-      });
+      [&](double x, double y, double z, double* c) { return plain_native::tube(p, tube_R, h, dA, x, y, z, window, c); },
+      [&] { call.build(); });
 }
 
 // The curved kernels beside the plain loop over their surface built once
@@ -414,29 +424,59 @@ void BM_FamilyBowlInSurfaceOnce(benchmark::State& state) {
 void BM_FamilyTubeInSurfaceOnce(benchmark::State& state) {
   static const Surface s = tube_built_once();
   const PlainSurface p = s.plain(1.0);
+  TubeCall call;
   side_by_side(
-      state, s.xs.size(), tube_in_kernel,
+      state, s.xs.size(), [&](double x, double y, double z, double* c) { call(x, y, z, c); },
       [&](double x, double y, double z, double* c) { return plain_avx2::shell(p, x, y, z, window, c); },
-      [&](double x, double y, double z, double* c) { return plain_native::shell(p, x, y, z, window, c); }, NoSetup(),
-      true);
+      [&](double x, double y, double z, double* c) { return plain_native::shell(p, x, y, z, window, c); },
+      [&] { call.build(); }, true);
 }
 
-void BM_FamilySetPlate(benchmark::State& state) {
+const std::vector<double>& probe_centres_once() {
   static const std::vector<double> centres = probe_centres();
-  static const Surface s = probe_surface(centres);
-  static const ArrayDrive drive{
-      probe_Ne, centres.data(), FocusMethod::X,          probe_F, nullptr, SteerMethod::Off, 0,
-      0,        ApodOff,        ApodMethod::UserDefined, nullptr, 0};
+  return centres;
+}
+const ArrayDrive probe_drive{
+    probe_Ne, probe_centres_once().data(), FocusMethod::X, probe_F, nullptr, SteerMethod::Off, 0, 0,
+    ApodOff,  ApodMethod::UserDefined,     nullptr,        0};
+
+// The probe's surface as its plug-ins build it once per call: the memory
+// taken once, the surface built again for every call (setup).
+struct ArrayCall {
+  ArrayGeometry g{ArrayShape::Plate, probe_a, probe_b, 0.0, step, step, 1.0, window.cp, &probe_drive};
+  std::vector<double> memory;
+  const ArraySurface* surface = nullptr;
+  ArrayCall() : memory(array_surface_bytes(g, size_t(256) << 20) / sizeof(double) + 1) {}
+  void build() { surface = array_surface_build(memory.data(), g); }
+};
+
+void BM_FamilySetPlate(benchmark::State& state) {
+  static const Surface s = probe_surface(probe_centres_once());
+  const PlainSurface p = s.plain(step * step);
+  ArrayCall call;
+  side_by_side(
+      state, s.xs.size(),
+      [&](double x, double y, double z, double* c) {
+        array_sir_on(call.surface, x, y, z, window.dt, window.nt, window.delay, window.cp, 0, c, Ignore);
+      },
+      [&](double x, double y, double z, double* c) { return plain_avx2::flat(p, x, y, z, window, c); },
+      [&](double x, double y, double z, double* c) { return plain_native::flat(p, x, y, z, window, c); },
+      [&] { call.build(); }, true);
+}
+
+// The probe's kernel forming its surface point by point (a call of one
+// point, or one past the memory cap).
+void BM_FamilySetPlatePerPoint(benchmark::State& state) {
+  static const Surface s = probe_surface(probe_centres_once());
   const PlainSurface p = s.plain(step * step);
   side_by_side(
       state, s.xs.size(),
       [&](double x, double y, double z, double* c) {
         set_plate_sir(x, y, z, probe_a, probe_b, step, step, window.dt, window.nt, window.delay, 1, window.cp, 0,
-                      &drive, c, Ignore);
+                      &probe_drive, c, Ignore);
       },
       [&](double x, double y, double z, double* c) { return plain_avx2::flat(p, x, y, z, window, c); },
-      [&](double x, double y, double z, double* c) { return plain_native::flat(p, x, y, z, window, c); }, NoSetup(),
-      true);
+      [&](double x, double y, double z, double* c) { return plain_native::flat(p, x, y, z, window, c); });
 }
 
 #define VESK_FAMILY(name) \
@@ -453,5 +493,6 @@ VESK_FAMILY(BM_FamilyTubeIn);
 VESK_FAMILY(BM_FamilyBowlInSurfaceOnce);
 VESK_FAMILY(BM_FamilyTubeInSurfaceOnce);
 VESK_FAMILY(BM_FamilySetPlate);
+VESK_FAMILY(BM_FamilySetPlatePerPoint);
 
 }  // namespace

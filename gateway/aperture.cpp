@@ -48,7 +48,8 @@ const mxArray* field_of(const mxArray* a, int position, const char* name) {
 const ApertureKindInfo* aperture_fields(const mxArray* a, int position, const mxArray** args, const double** step) {
   if (!mxIsStruct(a) || mxGetNumberOfElements(a) != 1)
     raise_error(("Argument " + std::to_string(position) +
-                 " must be an aperture (a 1x1 struct with fields kind, args and step)!").c_str());
+                 " must be an aperture (a 1x1 struct with fields kind, args and step)!")
+                    .c_str());
   const mxArray* kind = field_of(a, position, "kind");
   *args = field_of(a, position, "args");
   const mxArray* s = field_of(a, position, "step");
@@ -59,8 +60,7 @@ const ApertureKindInfo* aperture_fields(const mxArray* a, int position, const mx
   if (!mxIsCell(*args)) refuse(position, "the aperture's args must be a cell array!");
   const int count = info->before + info->after;
   if (mxGetNumberOfElements(*args) != static_cast<size_t>(count))
-    refuse(position, "the aperture's args must hold " + std::to_string(count) + " values for kind " + info->text +
-                         "!");
+    refuse(position, "the aperture's args must hold " + std::to_string(count) + " values for kind " + info->text + "!");
   if (!is_double_matrix(s) || mxGetM(s) * mxGetN(s) != 2)
     refuse(position, "the aperture's step must be a vector of length 2 ([dx dy])!");
   *step = mxGetPr(s);
@@ -74,14 +74,12 @@ ArrivalPiece piece(double x0, double x1, double y0, double y1, double z0, double
 
 // The height of a spherical or cylindrical cap of radius R over a half
 // width (a rim past the radius is taken at the full height R).
-double cap_height(double R, double half_width) {
-  return R - std::sqrt(std::max(0.0, R * R - half_width * half_width));
-}
+double cap_height(double R, double half_width) { return R - std::sqrt(std::max(0.0, R * R - half_width * half_width)); }
 
 // The delay range of the focused pistons' law over elements with |xc| <= xm
 // and |yc| <= ym: the law falls with the element's distance from the axis.
-void piston_delay_range(const Focusing& f, double a, double b, double ab, double xm, double ym, double cp,
-                        double* lo, double* hi) {
+void piston_delay_range(const Focusing& f, double a, double b, double ab, double xm, double ym, double cp, double* lo,
+                        double* hi) {
   const int method = f.method;
   const FocusMethod m = static_cast<FocusMethod>(method);
   if (m != FocusMethod::X && m != FocusMethod::Y && m != FocusMethod::XY && m != FocusMethod::XPlusY) {
@@ -92,9 +90,15 @@ void piston_delay_range(const Focusing& f, double a, double b, double ab, double
   const double F2 = f.F * f.F;
   double near = std::fabs(f.F), far = 0;
   switch (m) {
-    case FocusMethod::X: far = std::sqrt(F2 + xm * xm); break;
-    case FocusMethod::Y: far = std::sqrt(F2 + ym * ym); break;
-    case FocusMethod::XY: far = std::sqrt(F2 + xm * xm + ym * ym); break;
+    case FocusMethod::X:
+      far = std::sqrt(F2 + xm * xm);
+      break;
+    case FocusMethod::Y:
+      far = std::sqrt(F2 + ym * ym);
+      break;
+    case FocusMethod::XY:
+      far = std::sqrt(F2 + xm * xm + ym * ym);
+      break;
     default:
       near = 2 * std::fabs(f.F);
       far = std::sqrt(F2 + xm * xm) + std::sqrt(F2 + ym * ym);
@@ -114,8 +118,8 @@ void array_pieces(const ArrayDrive& d, double hx, double hy, double z0, double z
   for (int j = 0; j < d.Ne; ++j) {
     const Point3 c = element_centre(d.centres, d.Ne, j);
     const double a = d.focus_delays ? d.focus_delays[j] : d.F;
-    const double tau = steering_delay(d.steer, d.theta, d.phi, c.x, c.y, extent, cp) +
-                       focusing_delay(focus, a, c.x, c.y, extent, cp);
+    const double tau =
+        steering_delay(d.steer, d.theta, d.phi, c.x, c.y, extent, cp) + focusing_delay(focus, a, c.x, c.y, extent, cp);
     if (tube) {
       // Centred on y = 0 whatever yc; raised by zc or mirrored.
       const double zc = std::fabs(c.z);
@@ -194,8 +198,8 @@ void arrival_pieces(Aperture* ap) {
       break;
     }
     case ApertureKind::SetPlate:
-      array_pieces(ap->set_plate.drive, std::fabs(ap->set_plate.a) / 2, std::fabs(ap->set_plate.b) / 2, 0, 0, false,
-                   cp, out);
+      array_pieces(ap->set_plate.drive, std::fabs(ap->set_plate.a) / 2, std::fabs(ap->set_plate.b) / 2, 0, 0, false, cp,
+                   out);
       break;
     case ApertureKind::SetDisc: {
       const double R = std::fabs(ap->set_disc.R);
@@ -219,20 +223,44 @@ void arrival_pieces(Aperture* ap) {
 // The SIR reader of the kind on the laid-out argument list.
 void read_record(Aperture* ap, const mxArray* prhs[]) {
   switch (ap->info->kind) {
-    case ApertureKind::Plate: ap->plate = plate_inputs(prhs); break;
-    case ApertureKind::Disc: ap->disc = disc_inputs(prhs); break;
-    case ApertureKind::Strip: ap->strip = strip_inputs(prhs); break;
-    case ApertureKind::PlateFoc: ap->plate_foc = plate_foc_inputs(prhs); break;
-    case ApertureKind::DiscFoc: ap->disc_foc = disc_foc_inputs(prhs); break;
+    case ApertureKind::Plate:
+      ap->plate = plate_inputs(prhs);
+      break;
+    case ApertureKind::Disc:
+      ap->disc = disc_inputs(prhs);
+      break;
+    case ApertureKind::Strip:
+      ap->strip = strip_inputs(prhs);
+      break;
+    case ApertureKind::PlateFoc:
+      ap->plate_foc = plate_foc_inputs(prhs);
+      break;
+    case ApertureKind::DiscFoc:
+      ap->disc_foc = disc_foc_inputs(prhs);
+      break;
     case ApertureKind::BowlIn:
-    case ApertureKind::BowlOut: ap->bowl = bowl_inputs(prhs); break;
+    case ApertureKind::BowlOut:
+      ap->bowl = bowl_inputs(prhs);
+      break;
     case ApertureKind::TubeIn:
-    case ApertureKind::TubeOut: ap->tube = tube_inputs(prhs); break;
-    case ApertureKind::SetPlate: ap->set_plate = set_plate_inputs(prhs); break;
-    case ApertureKind::SetDisc: ap->set_disc = set_disc_inputs(prhs); break;
-    case ApertureKind::SetRings: ap->set_rings = set_rings_inputs(prhs); break;
-    case ApertureKind::SetTubeIn: ap->set_tube = set_tube_inputs(prhs, set_tube_in_texts); break;
-    case ApertureKind::SetTubeOut: ap->set_tube = set_tube_inputs(prhs, set_tube_out_texts); break;
+    case ApertureKind::TubeOut:
+      ap->tube = tube_inputs(prhs);
+      break;
+    case ApertureKind::SetPlate:
+      ap->set_plate = set_plate_inputs(prhs);
+      break;
+    case ApertureKind::SetDisc:
+      ap->set_disc = set_disc_inputs(prhs);
+      break;
+    case ApertureKind::SetRings:
+      ap->set_rings = set_rings_inputs(prhs);
+      break;
+    case ApertureKind::SetTubeIn:
+      ap->set_tube = set_tube_inputs(prhs, set_tube_in_texts);
+      break;
+    case ApertureKind::SetTubeOut:
+      ap->set_tube = set_tube_inputs(prhs, set_tube_out_texts);
+      break;
   }
 }
 
@@ -302,35 +330,78 @@ void aperture_set_samples(Aperture* ap, int nt) {
   ap->set_tube.in.s.nt = nt;
 }
 
-void aperture_build_surface(Aperture* ap, ApertureSurface* memory) {
+void aperture_build_surface(Aperture* ap, ApertureSurface* held) {
   switch (ap->info->kind) {
-    case ApertureKind::Disc: build_disc_surface(&ap->disc, &memory->flat); break;
-    case ApertureKind::PlateFoc: build_plate_foc_surface(&ap->plate_foc, &memory->flat); break;
-    case ApertureKind::DiscFoc: build_disc_foc_surface(&ap->disc_foc, &memory->flat); break;
-    case ApertureKind::SetDisc: build_set_disc_surface(&ap->set_disc, &memory->flat); break;
-    case ApertureKind::SetRings: build_set_rings_surface(&ap->set_rings, &memory->flat); break;
+    case ApertureKind::Disc:
+      build_disc_surface(&ap->disc, &held->flat);
+      break;
+    case ApertureKind::PlateFoc:
+      build_plate_foc_surface(&ap->plate_foc, &held->flat);
+      break;
+    case ApertureKind::DiscFoc:
+      build_disc_foc_surface(&ap->disc_foc, &held->flat);
+      break;
+    case ApertureKind::TubeIn:
+    case ApertureKind::TubeOut:
+      build_tube_surface(&ap->tube, &held->tube);
+      break;
     case ApertureKind::BowlIn:
-    case ApertureKind::BowlOut: build_bowl_surface(&ap->bowl, &memory->bowl); break;
-    default: break;
+    case ApertureKind::BowlOut:
+      build_bowl_surface(&ap->bowl, &held->bowl);
+      break;
+    case ApertureKind::SetPlate:
+      ap->set_plate.surface =
+          build_array_surface(ap->set_plate.points, set_plate_geometry(ap->set_plate), &held->array);
+      break;
+    case ApertureKind::SetDisc:
+      ap->set_disc.surface = build_array_surface(ap->set_disc.points, set_disc_geometry(ap->set_disc), &held->array);
+      break;
+    case ApertureKind::SetRings:
+      ap->set_rings.surface =
+          build_array_surface(ap->set_rings.points, set_rings_geometry(ap->set_rings), &held->array);
+      break;
+    case ApertureKind::SetTubeIn:
+    case ApertureKind::SetTubeOut: {
+      const int curvature = ap->info->kind == ApertureKind::SetTubeIn ? TubeConcave : TubeConvex;
+      ap->set_tube.surface =
+          build_array_surface(ap->set_tube.points, set_tube_geometry(ap->set_tube, curvature), &held->array);
+      break;
+    }
+    default:
+      break;
   }
 }
 
 int aperture_point(const Aperture& ap, double x, double y, double z, double t0, double* column, int level) {
   switch (ap.info->kind) {
-    case ApertureKind::Plate: return plate_point(ap.plate, x, y, z, t0, column, level);
-    case ApertureKind::Disc: return disc_point(ap.disc, x, y, z, t0, column, level);
-    case ApertureKind::Strip: return strip_point(ap.strip, x, y, z, t0, column, level);
-    case ApertureKind::PlateFoc: return plate_foc_point(ap.plate_foc, x, y, z, t0, column, level);
-    case ApertureKind::DiscFoc: return disc_foc_point(ap.disc_foc, x, y, z, t0, column, level);
-    case ApertureKind::BowlIn: return bowl_in_point(ap.bowl, x, y, z, t0, column, level);
-    case ApertureKind::BowlOut: return bowl_out_point(ap.bowl, x, y, z, t0, column, level);
-    case ApertureKind::TubeIn: return tube_in_point(ap.tube, x, y, z, t0, column, level);
-    case ApertureKind::TubeOut: return tube_out_point(ap.tube, x, y, z, t0, column, level);
-    case ApertureKind::SetPlate: return set_plate_point(ap.set_plate, x, y, z, t0, column, level);
-    case ApertureKind::SetDisc: return set_disc_point(ap.set_disc, x, y, z, t0, column, level);
-    case ApertureKind::SetRings: return set_rings_point(ap.set_rings, x, y, z, t0, column, level);
-    case ApertureKind::SetTubeIn: return set_tube_in_point(ap.set_tube, x, y, z, t0, column, level);
-    case ApertureKind::SetTubeOut: return set_tube_out_point(ap.set_tube, x, y, z, t0, column, level);
+    case ApertureKind::Plate:
+      return plate_point(ap.plate, x, y, z, t0, column, level);
+    case ApertureKind::Disc:
+      return disc_point(ap.disc, x, y, z, t0, column, level);
+    case ApertureKind::Strip:
+      return strip_point(ap.strip, x, y, z, t0, column, level);
+    case ApertureKind::PlateFoc:
+      return plate_foc_point(ap.plate_foc, x, y, z, t0, column, level);
+    case ApertureKind::DiscFoc:
+      return disc_foc_point(ap.disc_foc, x, y, z, t0, column, level);
+    case ApertureKind::BowlIn:
+      return bowl_in_point(ap.bowl, x, y, z, t0, column, level);
+    case ApertureKind::BowlOut:
+      return bowl_out_point(ap.bowl, x, y, z, t0, column, level);
+    case ApertureKind::TubeIn:
+      return tube_in_point(ap.tube, x, y, z, t0, column, level);
+    case ApertureKind::TubeOut:
+      return tube_out_point(ap.tube, x, y, z, t0, column, level);
+    case ApertureKind::SetPlate:
+      return set_plate_point(ap.set_plate, x, y, z, t0, column, level);
+    case ApertureKind::SetDisc:
+      return set_disc_point(ap.set_disc, x, y, z, t0, column, level);
+    case ApertureKind::SetRings:
+      return set_rings_point(ap.set_rings, x, y, z, t0, column, level);
+    case ApertureKind::SetTubeIn:
+      return set_tube_in_point(ap.set_tube, x, y, z, t0, column, level);
+    case ApertureKind::SetTubeOut:
+      return set_tube_out_point(ap.set_tube, x, y, z, t0, column, level);
   }
   return 0;
 }
@@ -361,11 +432,15 @@ SampleWindow arrival_window(const ArrivalSpan& span, double dt, double base) {
 namespace {
 ArrayDrive* array_drive_of(Aperture* ap) {
   switch (ap->info->kind) {
-    case ApertureKind::SetPlate: return &ap->set_plate.drive;
-    case ApertureKind::SetDisc: return &ap->set_disc.drive;
+    case ApertureKind::SetPlate:
+      return &ap->set_plate.drive;
+    case ApertureKind::SetDisc:
+      return &ap->set_disc.drive;
     case ApertureKind::SetTubeIn:
-    case ApertureKind::SetTubeOut: return &ap->set_tube.drive;
-    default: return nullptr;
+    case ApertureKind::SetTubeOut:
+      return &ap->set_tube.drive;
+    default:
+      return nullptr;
   }
 }
 }  // namespace
@@ -412,7 +487,7 @@ ApertureElements ring_elements(const Aperture& ap) {
     o.apod = ApodMethod::UserDefined;
     o.apod_weights = s + 5;
     o.p = 0.0;
-    one.set_rings.surfaces = nullptr;  // built for the whole array's radii
+    one.set_rings.surface = nullptr;  // built for the whole array's radii
     out.each.push_back(one);
   }
   return out;

@@ -37,11 +37,10 @@
 #include <vector>
 
 #include "args.h"
-#include "mex.h"
 #include "bowl_inputs.h"
 #include "disc_foc_inputs.h"
 #include "disc_inputs.h"
-#include "surface_memory.h"
+#include "mex.h"
 #include "plate_foc_inputs.h"
 #include "plate_inputs.h"
 #include "set_disc_inputs.h"
@@ -49,21 +48,34 @@
 #include "set_rings_inputs.h"
 #include "set_tube_inputs.h"
 #include "strip_inputs.h"
+#include "surface_memory.h"
 #include "tube_inputs.h"
 
 enum class ApertureKind {
-  Plate, Disc, Strip, PlateFoc, DiscFoc, BowlIn, BowlOut, TubeIn, TubeOut,
-  SetPlate, SetDisc, SetRings, SetTubeIn, SetTubeOut,
+  Plate,
+  Disc,
+  Strip,
+  PlateFoc,
+  DiscFoc,
+  BowlIn,
+  BowlOut,
+  TubeIn,
+  TubeOut,
+  SetPlate,
+  SetDisc,
+  SetRings,
+  SetTubeIn,
+  SetTubeOut,
 };
 
 // One kind: its text, the SIR plug-in's name, and how many args come before
 // the sampling input and after the material input.
 struct ApertureKindInfo {
-  const char* text;      // "set_plate"
-  const char* plugin;    // "vesk_set_plate"
+  const char* text;    // "set_plate"
+  const char* plugin;  // "vesk_set_plate"
   ApertureKind kind;
-  int before;            // args ahead of [dx dy dt nt]
-  int after;             // args behind [v cp alpha]
+  int before;  // args ahead of [dx dy dt nt]
+  int after;   // args behind [v cp alpha]
 };
 extern const ApertureKindInfo aperture_kinds[14];
 
@@ -91,8 +103,8 @@ struct Aperture {
   StripInputs strip;
   PlateFocInputs plate_foc;
   DiscFocInputs disc_foc;
-  BowlInputs bowl;         // bowl_in and bowl_out
-  TubeInputs tube;         // tube_in and tube_out
+  BowlInputs bowl;  // bowl_in and bowl_out
+  TubeInputs tube;  // tube_in and tube_out
   SetPlateInputs set_plate;
   SetDiscInputs set_disc;
   SetRingsInputs set_rings;
@@ -117,17 +129,22 @@ const ApertureKindInfo* aperture_kind(const std::string& text);
 // Sets the samples per column that aperture_point fills.
 void aperture_set_samples(Aperture* ap, int nt);
 
-// The surface of an aperture whose kind has one (the disc, the focused
-// pistons, the disc and annular arrays, the bowls), built once per call for its points, as their SIR
-// plug-ins build it; the memory lives as long as the record that points
-// into it. Call it after every check: aperture_point then reads it, from
-// any number of threads; other kinds, one point, or a surface past the
-// cap leave the record as it was (the points form it one by one).
+// The memory of an aperture's surface built once per call, given back when
+// the call ends.
 struct ApertureSurface {
-  SurfaceMemory flat;  // the disc's, the focused pistons', the disc array's, the rings' discs
-  BowlSurfaceMemory bowl;
+  SurfaceMemory flat;        // disc, plate_foc, disc_foc
+  ArraySurfaceMemory array;  // set_plate, set_disc, set_rings, set_tube_in, set_tube_out
+  TubeSurfaceMemory tube;    // tube_in, tube_out
+  BowlSurfaceMemory bowl;    // bowl_in, bowl_out
 };
-void aperture_build_surface(Aperture* ap, ApertureSurface* memory);
+
+// Builds, for a call of more than one point, what the SIR plug-ins of the
+// aperture's kind build once per call (the flat pistons' rows and delays,
+// the arrays' surface, the strips' rows, the bowls' shell), into held; the
+// other kinds, and a surface past its cap, are formed point by point as
+// before (the same values either way). Call it after every check, before
+// the points; held must outlive them.
+void aperture_build_surface(Aperture* ap, ApertureSurface* held);
 
 // The SIR (m/s, v = 1) of the aperture at one point into column (nt
 // samples, cleared first), window starting at t0 (us); the kernel's status.

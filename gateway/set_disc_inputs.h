@@ -3,15 +3,15 @@
 #pragma once
 
 #include "array_inputs.h"
+#include "array_surface_memory.h"
 #include "arrays/set_disc_sir.h"
-#include "gateway/surface_memory.h"
 
 struct SetDiscInputs {
   Points points;
   double R;  // element radius (mm)
   SirShared in;
   ArrayDrive drive;
-  const SetDiscSurface* surface = nullptr;  // built once for the call, or null: walked point by point
+  const ArraySurface* surface = nullptr;  // built once for the call, or null: formed point by point
 };
 
 const ArrayTexts set_disc_texts = {"Argument 3 must a (number of array elements) x 3 matrix!",
@@ -31,15 +31,15 @@ inline SetDiscInputs set_disc_inputs(const mxArray* prhs[]) {
   return p;
 }
 
-inline void build_set_disc_surface(SetDiscInputs* p, SurfaceMemory* m) {
-  p->surface = build_set_disc_surface(p->R, p->in.s.dx, p->in.s.dy, p->drive, p->points.No, m);
+// What the call's surface is built from.
+inline ArrayGeometry set_disc_geometry(const SetDiscInputs& p) {
+  return ArrayGeometry{ArrayShape::Disc, 0.0, 0.0, p.R, p.in.s.dx, p.in.s.dy, p.in.m.v, p.in.m.cp, &p.drive};
 }
 
 inline int set_disc_point(const SetDiscInputs& p, double x, double y, double z, double delay, double* column,
                           int level) {
   if (p.surface != nullptr)
-    return set_disc_sir_on(p.surface, x, y, z, p.in.s.dt, p.in.s.nt, delay, p.in.m.v, p.in.m.cp, p.in.m.alpha,
-                           &p.drive, column, level);
+    return array_sir_on(p.surface, x, y, z, p.in.s.dt, p.in.s.nt, delay, p.in.m.cp, p.in.m.alpha, column, level);
   return set_disc_sir(x, y, z, p.R, p.in.s.dx, p.in.s.dy, p.in.s.dt, p.in.s.nt, delay, p.in.m.v, p.in.m.cp,
                       p.in.m.alpha, &p.drive, column, level);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "array_inputs.h"
+#include "array_surface_memory.h"
 #include "arrays/set_plate_sir.h"
 #include "gateway/sir_inputs.h"
 
@@ -11,6 +12,7 @@ struct SetPlateInputs {
   double a, b;  // element sides along x and y (mm)
   SirShared in;
   ArrayDrive drive;
+  const ArraySurface* surface = nullptr;  // built once for the call, or null: formed point by point
 };
 
 const ArrayTexts set_plate_texts = {"Argument 3  must a (number of array elements) x 3 matrix!",
@@ -33,8 +35,15 @@ inline SetPlateInputs set_plate_inputs(const mxArray* prhs[]) {
   return p;
 }
 
+// What the call's surface is built from.
+inline ArrayGeometry set_plate_geometry(const SetPlateInputs& p) {
+  return ArrayGeometry{ArrayShape::Plate, p.a, p.b, 0.0, p.in.s.dx, p.in.s.dy, p.in.m.v, p.in.m.cp, &p.drive};
+}
+
 inline int set_plate_point(const SetPlateInputs& p, double x, double y, double z, double delay, double* column,
                            int level) {
+  if (p.surface != nullptr)
+    return array_sir_on(p.surface, x, y, z, p.in.s.dt, p.in.s.nt, delay, p.in.m.cp, p.in.m.alpha, column, level);
   return set_plate_sir(x, y, z, p.a, p.b, p.in.s.dx, p.in.s.dy, p.in.s.dt, p.in.s.nt, delay, p.in.m.v, p.in.m.cp,
                        p.in.m.alpha, &p.drive, column, level);
 }

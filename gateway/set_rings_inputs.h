@@ -5,14 +5,14 @@
 #include <cmath>
 
 #include "array_inputs.h"
+#include "array_surface_memory.h"
 #include "arrays/set_rings_sir.h"
-#include "gateway/surface_memory.h"
 
 struct SetRingsInputs {
   Points points;
   SirShared in;
   RingDrive drive;
-  const FlatSurface* const* surfaces = nullptr;  // the discs' surfaces built once for the call, or null
+  const ArraySurface* surface = nullptr;  // discs built once for the call, or null: formed point by point
 };
 
 inline SetRingsInputs set_rings_inputs(const mxArray* prhs[]) {
@@ -73,15 +73,17 @@ inline SetRingsInputs set_rings_inputs(const mxArray* prhs[]) {
   return p;
 }
 
-inline void build_set_rings_surface(SetRingsInputs* p, SurfaceMemory* m) {
-  p->surfaces = build_rings_surfaces(p->drive, p->in.s.dx, p->in.s.dy, p->points.No, m);
+// What the call's discs are built from.
+inline ArrayGeometry set_rings_geometry(const SetRingsInputs& p) {
+  return ArrayGeometry{ArrayShape::Rings, 0.0, 0.0, 0.0, p.in.s.dx, p.in.s.dy, p.in.m.v, p.in.m.cp, nullptr,
+                       p.drive.Nr, p.drive.radii};
 }
 
 inline int set_rings_point(const SetRingsInputs& p, double x, double y, double z, double delay, double* column,
                            int level) {
-  if (p.surfaces != nullptr)
-    return set_rings_sir_on(p.surfaces, x, y, z, p.in.s.dt, p.in.s.nt, delay, p.in.m.v, p.in.m.cp, p.in.m.alpha,
-                            &p.drive, column, level);
+  if (p.surface != nullptr)
+    return set_rings_sir_on(p.surface, x, y, z, p.in.s.dt, p.in.s.nt, delay, p.in.m.cp, p.in.m.alpha, &p.drive, column,
+                            level);
   return set_rings_sir(x, y, z, p.in.s.dx, p.in.s.dy, p.in.s.dt, p.in.s.nt, delay, p.in.m.v, p.in.m.cp, p.in.m.alpha,
                        &p.drive, column, level);
 }

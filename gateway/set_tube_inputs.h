@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "array_inputs.h"
+#include "array_surface_memory.h"
 #include "arrays/set_tube_sir.h"
 
 struct SetTubeInputs {
@@ -13,6 +14,7 @@ struct SetTubeInputs {
   double a, b, R;  // strip length along x, chord width, radius (mm)
   SirShared in;
   ArrayDrive drive;
+  const ArraySurface* surface = nullptr;  // built once for the call, or null: formed point by point
 };
 
 inline SetTubeInputs set_tube_inputs(const mxArray* prhs[], const ArrayTexts& texts) {
@@ -41,13 +43,23 @@ inline SetTubeInputs set_tube_inputs(const mxArray* prhs[], const ArrayTexts& te
 // has been read, before anything is computed.
 inline void require_tube_width(const SetTubeInputs& p, const char* message) { require(!(p.b > 2 * p.R), message); }
 
+// What the call's surface is built from (after require_tube_width).
+inline ArrayGeometry set_tube_geometry(const SetTubeInputs& p, int curvature) {
+  return ArrayGeometry{curvature == TubeConcave ? ArrayShape::TubeIn : ArrayShape::TubeOut,
+                       p.a, p.b, p.R, p.in.s.dx, p.in.s.dy, p.in.m.v, p.in.m.cp, &p.drive};
+}
+
 inline int set_tube_in_point(const SetTubeInputs& p, double x, double y, double z, double delay, double* column,
                              int level) {
+  if (p.surface != nullptr)
+    return array_sir_on(p.surface, x, y, z, p.in.s.dt, p.in.s.nt, delay, p.in.m.cp, p.in.m.alpha, column, level);
   return set_tube_sir(TubeConcave, x, y, z, p.a, p.b, p.R, p.in.s.dx, p.in.s.dy, p.in.s.dt, p.in.s.nt, delay, p.in.m.v,
                       p.in.m.cp, p.in.m.alpha, &p.drive, column, level);
 }
 inline int set_tube_out_point(const SetTubeInputs& p, double x, double y, double z, double delay, double* column,
                               int level) {
+  if (p.surface != nullptr)
+    return array_sir_on(p.surface, x, y, z, p.in.s.dt, p.in.s.nt, delay, p.in.m.cp, p.in.m.alpha, column, level);
   return set_tube_sir(TubeConvex, x, y, z, p.a, p.b, p.R, p.in.s.dx, p.in.s.dy, p.in.s.dt, p.in.s.nt, delay, p.in.m.v,
                       p.in.m.cp, p.in.m.alpha, &p.drive, column, level);
 }

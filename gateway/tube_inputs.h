@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdlib>
 
 #include "mex.h"
 #include "gateway/args.h"
@@ -16,6 +17,16 @@ struct TubeInputs {
   double b;  // width, the chord across the axis (mm)
   double R;  // radius of the cylinder (mm)
   SirShared in;
+  const TubeSurface* surface = nullptr;  // rows built once for the call, or null: formed point by point
+};
+
+// The memory of a call's rows, given back when the call ends.
+struct TubeSurfaceMemory {
+  void* memory = nullptr;
+  TubeSurfaceMemory() = default;
+  TubeSurfaceMemory(const TubeSurfaceMemory&) = delete;
+  TubeSurfaceMemory& operator=(const TubeSurfaceMemory&) = delete;
+  ~TubeSurfaceMemory() { std::free(memory); }
 };
 
 inline TubeInputs tube_inputs(const mxArray* prhs[]) {
@@ -42,12 +53,30 @@ inline TubeInputs tube_inputs(const mxArray* prhs[]) {
 // The geometry check that comes after every input, before any point.
 inline void tube_width_check(const TubeInputs& t, const char* too_wide) { require(!(t.b > 2 * t.R), too_wide); }
 
+// A call of more than one point builds the rows once (after the width
+// check), up to 256 MB as the bowls; past that, or without the memory, its
+// points form them one by one (the same values either way).
+inline void build_tube_surface(TubeInputs* t, TubeSurfaceMemory* m) {
+  const size_t cap = size_t(256) << 20;
+  if (t->points.No < 2) return;
+  const size_t bytes = tube_surface_bytes(t->a, t->b, t->R, t->in.s.dx, t->in.s.dy, cap);
+  if (bytes == 0) return;
+  m->memory = std::malloc(bytes);
+  if (m->memory != nullptr) t->surface = tube_surface_build(m->memory, t->a, t->b, t->R, t->in.s.dx, t->in.s.dy);
+}
+
 inline int tube_in_point(const TubeInputs& t, double x, double y, double z, double delay, double* column, int level) {
+  if (t.surface != nullptr)
+    return tube_in_sir_on(t.surface, x, y, z, t.in.s.dt, t.in.s.nt, delay, t.in.m.v, t.in.m.cp, t.in.m.alpha, column,
+                          level);
   return tube_in_sir(x, y, z, t.a, t.b, t.R, t.in.s.dx, t.in.s.dy, t.in.s.dt, t.in.s.nt, delay, t.in.m.v, t.in.m.cp,
                      t.in.m.alpha, column, level);
 }
 
 inline int tube_out_point(const TubeInputs& t, double x, double y, double z, double delay, double* column, int level) {
+  if (t.surface != nullptr)
+    return tube_out_sir_on(t.surface, x, y, z, t.in.s.dt, t.in.s.nt, delay, t.in.m.v, t.in.m.cp, t.in.m.alpha, column,
+                           level);
   return tube_out_sir(x, y, z, t.a, t.b, t.R, t.in.s.dx, t.in.s.dy, t.in.s.dt, t.in.s.nt, delay, t.in.m.v, t.in.m.cp,
                       t.in.m.alpha, column, level);
 }

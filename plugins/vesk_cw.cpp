@@ -125,6 +125,8 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
     const double reach = std::max(std::fabs(span.first), std::fabs(span.last));
     require(2 * M_PI * f0 * reach <= 1e12, "Argument 3: f0 is too large for the travel times (phases beyond 1e12 rad)!");
   }
+  ApertureSurface surface;
+  aperture_build_surface(&ap, &surface);
   mxArray* P = mxCreateDoubleMatrix(static_cast<size_t>(No), 1, mxCOMPLEX);
   require(P != nullptr, "Out of memory!");
   CwJob job;

@@ -319,9 +319,10 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
 
   aperture_set_samples(&tx, nh_tx);
   for (Aperture* a : rx_columns) aperture_set_samples(a, nh_rx);
-  ApertureSurface tx_surface, rx_surface;
+  ApertureSurface tx_surface;
   aperture_build_surface(&tx, &tx_surface);
-  if (!each) aperture_build_surface(&rx, &rx_surface);  // each: one array element per column
+  std::vector<ApertureSurface> rx_surfaces(rx_columns.size());
+  for (size_t c = 0; c < rx_columns.size(); ++c) aperture_build_surface(rx_columns[c], &rx_surfaces[c]);
   std::vector<double> d3(static_cast<size_t>(Lc), 0.0), scratch(static_cast<size_t>(Lc));
   if (L > 0) third_steps(v.v, L, scratch.data(), d3.data());
 

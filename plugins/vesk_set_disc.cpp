@@ -10,7 +10,8 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   require(nlhs <= 2, "Too many output arguments for vesk_set_disc !");
   SetDiscInputs p = set_disc_inputs(prhs);
   const SirRun run = sir_run_inputs(nrhs, prhs, array_serial_run);
-  SurfaceMemory surface;
-  build_set_disc_surface(&p, &surface);
+
+  ArraySurfaceMemory surface;
+  p.surface = build_array_surface(p.points, set_disc_geometry(p), &surface);
   sir_call<set_disc_point>(&handler_messages_two_blank, p, run, nlhs, plhs);
 }

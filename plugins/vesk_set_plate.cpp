@@ -9,8 +9,10 @@
 extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   require(nrhs == 13 || nrhs == 14, "vesk_set_plate requires 13 or 14 input arguments!");
   require(nlhs <= 2, "Too many output arguments for vesk_set_plate!");
-  const SetPlateInputs p = set_plate_inputs(prhs);
+  SetPlateInputs p = set_plate_inputs(prhs);
   const SirRun run = sir_run_inputs(nrhs, prhs, array_serial_run);
 
+  ArraySurfaceMemory surface;
+  p.surface = build_array_surface(p.points, set_plate_geometry(p), &surface);
   sir_call<set_plate_point>(&handler_messages_two_blank, p, run, nlhs, plhs);
 }

@@ -8,8 +8,10 @@
 extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   require(nrhs == 14 || nrhs == 15, "vesk_set_plate_mt requires 14 or 15 input arguments!");
   require(nlhs <= 2, "Too many output arguments for vesk_set_plate_mt!");
-  const SetPlateInputs p = set_plate_inputs(prhs);
+  SetPlateInputs p = set_plate_inputs(prhs);
   const SirRun run = sir_run_inputs(nrhs, prhs, array_parallel_run);
 
+  ArraySurfaceMemory surface;
+  p.surface = build_array_surface(p.points, set_plate_geometry(p), &surface);
   sir_call<set_plate_point>(&handler_messages_two_blank, p, run, nlhs, plhs);
 }

@@ -10,7 +10,8 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   SetRingsInputs p = set_rings_inputs(prhs);
   const SirRun run = sir_run_inputs(nrhs, prhs, {0, nullptr, nullptr, 11, "Argument 11 must be a string",
                                                  "Unknown error level!"});
-  SurfaceMemory surface;
-  build_set_rings_surface(&p, &surface);
+
+  ArraySurfaceMemory surface;
+  p.surface = build_array_surface(p.points, set_rings_geometry(p), &surface);
   sir_call<set_rings_point>(&handler_messages_two_blank, p, run, nlhs, plhs);
 }

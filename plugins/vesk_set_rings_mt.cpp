@@ -12,7 +12,8 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   const SirRun run = sir_run_inputs(nrhs, prhs, {11, "Argument 11 must be a scalar!",
                                                  "Argument 11 must be larger or equal to 1 (min number of CPUs)!", 12,
                                                  "Argument 12 must be a string", "Unknown error level!"});
-  SurfaceMemory surface;
-  build_set_rings_surface(&p, &surface);
+
+  ArraySurfaceMemory surface;
+  p.surface = build_array_surface(p.points, set_rings_geometry(p), &surface);
   sir_call<set_rings_point>(&handler_messages_one_blank, p, run, nlhs, plhs);
 }

@@ -8,9 +8,11 @@
 extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   require(nrhs == 14 || nrhs == 15, "vesk_set_tube_in_mt requires 14 or 15 input arguments!");
   require(nlhs <= 2, "Too many output arguments for vesk_set_tube_in_mt!");
-  const SetTubeInputs p = set_tube_inputs(prhs, set_tube_twin_texts);
+  SetTubeInputs p = set_tube_inputs(prhs, set_tube_twin_texts);
   const SirRun run = sir_run_inputs(nrhs, prhs, array_parallel_run);
   require_tube_width(p, "Error in vesk_set_tube_in: the y-size, b, must be less than the diameter 2R!");
 
+  ArraySurfaceMemory surface;
+  p.surface = build_array_surface(p.points, set_tube_geometry(p, TubeConcave), &surface);
   sir_call<set_tube_in_point>(&handler_messages_one_blank, p, run, nlhs, plhs);
 }

@@ -35,8 +35,41 @@
 
 namespace {
 
-int tube_sir(bool convex, double x, double y, double z, double a, double b, double R, double dx, double dy,
-                 double dt, int nt, double delay, double v, double cp, double alpha, double* column, int level) {
+// The rows of the strip in the kernels' order: row(ys) for each, false to
+// end the walk.
+template <class Row>
+void for_each_tube_row(double b, double R, double dy, const Row& row) {
+  double h, theta, dphi;
+  tube_angles(b, R, dy, &h, &theta, &dphi);
+  for (double phi = -theta + dphi / 2; phi <= theta; phi += dphi)
+    if (!row(R * std::sin(phi))) return;
+}
+
+// One row at ys, height zs, of the point (x, y, z): a flat piston's row
+// with its own height, seen or hidden as a whole.
+struct TubeRow {
+  ElementSink* sink;
+  ElementChunk* chunk;
+  ElementTerms* terms;
+  bool convex, depth_hidden;
+  double a, R, dx, v_dA, x, y, z;
+  bool operator()(double ys, double zs) const {
+    if (!element_sink_watch(sink)) return false;  // empty rows too
+    const double along = tube_facing(convex, 0.0, R, ys, zs, y, z);
+    const bool hidden = along < 0 || depth_hidden;
+    terms->row2 = (y - ys) * (y - ys);
+    terms->point2 = (z - zs) * (z - zs);
+    terms->amplitude = v_dA * (hidden ? 0.0 : 1.0);
+    CarriedWalk walk = carried_walk(-a / 2 + dx / 2, dx, a / 2);
+    add_element_row(sink, chunk, &walk, *terms, SquaredOffsets{x});
+    return !element_point_ends(sink);
+  }
+};
+
+// surface: the rows built once, or null: formed here.
+int tube_sir(bool convex, const TubeSurface* surface, double x, double y, double z, double a, double b, double R,
+             double dx, double dy, double dt, int nt, double delay, double v, double cp, double alpha, double* column,
+             int level) {
   ElementSink sink;
   element_sink_begin(&sink, dt, delay, cp, alpha, nt, level, column);
   ElementChunk chunk;
@@ -45,24 +78,63 @@ int tube_sir(bool convex, double x, double y, double z, double a, double b, doub
   const double v_dA = v * (R * dx * dphi);
   const bool depth_hidden = !convex && outside_concave_tube(0.0, R, h, y, z);
   ElementTerms terms = flat_terms(v_dA, 0.0);
-
-  for (double phi = -theta + dphi / 2; phi <= theta; phi += dphi) {
-    if (!element_sink_watch(&sink)) break;  // empty rows too
-    const double ys = R * std::sin(phi);
-    const double zs = tube_surface_z(convex, 0.0, R, ys);
-    const double along = tube_facing(convex, 0.0, R, ys, zs, y, z);
-    const bool hidden = along < 0 || depth_hidden;
-    terms.row2 = (y - ys) * (y - ys);
-    terms.point2 = (z - zs) * (z - zs);
-    terms.amplitude = v_dA * (hidden ? 0.0 : 1.0);
-    CarriedWalk walk = carried_walk(-a / 2 + dx / 2, dx, a / 2);
-    add_element_row(&sink, &chunk, &walk, terms, SquaredOffsets{x});
-    if (element_point_ends(&sink)) break;
+  const TubeRow row{&sink, &chunk, &terms, convex, depth_hidden, a, R, dx, v_dA, x, y, z};
+  if (surface != nullptr) {
+    for (long j = 0; j < surface->rows; ++j) {
+      const double zs = convex ? -surface->zs[j] : surface->zs[j];
+      if (!row(surface->ys[j], zs)) break;
+    }
+  } else {
+    for_each_tube_row(b, R, dy, [&](double ys) { return row(ys, tube_surface_z(convex, 0.0, R, ys)); });
   }
   return element_sink_end(&sink);
 }
 
+size_t round_up(size_t bytes) { return (bytes + 63) / 64 * 64; }
+
 }  // namespace
+
+size_t tube_surface_bytes(double, double b, double R, double, double dy, size_t cap) {
+  size_t rows = 0;
+  bool over = false;
+  for_each_tube_row(b, R, dy, [&](double) {
+    over = ++rows * 2 * sizeof(double) > cap;
+    return !over;
+  });
+  if (over) return 0;
+  const size_t bytes = round_up(sizeof(TubeSurface)) + 2 * round_up(rows * sizeof(double));
+  return bytes <= cap ? bytes : 0;
+}
+
+const TubeSurface* tube_surface_build(void* memory, double a, double b, double R, double dx, double dy) {
+  long rows = 0;
+  for_each_tube_row(b, R, dy, [&](double) { return ++rows > 0; });
+  char* at = static_cast<char*>(memory);
+  TubeSurface* s = reinterpret_cast<TubeSurface*>(at);
+  at += round_up(sizeof(TubeSurface));
+  *s = TubeSurface{a, b, R, dx, dy, rows, nullptr, nullptr};
+  s->ys = reinterpret_cast<double*>(at);
+  at += round_up(static_cast<size_t>(rows) * sizeof(double));
+  s->zs = reinterpret_cast<double*>(at);
+  long j = 0;
+  for_each_tube_row(b, R, dy, [&](double ys) {
+    s->ys[j] = ys;
+    s->zs[j] = tube_surface_z(false, 0.0, R, ys);  // the convex height is its negative (tube_facing.h)
+    ++j;
+    return true;
+  });
+  return s;
+}
+
+int tube_in_sir_on(const TubeSurface* s, double x, double y, double z, double dt, int nt, double delay, double v,
+                   double cp, double alpha, double* column, int level) {
+  return tube_sir(false, s, x, y, z, s->a, s->b, s->R, s->dx, s->dy, dt, nt, delay, v, cp, alpha, column, level);
+}
+
+int tube_out_sir_on(const TubeSurface* s, double x, double y, double z, double dt, int nt, double delay, double v,
+                    double cp, double alpha, double* column, int level) {
+  return tube_sir(true, s, x, y, z, s->a, s->b, s->R, s->dx, s->dy, dt, nt, delay, v, cp, alpha, column, level);
+}
 
 void tube_angles(double b, double R, double dy, double* h, double* theta, double* dphi) {
   *h = R - std::sqrt(R * R - (b / 2) * (b / 2));
@@ -72,10 +144,10 @@ void tube_angles(double b, double R, double dy, double* h, double* theta, double
 
 int tube_in_sir(double x, double y, double z, double a, double b, double R, double dx, double dy, double dt, int nt,
                 double delay, double v, double cp, double alpha, double* column, int level) {
-  return tube_sir(false, x, y, z, a, b, R, dx, dy, dt, nt, delay, v, cp, alpha, column, level);
+  return tube_sir(false, nullptr, x, y, z, a, b, R, dx, dy, dt, nt, delay, v, cp, alpha, column, level);
 }
 
 int tube_out_sir(double x, double y, double z, double a, double b, double R, double dx, double dy, double dt, int nt,
                  double delay, double v, double cp, double alpha, double* column, int level) {
-  return tube_sir(true, x, y, z, a, b, R, dx, dy, dt, nt, delay, v, cp, alpha, column, level);
+  return tube_sir(true, nullptr, x, y, z, a, b, R, dx, dy, dt, nt, delay, v, cp, alpha, column, level);
 }

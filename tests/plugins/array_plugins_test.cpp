@@ -187,6 +187,27 @@ TEST(ArrayPlugins, TwinsAreIdenticalToTheSerialPlugins) {
   }
 }
 
+// A call of several points computes them on its surface built once, a
+// call of one point forms the surface itself: each point alone is its
+// column of the whole call, bit for bit, lossless and lossy.
+TEST(ArrayPlugins, APointAloneIsItsColumnOfTheWholeCall) {
+  const std::vector<std::vector<double>> xyz = {{0, 0, 20}, {1, 0.5, 30}, {-2, 1, 12}};
+  for (const ArrayPlugin& p : array_plugins())
+    for (double alpha : {0.0, 0.5}) {
+      const CallResult all = call(plugin(p.name), 1, array_inputs(p, alpha));
+      ASSERT_TRUE(all.ok) << p.name << ": " << all.error;
+      const size_t nt = all.outputs[0].re.size() / xyz.size();
+      for (size_t i = 0; i < xyz.size(); ++i) {
+        const CallResult one = call(plugin(p.name), 1, changed(array_inputs(p, alpha), 1, points({xyz[i]})));
+        ASSERT_TRUE(one.ok) << p.name << ": " << one.error;
+        const std::vector<double> column(all.outputs[0].re.begin() + static_cast<long>(i * nt),
+                                         all.outputs[0].re.begin() + static_cast<long>((i + 1) * nt));
+        EXPECT_EQ(one.outputs[0].re, column) << p.name << " point " << i << " alpha " << alpha;
+        EXPECT_NE(column, std::vector<double>(nt, 0.0)) << p.name << " point " << i;
+      }
+    }
+}
+
 TEST(ArrayPlugins, OneElementAtTheOriginIsTheSinglePiston) {
   Value origin = matrix(1, 3);
   const Value pts = points({{0.3, -0.2, 15}, {2, 1, 8}});
@@ -207,33 +228,6 @@ TEST(ArrayPlugins, OneElementAtTheOriginIsTheSinglePiston) {
   ASSERT_TRUE(disc.ok && single_disc.ok);
   for (size_t k = 0; k < single_disc.outputs[0].re.size(); ++k)
     EXPECT_NEAR(disc.outputs[0].re[k], single_disc.outputs[0].re[k], 1e-9 * 1e3) << k;
-}
-
-// A call of many points walks the disc array's surface built once; a call
-// of one point walks it itself: the same columns and status bit for bit.
-TEST(ArrayPlugins, ADiscArrayCallOfManyPointsIsItsPointsOneByOne) {
-  Value centres = matrix(3, 3);
-  for (size_t i = 0; i < 3; ++i) centres.re[i] = (static_cast<double>(i) - 1) * 1.1;
-  const Value pts = points({{0.3, -0.2, 15}, {2, 1, 8}, {-1, 0.5, 4}, {0, 0, 30}});
-  for (double alpha : {0.0, 0.5}) {
-    for (const char* name : {"vesk_set_disc", "vesk_set_disc_mt"}) {
-      std::vector<Value> in{pts,         scalar(0.5), centres,   row({0.03, 0.04, 0.02, 1200}), scalar(2),
-                            row({1, 1500, alpha}), text("xy"), scalar(12), text("x"), row({8, 0}), text("off"),
-                            matrix(0, 0), scalar(0)};
-      if (std::string(name) == "vesk_set_disc_mt") in.push_back(scalar(3));
-      in.push_back(text("ignore"));
-      const CallResult many = call(plugin(name), 1, in);
-      ASSERT_TRUE(many.ok) << many.error;
-      for (size_t i = 0; i < pts.rows; ++i) {
-        in[0] = points({{pts(i, 0), pts(i, 1), pts(i, 2)}});
-        const CallResult one = call(plugin(name), 1, in);
-        ASSERT_TRUE(one.ok) << one.error;
-        const std::vector<double> column(many.outputs[0].re.begin() + static_cast<long>(i) * 1200,
-                                         many.outputs[0].re.begin() + static_cast<long>(i + 1) * 1200);
-        EXPECT_EQ(column, one.outputs[0].re) << name << " alpha " << alpha << " point " << i;
-      }
-    }
-  }
 }
 
 // Centres and user weights are read in place as doubles: a sparse one
@@ -330,6 +324,29 @@ TEST(RingsPlugins, EveryRefusalWithItsText) {
   }
 }
 
+// As the other arrays: the discs built once for a call of several points,
+// formed by a call of one point, the same columns bit for bit.
+TEST(RingsPlugins, APointAloneIsItsColumnOfTheWholeCall) {
+  const std::vector<std::vector<double>> xyz = {{0, 0, 10}, {1, 0.5, 20}};
+  for (bool twin : {false, true})
+    for (double alpha : {0.0, 0.5}) {
+      const std::string name = twin ? "vesk_set_rings_mt" : "vesk_set_rings";
+      const CallResult all = call(plugin(name), 1, changed(rings_inputs(twin), 5, row({1, 1500, alpha})));
+      ASSERT_TRUE(all.ok) << name << ": " << all.error;
+      const size_t nt = all.outputs[0].re.size() / xyz.size();
+      for (size_t i = 0; i < xyz.size(); ++i) {
+        std::vector<Value> in = changed(rings_inputs(twin), 5, row({1, 1500, alpha}));
+        in[0] = points({xyz[i]});
+        const CallResult one = call(plugin(name), 1, in);
+        ASSERT_TRUE(one.ok) << name << ": " << one.error;
+        const std::vector<double> column(all.outputs[0].re.begin() + static_cast<long>(i * nt),
+                                         all.outputs[0].re.begin() + static_cast<long>((i + 1) * nt));
+        EXPECT_EQ(one.outputs[0].re, column) << name << " point " << i << " alpha " << alpha;
+        EXPECT_NE(column, std::vector<double>(nt, 0.0)) << name << " point " << i;
+      }
+    }
+}
+
 TEST(RingsPlugins, TwinIdenticalAndNoRadiiGiveZeros) {
   for (double alpha : {0.0, 0.5}) {
     std::vector<Value> in = rings_inputs(false);
@@ -349,27 +366,6 @@ TEST(RingsPlugins, TwinIdenticalAndNoRadiiGiveZeros) {
   const CallResult none = call(plugin("vesk_set_rings"), 1, changed(rings_inputs(false), 2, matrix(0, 0)));
   ASSERT_TRUE(none.ok) << none.error;
   EXPECT_EQ(none.outputs[0].re, std::vector<double>(600 * 2, 0.0));
-}
-
-// A call of two points reads the discs' surfaces built once; a call of
-// one point walks them itself: the same columns bit for bit.
-TEST(RingsPlugins, ACallOfManyPointsIsItsPointsOneByOne) {
-  for (double alpha : {0.0, 0.5}) {
-    std::vector<Value> in = rings_inputs(false);
-    in[4] = row({1, 1500, alpha});
-    const Value pts = in[0];
-    const CallResult many = call(plugin("vesk_set_rings"), 1, in);
-    ASSERT_TRUE(many.ok) << many.error;
-    for (size_t i = 0; i < pts.rows; ++i) {
-      in[0] = points({{pts(i, 0), pts(i, 1), pts(i, 2)}});
-      const CallResult one = call(plugin("vesk_set_rings"), 1, in);
-      ASSERT_TRUE(one.ok) << one.error;
-      const std::vector<double> column(many.outputs[0].re.begin() + static_cast<long>(i) * 600,
-                                       many.outputs[0].re.begin() + static_cast<long>(i + 1) * 600);
-      EXPECT_EQ(column, one.outputs[0].re) << "alpha " << alpha << " point " << i;
-      EXPECT_NE(column, std::vector<double>(600, 0.0));
-    }
-  }
 }
 
 // ---- vesk_taper --------------------------------------------------------------------

@@ -83,6 +83,11 @@ std::vector<Case> cases() {
        {text("xy"), scalar(20), text("x"), row({10, 0}), text("off"), matrix(8, 1, std::vector<double>(8, 1.0)),
         scalar(0)},
        {0.02, 0.02}},
+      {"concave strip", "tube_in", {row({4, 3, 8})}, {}, {0.05, 0.05}},
+      {"convex strips", "set_tube_out", {row({0.25, 3, 6}), centres},
+       {text("x"), scalar(20), text("off"), row({0, 0}), text("off"), matrix(8, 1, std::vector<double>(8, 1.0)),
+        scalar(0)},
+       {0.02, 0.05}},
   };
 }
 

@@ -197,6 +197,35 @@ TEST(ShellPlugins, TwinsAreTheSerialPluginsBitForBit) {
   }
 }
 
+// A call of several points runs on its surface built once, a call of one
+// point forms it itself: each point alone is its column of the whole call,
+// bit for bit, lossless and lossy, serial and twin.
+TEST(ShellPlugins, APointAloneIsItsColumnOfTheWholeCall) {
+  const int No = 5, nt = 400;
+  const Value ro = field_points(No);
+  const Value sampling = row({0.2, 0.15, 0.05, nt});
+  for (const Family& f : families())
+    for (const bool lossy : {false, true}) {
+      const Value material = row({1, 1500, lossy ? 0.5 : 0.0});
+      for (const bool twin : {false, true}) {
+        auto run = [&](const Value& points) {
+          std::vector<Value> in = {points, f.geometry, sampling, scalar(2), material};
+          if (twin) in.push_back(scalar(3));
+          in.push_back(text("ignore"));
+          return call(plugin(twin ? f.parallel : f.serial), 1, in);
+        };
+        const CallResult all = run(ro);
+        ASSERT_TRUE(all.ok) << all.error;
+        for (int i = 0; i < No; ++i) {
+          const CallResult one = run(points({{ro.re[i], ro.re[No + i], ro.re[2 * No + i]}}));
+          ASSERT_TRUE(one.ok) << one.error;
+          const std::vector<double> column(all.outputs[0].re.begin() + i * nt, all.outputs[0].re.begin() + (i + 1) * nt);
+          EXPECT_EQ(one.outputs[0].re, column) << f.serial << " twin " << twin << " point " << i << " lossy " << lossy;
+        }
+      }
+    }
+}
+
 TEST(ShellPlugins, StopReturnsNothingInSerialAndTwin) {
   for (const Family& f : families()) {
     for (int twin = 0; twin < 2; ++twin) {

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "arrays/set_disc_sir.h"
-#include "arrays/set_disc_surface.h"
 #include "arrays/set_plate_sir.h"
 #include "arrays/set_rings_sir.h"
 #include "arrays/set_tube_sir.h"
@@ -23,8 +22,6 @@
 #include "shared/brute_force.h"
 #include "shared/column_check.h"
 #include "sir/disc_sir.h"
-#include "sir/flat_surface.h"
-#include "sir/focus_method.h"
 #include "sir/plate_sir.h"
 #include "test_host.h"
 
@@ -168,17 +165,6 @@ std::vector<Shape> shapes() {
          return disc_element_sir(p.x, p.y, p.z, c.x, c.y, R, dx, dy, w.dt, w.nt, p.delay, f, s, v, cp, alpha, wt, sc,
                                  level);
        }},
-      {"discs on their surface built once",
-       [](const Point& p, const ArrayDrive& d, Window w, double alpha, double* col, int level) {
-         std::vector<double> memory(set_disc_surface_bytes(R, dx, dy, d, size_t(1) << 24) / sizeof(double) + 1);
-         const SetDiscSurface* s = set_disc_surface_build(memory.data(), R, dx, dy, d);
-         return set_disc_sir_on(s, p.x, p.y, p.z, w.dt, w.nt, p.delay, v, cp, alpha, &d, col, level);
-       },
-       [](const Point& p, const Point3& c, double f, double s, double wt, Window w, double alpha, double* sc,
-          int level) {
-         return disc_element_sir(p.x, p.y, p.z, c.x, c.y, R, dx, dy, w.dt, w.nt, p.delay, f, s, v, cp, alpha, wt, sc,
-                                 level);
-       }},
       {"concave strips",
        [](const Point& p, const ArrayDrive& d, Window w, double alpha, double* col, int level) {
          return set_tube_sir(TubeConcave, p.x, p.y, p.z, ta, tb, tR, dx, dy, w.dt, w.nt, p.delay, v, cp, alpha, &d,
@@ -301,43 +287,6 @@ TEST(ArraySir, ElementsWithoutSurfaceOrPointsFarAwayAreQuiet) {
     return set_disc_sir(0, 0, 10, R, dx, dy, 0.01, 2000, 0, v, cp, 0, &d, c, Stop);
   });
   EXPECT_EQ(silent.column, std::vector<double>(2000, 0.0));
-}
-
-// The disc array on its surface built once per call is the per-point walk
-// bit for bit, reports included: every law, lossless and lossy, radii
-// with rows longer than a chunk, rows without centres (dx wider than the
-// chords), a negative radius (no rows), and the cap.
-TEST(ArraySir, TheDiscArraysSurfaceBuiltOnceIsThePerPointWalkBitForBit) {
-  struct Grid {
-    double R, dx, dy;
-  };
-  const Grid grids[] = {{R, dx, dy}, {2.5, 0.013, 0.4}, {0.7, 1.1, 0.2}, {-0.5, 0.1, 0.1}};
-  for (const Grid& g : grids) {
-    for (const Drive& dr : drives()) {
-      const size_t bytes = set_disc_surface_bytes(g.R, g.dx, g.dy, dr.d, size_t(1) << 24);
-      ASSERT_GT(bytes, 0u);
-      EXPECT_EQ(set_disc_surface_bytes(g.R, g.dx, g.dy, dr.d, bytes - 1), 0u);
-      std::vector<double> memory(bytes / sizeof(double) + 1);
-      const SetDiscSurface* s = set_disc_surface_build(memory.data(), g.R, g.dx, g.dy, dr.d);
-      for (double alpha : {0.0, 0.5})
-        for (int level : {Ignore, Warn, ParallelStop})
-          for (const Point& p : points) {
-            const int nt = 1200;
-            const Outcome want = run(nt, [&](double* c) {
-              return set_disc_sir(p.x, p.y, p.z, g.R, g.dx, g.dy, 0.02, nt, p.delay, v, cp, alpha, &dr.d, c, level);
-            });
-            const Outcome got = run(nt, [&](double* c) {
-              return set_disc_sir_on(s, p.x, p.y, p.z, 0.02, nt, p.delay, v, cp, alpha, &dr.d, c, level);
-            });
-            const std::string what = std::string(dr.what) + " R " + std::to_string(g.R) + " dx " +
-                                     std::to_string(g.dx) + " alpha " + std::to_string(alpha) + " level " +
-                                     std::to_string(level) + " z " + std::to_string(p.z);
-            EXPECT_EQ(got.status, want.status) << what;
-            EXPECT_EQ(got.console, want.console) << what;
-            EXPECT_EQ(got.column, want.column) << what;
-          }
-    }
-  }
 }
 
 // ---- Cylindrical elements --------------------------------------------------
@@ -494,41 +443,6 @@ TEST(SetRingsSir, RingsAreDiscDifferencesMovedByWholeSamples) {
         }
       }
     }
-  }
-}
-
-// On the discs' surfaces built once per call (one per radius, none for a
-// central disc of radius 0): the per-point walk bit for bit, reports
-// included, lossless and lossy.
-TEST(SetRingsSir, OnTheDiscsSurfacesBuiltOnceIsThePerPointWalkBitForBit) {
-  const std::vector<double> radius_sets[] = {{0.8, 1.1, 1.9, 2.2, 3.0, 3.6}, {0, 0.5, 1.4}, {2.5}};
-  for (const std::vector<double>& radii : radius_sets) {
-    const int Nr = static_cast<int>(radii.size());
-    const RingDrive d{Nr, radii.data(), RingFocus::On, 12, nullptr, ApodOn, ApodMethod::Gauss, nullptr, 0.7};
-    std::vector<std::vector<double>> memory(radii.size());
-    std::vector<const FlatSurface*> discs(radii.size(), nullptr);
-    for (int j = 0; j < Nr; ++j) {
-      if (j == 0 && radii[0] == 0) continue;
-      const FlatGrid g{FlatGridKind::Disc, radii[j], 0, dx, dy, focus_code(FocusMethod::Off), 0, 0};
-      memory[j].resize(flat_surface_bytes(g, size_t(1) << 24) / sizeof(double) + 1);
-      discs[j] = flat_surface_build(memory[j].data(), g);
-    }
-    for (double alpha : {0.0, 0.5})
-      for (int level : {Ignore, Warn})
-        for (const Point& p : points) {
-          const int nt = 900;
-          const Outcome want = run(nt, [&](double* c) {
-            return set_rings_sir(p.x, p.y, p.z, dx, dy, 0.02, nt, p.delay, v, cp, alpha, &d, c, level);
-          });
-          const Outcome got = run(nt, [&](double* c) {
-            return set_rings_sir_on(discs.data(), p.x, p.y, p.z, 0.02, nt, p.delay, v, cp, alpha, &d, c, level);
-          });
-          const std::string what = "Nr " + std::to_string(Nr) + " alpha " + std::to_string(alpha) + " level " +
-                                   std::to_string(level) + " z " + std::to_string(p.z);
-          EXPECT_EQ(got.status, want.status) << what;
-          EXPECT_EQ(got.console, want.console) << what;
-          EXPECT_EQ(got.column, want.column) << what;
-        }
   }
 }
 

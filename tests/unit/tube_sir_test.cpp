@@ -94,6 +94,38 @@ TEST(TubeSir, MatchesItsPlainLoopAtEveryLevelLosslessAndLossy) {
   });
 }
 
+// The rows built once per call give every point what the per-point
+// kernels give, bit for bit, with the same reports; past the cap nothing
+// is built.
+TEST(TubeSir, TheRowsBuiltOnceAreThePerPointKernelsBitForBit) {
+  curved_cases::for_each(tubes, tube_points, [](const Tube& g, const Point& p, const curved_cases::Case& k) {
+    const std::string what = k.what(" b " + std::to_string(g.b) + " R " + std::to_string(g.R), p.x, p.y, p.z);
+    const size_t bytes = tube_surface_bytes(g.a, g.b, g.R, k.dx, k.dy, size_t(1) << 28);
+    ASSERT_GT(bytes, 0u) << what;
+    std::vector<double> memory(bytes / sizeof(double) + 1);
+    const TubeSurface* surface = tube_surface_build(memory.data(), g.a, g.b, g.R, k.dx, k.dy);
+    const Outcome per_point = run(
+        [&](double* c) {
+          return (k.convex ? tube_out_sir : tube_in_sir)(p.x, p.y, p.z, g.a, g.b, g.R, k.dx, k.dy, k.w.dt, k.w.nt,
+                                                         k.w.delay, k.m.v, k.m.cp, k.m.alpha, c, k.level);
+        },
+        k.w.nt);
+    const Outcome once = run(
+        [&](double* c) {
+          return (k.convex ? tube_out_sir_on : tube_in_sir_on)(surface, p.x, p.y, p.z, k.w.dt, k.w.nt, k.w.delay,
+                                                               k.m.v, k.m.cp, k.m.alpha, c, k.level);
+        },
+        k.w.nt);
+    EXPECT_EQ(once.status, per_point.status) << what;
+    EXPECT_EQ(once.console, per_point.console) << what;
+    if (k.level != Stop || per_point.status != Stop) EXPECT_EQ(once.column, per_point.column) << what;
+  });
+  const size_t bytes = tube_surface_bytes(10, 6, 8, 0.1, 0.05, size_t(1) << 28);
+  EXPECT_GT(bytes, 0u);
+  EXPECT_EQ(tube_surface_bytes(10, 6, 8, 0.1, 0.05, bytes - 1), 0u);
+  EXPECT_EQ(tube_surface_bytes(10, 6, 8, 0.1, 1e-7, size_t(1) << 20), 0u);  // over while walking the rows
+}
+
 // On the focal line (x0, 0, R) the elements of one line across the strip
 // all lie at sqrt(R^2 + (x0 - xs)^2) and all face the point, wherever x0
 // lies along the strip: each line adds (rows) x its weight into one sample.

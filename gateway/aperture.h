@@ -40,6 +40,7 @@
 #include "bowl_inputs.h"
 #include "disc_foc_inputs.h"
 #include "disc_inputs.h"
+#include "flat_surface_memory.h"
 #include "mex.h"
 #include "plate_foc_inputs.h"
 #include "plate_inputs.h"
@@ -48,7 +49,6 @@
 #include "set_rings_inputs.h"
 #include "set_tube_inputs.h"
 #include "strip_inputs.h"
-#include "surface_memory.h"
 #include "tube_inputs.h"
 
 enum class ApertureKind {
@@ -132,10 +132,10 @@ void aperture_set_samples(Aperture* ap, int nt);
 // The memory of an aperture's surface built once per call, given back when
 // the call ends.
 struct ApertureSurface {
-  SurfaceMemory flat;        // disc, plate_foc, disc_foc
-  ArraySurfaceMemory array;  // set_plate, set_disc, set_rings, set_tube_in, set_tube_out
-  TubeSurfaceMemory tube;    // tube_in, tube_out
-  BowlSurfaceMemory bowl;    // bowl_in, bowl_out
+  SurfaceMemory flat;   // disc, plate_foc, disc_foc
+  SurfaceMemory array;  // set_plate, set_disc, set_rings, set_tube_in, set_tube_out
+  SurfaceMemory tube;   // tube_in, tube_out
+  SurfaceMemory bowl;   // bowl_in, bowl_out
 };
 
 // Builds, for a call of more than one point, what the SIR plug-ins of the

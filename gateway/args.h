@@ -55,8 +55,7 @@ inline double delay_of(const Delays& d, int i) { return d.per_point ? d.values[i
 
 // The optional error level at position (1-based): Stop when the call has
 // fewer inputs than that. Not text: not_text; an unknown text: unknown.
-ErrorLevel error_level_arg(int nrhs, const mxArray* prhs[], int position, const char* not_text,
-                           const char* unknown);
+ErrorLevel error_level_arg(int nrhs, const mxArray* prhs[], int position, const char* not_text, const char* unknown);
 
 // Whether a holds rows x cols real doubles that may be read in place: a
 // full, real double matrix.

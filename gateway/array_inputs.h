@@ -7,11 +7,11 @@
 #include <cstddef>
 
 #include "arrays/array_sir.h"
-#include "mex.h"
 #include "gateway/args.h"
-#include "runtime/console.h"
 #include "gateway/name_arg.h"
 #include "gateway/sir_inputs.h"
+#include "mex.h"
+#include "runtime/console.h"
 
 struct ArrayTexts {
   const char* centres;           // input 3 without 3 columns
@@ -124,19 +124,18 @@ inline ArrayDrive array_drive_inputs(const mxArray* prhs[], const CentresIn& c, 
   require_finite_if_read(apodization_reads_p(d.apod_switch, d.apod), d.p, 13, "p");
   const ArrayExtent extent = array_extent(c.xyz, c.xyz + c.Ne, c.Ne);
   for (int j = 0; j < c.Ne; ++j)
-    require_finite_weight(apodization_weight(d.apod_switch, d.apod, j, d.apod_weights, c.xyz[j], c.xyz[c.Ne + j],
-                                             extent.rmax, d.p),
-                          in, d.apod_weights ? 12 : 13);
+    require_finite_weight(
+        apodization_weight(d.apod_switch, d.apod, j, d.apod_weights, c.xyz[j], c.xyz[c.Ne + j], extent.rmax, d.p), in,
+        d.apod_weights ? 12 : 13);
   return d;
 }
 
 // The serial plug-ins' level (input 14) and the twins' thread count
 // (input 14) and level (input 15).
-const SirRunTexts array_serial_run = {0, nullptr, nullptr, 14, "Argument 14 must be a string",
-                                      "Unknown error level!"};
-const SirRunTexts array_parallel_run = {14, "Argument 14 must be a scalar!",
-                                        "Argument 14 must be larger or equal to 1 (min number of CPUs)!", 15,
-                                        "Argument 15 must be a string", "Unknown error level!"};
+const SirRunTexts array_serial_run = {0, nullptr, nullptr, 14, "Argument 14 must be a string", "Unknown error level!"};
+const SirRunTexts array_parallel_run = {
+    14, "Argument 14 must be a scalar!", "Argument 14 must be larger or equal to 1 (min number of CPUs)!",
+    15, "Argument 15 must be a string",  "Unknown error level!"};
 
 // The sampling, delays and material of the arrays: inputs 4, 5 and 6.
 const SirSharedTexts array_shared_texts = {

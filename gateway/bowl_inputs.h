@@ -5,9 +5,10 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "mex.h"
 #include "gateway/args.h"
 #include "gateway/sir_inputs.h"
+#include "gateway/surface_memory.h"
+#include "mex.h"
 #include "sir/bowl_sir.h"
 
 struct BowlInputs {
@@ -18,19 +19,10 @@ struct BowlInputs {
   const BowlSurface* surface = nullptr;  // built once for the call, or null: formed point by point
 };
 
-// The memory of a call's surface, given back when the call ends.
-struct BowlSurfaceMemory {
-  void* memory = nullptr;
-  BowlSurfaceMemory() = default;
-  BowlSurfaceMemory(const BowlSurfaceMemory&) = delete;
-  BowlSurfaceMemory& operator=(const BowlSurfaceMemory&) = delete;
-  ~BowlSurfaceMemory() { std::free(memory); }
-};
-
 // A call of more than one point builds the surface once, up to 256 MB;
 // past that, or without the memory, its points form it one by one (the
 // same values either way).
-inline void build_bowl_surface(BowlInputs* b, BowlSurfaceMemory* m) {
+inline void build_bowl_surface(BowlInputs* b, SurfaceMemory* m) {
   const size_t cap = size_t(256) << 20;
   if (b->points.No < 2) return;
   const size_t bytes = bowl_surface_bytes(b->R, b->Rc, b->in.s.dx, b->in.s.dy, cap);

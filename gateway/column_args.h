@@ -89,10 +89,10 @@ void unshare(const double** data, size_t n, const double* target, size_t target_
 struct FilterInputs {
   Columns X;
   Filters H;
-  int L;                // M + K - 1
-  int threads;          // from input 3, at most N
-  double* Y;            // the L x N target
-  mxArray* out;         // the new output, or null in place
+  int L;         // M + K - 1
+  int threads;   // from input 3, at most N
+  double* Y;     // the L x N target
+  mxArray* out;  // the new output, or null in place
   InputCopy X_copy = no_copy();
   InputCopy H_copy = no_copy();
 };

@@ -2,10 +2,10 @@
 // per-point kernel call that both run.
 #pragma once
 
-#include "mex.h"
 #include "gateway/args.h"
-#include "gateway/surface_memory.h"
+#include "gateway/flat_surface_memory.h"
 #include "gateway/sir_inputs.h"
+#include "mex.h"
 #include "sir/disc_sir.h"
 #include "sir/focus_method.h"
 
@@ -29,7 +29,8 @@ inline DiscInputs disc_inputs(const mxArray* prhs[]) {
 }
 
 inline void build_disc_surface(DiscInputs* d, SurfaceMemory* m) {
-  const FlatGrid g{FlatGridKind::Disc, d->R, 0.0, d->in.s.dx, d->in.s.dy, focus_code(FocusMethod::Off), 0.0, d->in.m.cp};
+  const FlatGrid g{FlatGridKind::Disc,           d->R, 0.0,       d->in.s.dx, d->in.s.dy,
+                   focus_code(FocusMethod::Off), 0.0,  d->in.m.cp};
   d->surface = build_flat_surface(g, d->points.No, m);
 }
 

@@ -19,8 +19,8 @@ struct ExactCall {
 void exact_call_inputs(const mxArray* prhs[], ExactCall* call);
 
 // One point's closed-form response into its column of nt samples.
-typedef void (*ExactKernel)(const void* geometry, const ExactCall* call, double x, double y, double z,
-                            double delay, double* column);
+typedef void (*ExactKernel)(const void* geometry, const ExactCall* call, double x, double y, double z, double delay,
+                            double* column);
 
 // The nt x No output, each column computed by the kernel, with the
 // interrupt handlers in place; an interrupt ends the call with

@@ -3,10 +3,10 @@
 // method uses it.
 #pragma once
 
-#include "sir/focus_method.h"
-#include "mex.h"
 #include "gateway/args.h"
 #include "gateway/name_arg.h"
+#include "mex.h"
+#include "sir/focus_method.h"
 
 struct Focusing {
   int method;  // FocusMethod code, 1 .. 5

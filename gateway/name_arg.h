@@ -12,8 +12,7 @@
 int name_code_arg(const mxArray* a, const NamedCode* table, size_t count, const char* not_text, int none);
 
 // The same, raising unknown when the text names no entry.
-int known_name_arg(const mxArray* a, const NamedCode* table, size_t count, const char* not_text,
-                   const char* unknown);
+int known_name_arg(const mxArray* a, const NamedCode* table, size_t count, const char* not_text, const char* unknown);
 
 template <size_t N>
 int known_name_arg(const mxArray* a, const NamedCode (&table)[N], const char* not_text, const char* unknown) {

@@ -3,10 +3,10 @@
 #pragma once
 
 #include "focus_piston_inputs.h"
-#include "mex.h"
 #include "gateway/args.h"
-#include "gateway/surface_memory.h"
+#include "gateway/flat_surface_memory.h"
 #include "gateway/sir_inputs.h"
+#include "mex.h"
 #include "sir/plate_focus_sir.h"
 
 struct PlateFocInputs {

@@ -38,9 +38,9 @@ inline SetRingsInputs set_rings_inputs(const mxArray* prhs[]) {
   const int none = -0x7fffffff;
   const int focus = name_code_arg(prhs[5], ring_focus_names, 3, "Argument 6 must be a string", none);
   if (focus == static_cast<int>(RingFocus::UserDefined)) {
-    d.focus_delays = user_delays_arg(prhs[6], count, 7,
-                                     "The time delay vector (argument 7) for user defined ('ud') focusing\n",
-                                     "delays must have the same length as the number of array elements.!");
+    d.focus_delays =
+        user_delays_arg(prhs[6], count, 7, "The time delay vector (argument 7) for user defined ('ud') focusing\n",
+                        "delays must have the same length as the number of array elements.!");
     d.focus = RingFocus::UserDefined;
   } else {
     d.F = scalar_arg(prhs[6], 7, "Argument 7 must be a scalar!");
@@ -48,14 +48,14 @@ inline SetRingsInputs set_rings_inputs(const mxArray* prhs[]) {
     d.focus = static_cast<RingFocus>(focus);
     require_finite_if_read(d.focus == RingFocus::On, d.F, 7, "F");
   }
-  const int apod = known_name_arg(prhs[7], apodization_names, "Argument 8 must be a string",
-                                  "Unknown apodization method!");
+  const int apod =
+      known_name_arg(prhs[7], apodization_names, "Argument 8 must be a string", "Unknown apodization method!");
   d.apod_switch = apod == apod_switch_stays_off ? ApodOff : ApodOn;
   d.apod = static_cast<ApodMethod>(apod == apod_switch_stays_off ? 0 : apod);
   if (d.apod_switch == ApodOn && d.apod == ApodMethod::UserDefined)
-    d.apod_weights = elements_arg(
-        prhs[8], count, 9,
-        "The length of argument 9 (apodization vector) must be the same as the number of array elements!");
+    d.apod_weights =
+        elements_arg(prhs[8], count, 9,
+                     "The length of argument 9 (apodization vector) must be the same as the number of array elements!");
   d.p = scalar_arg(prhs[9], 10, "Argument 10 must be a scalar");
   require_finite_if_read(apodization_reads_p(d.apod_switch, d.apod), d.p, 10, "p");
   // The weights as the rings take them: at the mean radius rho of each
@@ -66,8 +66,8 @@ inline SetRingsInputs set_rings_inputs(const mxArray* prhs[]) {
     const double rho_max = Ne == 1 ? r[0] / 2 : (r[2 * Ne - 3] + r[2 * Ne - 2]) / 2;
     for (int i = 0; i < Ne; ++i) {
       const double rho = i == 0 ? r[0] / 2 : (r[2 * i - 1] + r[2 * i]) / 2;
-      require_finite_weight(apodization_weight(d.apod_switch, d.apod, i, d.apod_weights, rho, 0.0, rho_max, d.p),
-                            p.in, d.apod_weights ? 9 : 10);
+      require_finite_weight(apodization_weight(d.apod_switch, d.apod, i, d.apod_weights, rho, 0.0, rho_max, d.p), p.in,
+                            d.apod_weights ? 9 : 10);
     }
   }
   return p;
@@ -75,8 +75,8 @@ inline SetRingsInputs set_rings_inputs(const mxArray* prhs[]) {
 
 // What the call's discs are built from.
 inline ArrayGeometry set_rings_geometry(const SetRingsInputs& p) {
-  return ArrayGeometry{ArrayShape::Rings, 0.0, 0.0, 0.0, p.in.s.dx, p.in.s.dy, p.in.m.v, p.in.m.cp, nullptr,
-                       p.drive.Nr, p.drive.radii};
+  return ArrayGeometry{ArrayShape::Rings, 0.0,       0.0,     0.0,        p.in.s.dx,    p.in.s.dy,
+                       p.in.m.v,          p.in.m.cp, nullptr, p.drive.Nr, p.drive.radii};
 }
 
 inline int set_rings_point(const SetRingsInputs& p, double x, double y, double z, double delay, double* column,

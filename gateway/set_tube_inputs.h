@@ -46,7 +46,14 @@ inline void require_tube_width(const SetTubeInputs& p, const char* message) { re
 // What the call's surface is built from (after require_tube_width).
 inline ArrayGeometry set_tube_geometry(const SetTubeInputs& p, int curvature) {
   return ArrayGeometry{curvature == TubeConcave ? ArrayShape::TubeIn : ArrayShape::TubeOut,
-                       p.a, p.b, p.R, p.in.s.dx, p.in.s.dy, p.in.m.v, p.in.m.cp, &p.drive};
+                       p.a,
+                       p.b,
+                       p.R,
+                       p.in.s.dx,
+                       p.in.s.dy,
+                       p.in.m.v,
+                       p.in.m.cp,
+                       &p.drive};
 }
 
 inline int set_tube_in_point(const SetTubeInputs& p, double x, double y, double z, double delay, double* column,

@@ -41,8 +41,7 @@ Material material_arg(const mxArray* a, int position, const char* message);
 // Refuses steps and a velocity whose element weight v dx dy / dt overflows
 // ("Argument N: dx*dy is too large!" and the like, N the position of the
 // sampling or of the material input).
-void require_element_weight(const DiscreteSampling& s, const Material& m, int sampling_position,
-                            int material_position);
+void require_element_weight(const DiscreteSampling& s, const Material& m, int sampling_position, int material_position);
 
 // Refuses an alpha so large that the attenuation filter's exponents would
 // overflow for an element inside a window of the call ("Argument N: alpha

@@ -2,9 +2,9 @@
 // the per-point kernel call that both run.
 #pragma once
 
-#include "mex.h"
 #include "gateway/args.h"
 #include "gateway/sir_inputs.h"
+#include "mex.h"
 #include "sir/strip_sir.h"
 
 struct StripInputs {

@@ -1,11 +1,9 @@
-// The memory of a surface built once per call (the flat pistons' of
-// sir/flat_surface.h): built before the points, shared read-only by the
-// threads, given back when the call ends.
+// The memory of a surface built once per call (the flat pistons', the
+// arrays', the strips' rows, the bowls' shell): taken before the points,
+// shared read-only by the threads, given back when the call ends.
 #pragma once
 
 #include <cstdlib>
-
-#include "sir/flat_surface.h"
 
 struct SurfaceMemory {  // one surface's
   void* memory = nullptr;
@@ -14,15 +12,3 @@ struct SurfaceMemory {  // one surface's
   SurfaceMemory& operator=(const SurfaceMemory&) = delete;
   ~SurfaceMemory() { std::free(memory); }
 };
-
-// A call of more than one point builds the surface once, up to 256 MB (as
-// the bowls); past that, or without the memory, its points form it one by
-// one (the same values either way): nullptr.
-inline const FlatSurface* build_flat_surface(const FlatGrid& g, int points, SurfaceMemory* m) {
-  const size_t cap = size_t(256) << 20;
-  if (points < 2) return nullptr;
-  const size_t bytes = flat_surface_bytes(g, cap);
-  if (bytes == 0) return nullptr;
-  m->memory = std::malloc(bytes);
-  return m->memory != nullptr ? flat_surface_build(m->memory, g) : nullptr;
-}

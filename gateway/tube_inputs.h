@@ -6,9 +6,10 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "mex.h"
 #include "gateway/args.h"
 #include "gateway/sir_inputs.h"
+#include "gateway/surface_memory.h"
+#include "mex.h"
 #include "sir/tube_sir.h"
 
 struct TubeInputs {
@@ -18,15 +19,6 @@ struct TubeInputs {
   double R;  // radius of the cylinder (mm)
   SirShared in;
   const TubeSurface* surface = nullptr;  // rows built once for the call, or null: formed point by point
-};
-
-// The memory of a call's rows, given back when the call ends.
-struct TubeSurfaceMemory {
-  void* memory = nullptr;
-  TubeSurfaceMemory() = default;
-  TubeSurfaceMemory(const TubeSurfaceMemory&) = delete;
-  TubeSurfaceMemory& operator=(const TubeSurfaceMemory&) = delete;
-  ~TubeSurfaceMemory() { std::free(memory); }
 };
 
 inline TubeInputs tube_inputs(const mxArray* prhs[]) {
@@ -56,7 +48,7 @@ inline void tube_width_check(const TubeInputs& t, const char* too_wide) { requir
 // A call of more than one point builds the rows once (after the width
 // check), up to 256 MB as the bowls; past that, or without the memory, its
 // points form them one by one (the same values either way).
-inline void build_tube_surface(TubeInputs* t, TubeSurfaceMemory* m) {
+inline void build_tube_surface(TubeInputs* t, SurfaceMemory* m) {
   const size_t cap = size_t(256) << 20;
   if (t->points.No < 2) return;
   const size_t bytes = tube_surface_bytes(t->a, t->b, t->R, t->in.s.dx, t->in.s.dy, cap);

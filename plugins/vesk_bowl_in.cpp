@@ -10,7 +10,7 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   BowlInputs g = bowl_inputs(prhs);
   const SirRun run = sir_run_inputs(nrhs, prhs, {0, nullptr, nullptr, 6, "Argument 6 must be a string",
                                                  "Unknown error level!"});
-  BowlSurfaceMemory surface;
+  SurfaceMemory surface;
   build_bowl_surface(&g, &surface);
   sir_call<bowl_in_point>(&handler_messages_two_blank, g, run, nlhs, plhs);
 }

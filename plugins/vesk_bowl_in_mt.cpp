@@ -11,7 +11,7 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   const SirRun run = sir_run_inputs(nrhs, prhs, {6, "Argument 6 must be a scalar!",
                                                  "Argument 6 must be larger or equal to 1 (min number of CPUs)!", 7,
                                                  "Argument 7 must be a string", "vesk_bowl_in_mt: Unknown error level!"});
-  BowlSurfaceMemory surface;
+  SurfaceMemory surface;
   build_bowl_surface(&g, &surface);
   sir_call<bowl_in_point>(&handler_messages_one_blank, g, run, nlhs, plhs);
 }

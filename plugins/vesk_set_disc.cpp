@@ -11,7 +11,7 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   SetDiscInputs p = set_disc_inputs(prhs);
   const SirRun run = sir_run_inputs(nrhs, prhs, array_serial_run);
 
-  ArraySurfaceMemory surface;
+  SurfaceMemory surface;
   p.surface = build_array_surface(p.points, set_disc_geometry(p), &surface);
   sir_call<set_disc_point>(&handler_messages_two_blank, p, run, nlhs, plhs);
 }

@@ -12,7 +12,7 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   SetPlateInputs p = set_plate_inputs(prhs);
   const SirRun run = sir_run_inputs(nrhs, prhs, array_serial_run);
 
-  ArraySurfaceMemory surface;
+  SurfaceMemory surface;
   p.surface = build_array_surface(p.points, set_plate_geometry(p), &surface);
   sir_call<set_plate_point>(&handler_messages_two_blank, p, run, nlhs, plhs);
 }

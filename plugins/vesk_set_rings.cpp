@@ -11,7 +11,7 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   const SirRun run = sir_run_inputs(nrhs, prhs, {0, nullptr, nullptr, 11, "Argument 11 must be a string",
                                                  "Unknown error level!"});
 
-  ArraySurfaceMemory surface;
+  SurfaceMemory surface;
   p.surface = build_array_surface(p.points, set_rings_geometry(p), &surface);
   sir_call<set_rings_point>(&handler_messages_two_blank, p, run, nlhs, plhs);
 }

@@ -13,7 +13,7 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
                                                  "Argument 11 must be larger or equal to 1 (min number of CPUs)!", 12,
                                                  "Argument 12 must be a string", "Unknown error level!"});
 
-  ArraySurfaceMemory surface;
+  SurfaceMemory surface;
   p.surface = build_array_surface(p.points, set_rings_geometry(p), &surface);
   sir_call<set_rings_point>(&handler_messages_one_blank, p, run, nlhs, plhs);
 }

@@ -12,7 +12,7 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   const SirRun run = sir_run_inputs(nrhs, prhs, array_parallel_run);
   require_tube_width(p, "Error in vesk_set_tube_out: the y-width, b, must be less than the diameter 2R!");
 
-  ArraySurfaceMemory surface;
+  SurfaceMemory surface;
   p.surface = build_array_surface(p.points, set_tube_geometry(p, TubeConvex), &surface);
   sir_call<set_tube_out_point>(&handler_messages_one_blank, p, run, nlhs, plhs);
 }

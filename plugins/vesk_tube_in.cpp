@@ -11,7 +11,7 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   const SirRun run = sir_run_inputs(nrhs, prhs, {0, nullptr, nullptr, 6, "Argument 6 must be a string",
                                                  "Unknown error level!"});
   tube_width_check(g, "Error in vesk_tube_in: the y-size, b, must be less than the diameter 2R!\n");
-  TubeSurfaceMemory surface;
+  SurfaceMemory surface;
   build_tube_surface(&g, &surface);
   sir_call<tube_in_point>(&handler_messages_two_blank, g, run, nlhs, plhs);
 }

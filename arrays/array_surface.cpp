@@ -55,7 +55,8 @@ bool for_each_row(const ArrayGeometry& g, const TubeAngles& t, const Point3& c, 
         if (!row(g.R * std::sin(phi), x_first, x_last)) return false;
       return true;
     }
-    case ArrayShape::Rings: break;  // for_each_disc_row
+    case ArrayShape::Rings:
+      break;  // for_each_disc_row
   }
   return true;
 }
@@ -89,20 +90,6 @@ size_t layout_bytes(bool tube, size_t Ne, size_t elements) {
 
 // ---- The kernels on the surface ---------------------------------------------
 
-// The flat elements' chunk: t1 = (px - x)^2 and t3 = (py - y)^2 per surface
-// element, as the packed rows hold them.
-__attribute__((always_inline)) inline void flat_fill(const ArraySurface& s, long f, double px, double py,
-                                                     ElementChunk* c, int n) {
-  const double* xs = s.xs + f;
-  const double* ys = s.ys + f;
-  double* t1 = c->t1;
-  double* t3 = c->t3;
-  for (int e = 0; e < n; ++e) {
-    t1[e] = (px - xs[e]) * (px - xs[e]);
-    t3[e] = (py - ys[e]) * (py - ys[e]);
-  }
-}
-
 // The cylindrical elements' chunk: r and (w v dA) s per surface element
 // (tube_array_element.h's distance and facing, the element's zc, R and
 // depth test already in zs and nz).
@@ -116,9 +103,8 @@ __attribute__((always_inline)) inline void tube_fill(const ArraySurface& s, long
   const double x = p.x, y = p.y, z = p.z, R = s.R;
   for (int e = 0; e < n; ++e) {
     const double ys = ys_of[e], zs = zs_of[e];
-    const double d =
-        Convex ? std::sqrt(((x - xs[e]) * (x - xs[e]) + (y - ys) * (y - ys)) + (z - zs) * (z - zs))
-               : std::sqrt(((y - ys) * (y - ys) + (x - xs[e]) * (x - xs[e])) + (z - zs) * (z - zs));
+    const double d = Convex ? std::sqrt(((x - xs[e]) * (x - xs[e]) + (y - ys) * (y - ys)) + (z - zs) * (z - zs))
+                            : std::sqrt(((y - ys) * (y - ys) + (x - xs[e]) * (x - xs[e])) + (z - zs) * (z - zs));
     const double numerator = Convex ? ys * (y - ys) + nz_of[e] * (z - zs) : -(ys * (y - ys) + nz_of[e] * (z - zs));
     const double facing = numerator / (R * d);
     const bool hidden = facing < 0 || depth_hidden;
@@ -127,19 +113,12 @@ __attribute__((always_inline)) inline void tube_fill(const ArraySurface& s, long
   }
 }
 
-void flat_fill_baseline(const ArraySurface& s, long f, double px, double py, ElementChunk* c, int n) {
-  flat_fill(s, f, px, py, c, n);
-}
 template <bool Convex>
-void tube_fill_baseline(const ArraySurface& s, long f, const Point3& p, double wvdA, bool depth_hidden,
-                        ElementChunk* c, int n) {
+void tube_fill_baseline(const ArraySurface& s, long f, const Point3& p, double wvdA, bool depth_hidden, ElementChunk* c,
+                        int n) {
   tube_fill<Convex>(s, f, p, wvdA, depth_hidden, c, n);
 }
 #if defined(__x86_64__) || defined(__i386__)
-__attribute__((target("avx2"))) void flat_fill_avx2(const ArraySurface& s, long f, double px, double py,
-                                                    ElementChunk* c, int n) {
-  flat_fill(s, f, px, py, c, n);
-}
 template <bool Convex>
 __attribute__((target("avx2"))) void tube_fill_avx2(const ArraySurface& s, long f, const Point3& p, double wvdA,
                                                     bool depth_hidden, ElementChunk* c, int n) {
@@ -160,8 +139,14 @@ void element_on(const ArraySurface& s, int j, const Point3& p, bool avx2, Elemen
                      0.0,
                      s.amplitude[j],
                      s.td[j]};
-  if (tube) terms = ElementTerms{ElementDistance::Given, ElementAmplitude::PerElement, ElementExtraDelay::Shared,
-                                 0.0, 0.0, 0.0, s.td[j]};
+  if (tube)
+    terms = ElementTerms{
+        ElementDistance::Given, ElementAmplitude::PerElement, ElementExtraDelay::Shared, 0.0, 0.0, 0.0, s.td[j]};
+  if (!tube) {  // the flat elements' terms formed inside the pass, from the stored centres
+    add_stored_elements(sink, chunk, s.xs + s.first[j], s.ys + s.first[j], s.first[j + 1] - s.first[j], p.x, p.y,
+                        terms);
+    return;
+  }
   const bool depth_hidden = Shape == ArrayShape::TubeIn && outside_concave_tube(s.zc[j], s.R, s.h, p.y, p.z);
   const long end = s.first[j + 1];
   for (long f = s.first[j]; f < end;) {
@@ -170,20 +155,16 @@ void element_on(const ArraySurface& s, int j, const Point3& p, bool avx2, Elemen
     if (avx2) {
       if (Shape == ArrayShape::TubeIn)
         tube_fill_avx2<false>(s, f, p, s.amplitude[j], depth_hidden, chunk, n);
-      else if (Shape == ArrayShape::TubeOut)
-        tube_fill_avx2<true>(s, f, p, s.amplitude[j], depth_hidden, chunk, n);
       else
-        flat_fill_avx2(s, f, p.x, p.y, chunk, n);
+        tube_fill_avx2<true>(s, f, p, s.amplitude[j], depth_hidden, chunk, n);
     } else
 #endif
     {
       (void)avx2;
       if (Shape == ArrayShape::TubeIn)
         tube_fill_baseline<false>(s, f, p, s.amplitude[j], depth_hidden, chunk, n);
-      else if (Shape == ArrayShape::TubeOut)
-        tube_fill_baseline<true>(s, f, p, s.amplitude[j], depth_hidden, chunk, n);
       else
-        flat_fill_baseline(s, f, p.x, p.y, chunk, n);
+        tube_fill_baseline<true>(s, f, p, s.amplitude[j], depth_hidden, chunk, n);
     }
     element_pass(sink, chunk, n, terms);
     f += n;
@@ -271,7 +252,8 @@ const ArraySurface* array_surface_build(void* memory, const ArrayGeometry& g) {
   long f = 0;
   for (int j = 0; j < Ne; ++j) {
     // The rings' discs: weight 1 and no delay (ring_disc_sir's w = 1).
-    const ArrayElement e = rings ? ArrayElement{Point3{0, 0, 0}, 0.0, 0.0, 1.0} : array_element(*g.drive, extent, j, g.cp);
+    const ArrayElement e =
+        rings ? ArrayElement{Point3{0, 0, 0}, 0.0, 0.0, 1.0} : array_element(*g.drive, extent, j, g.cp);
     const double zc = g.shape == ArrayShape::Disc || rings ? 0.0 : e.centre.z;
     s->zc[j] = zc;
     s->amplitude[j] = element_amplitude(g, t, e);
@@ -301,11 +283,16 @@ int array_sir_on(const ArraySurface* s, double x, double y, double z, double dt,
                  double alpha, double* column, int level) {
   const Point3 p{x, y, z};
   switch (s->shape) {
-    case ArrayShape::Plate: return array_on<ArrayShape::Plate>(s, p, dt, nt, delay, cp, alpha, column, level);
-    case ArrayShape::Disc: return array_on<ArrayShape::Disc>(s, p, dt, nt, delay, cp, alpha, column, level);
-    case ArrayShape::TubeIn: return array_on<ArrayShape::TubeIn>(s, p, dt, nt, delay, cp, alpha, column, level);
-    case ArrayShape::TubeOut: return array_on<ArrayShape::TubeOut>(s, p, dt, nt, delay, cp, alpha, column, level);
-    case ArrayShape::Rings: break;  // ring_disc_sir_on
+    case ArrayShape::Plate:
+      return array_on<ArrayShape::Plate>(s, p, dt, nt, delay, cp, alpha, column, level);
+    case ArrayShape::Disc:
+      return array_on<ArrayShape::Disc>(s, p, dt, nt, delay, cp, alpha, column, level);
+    case ArrayShape::TubeIn:
+      return array_on<ArrayShape::TubeIn>(s, p, dt, nt, delay, cp, alpha, column, level);
+    case ArrayShape::TubeOut:
+      return array_on<ArrayShape::TubeOut>(s, p, dt, nt, delay, cp, alpha, column, level);
+    case ArrayShape::Rings:
+      break;  // ring_disc_sir_on
   }
   return 0;
 }
@@ -317,23 +304,14 @@ int ring_disc_sir_on(const ArraySurface* s, int j, double x, double y, double z,
   element_sink_begin(&sink, dt, delay, cp, alpha, nt, level, column);
   ElementChunk chunk;
   // ((px - x)^2 + z^2) + (py - y)^2, as ring_disc_sir sums it.
-  const ElementTerms terms{
-      ElementDistance::ElementThird, ElementAmplitude::Shared, ElementExtraDelay::None, z * z, 0.0, s->amplitude[j],
-      0.0};
-  const bool avx2 = element_pass_avx2();
-  const long end = s->first[j + 1];
-  for (long f = s->first[j]; f < end;) {
-    const int n = end - f < element_chunk ? static_cast<int>(end - f) : static_cast<int>(element_chunk);
-#if defined(__x86_64__) || defined(__i386__)
-    if (avx2)
-      flat_fill_avx2(*s, f, x, y, &chunk, n);
-    else
-#endif
-      flat_fill_baseline(*s, f, x, y, &chunk, n);
-    (void)avx2;
-    element_pass(&sink, &chunk, n, terms);
-    f += n;
-    if (element_point_ends(&sink) || !element_sink_watch(&sink)) break;
-  }
+  const ElementTerms terms{ElementDistance::ElementThird,
+                           ElementAmplitude::Shared,
+                           ElementExtraDelay::None,
+                           z * z,
+                           0.0,
+                           s->amplitude[j],
+                           0.0};
+  add_stored_elements(&sink, &chunk, s->xs + s->first[j], s->ys + s->first[j], s->first[j + 1] - s->first[j], x, y,
+                      terms);
   return element_sink_end(&sink);
 }

@@ -340,6 +340,14 @@ struct WalkThenFill {
 int add_stored_row(ElementSink* sink, ElementChunk* chunk, const double* centres, const double* delays, long n,
                    double x, const ElementTerms& terms);
 
+// n surface elements stored once per call with both coordinates (an
+// array element's centres xs, ys), in the third-term form
+// sqrt(((x - xs)^2 + row2) + (y - ys)^2) with a shared numerator and no
+// or a shared extra delay: the same as filling t1 and t3 chunk by chunk and
+// calling element_pass, without the copies.
+int add_stored_elements(ElementSink* sink, ElementChunk* chunk, const double* xs, const double* ys, long n, double x,
+                        double y, const ElementTerms& terms);
+
 // The flat rows of carried centres (rectangle, disc, line source): the
 // same as the template below, and rows that repeat the last row's walk
 // reuse its squares.

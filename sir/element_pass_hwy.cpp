@@ -92,9 +92,14 @@ HWY_INLINE int PassBody(const double* t1, ElementChunk* c, int n, const ElementT
   // vectors), so that nothing is read past the row's end.
   const int whole = n - n % N;
   const double* extra_of = c->extra;
+  V point_y = zero;
   if constexpr (Stored) {
     point_x = hn::Set(d, ps->x);
     for (int e = whole; e < n; ++e) c->pos[e] = ps->pos[e];
+    if (Distance == ElementDistance::ElementThird) {  // the third term from the stored ys, its tail in t3
+      point_y = hn::Set(d, ps->y);
+      for (int e = whole; e < n; ++e) c->t3[e] = ps->ys[e];
+    }
     if (Extra == ElementExtraDelay::PerElement) {
       for (int e = whole; e < n; ++e) c->extra[e] = ps->extra[e];
       extra_of = ps->extra;
@@ -142,7 +147,10 @@ HWY_INLINE int PassBody(const double* t1, ElementChunk* c, int n, const ElementT
           a = hn::LoadU(d, t1 + e);
         }
         V s;
-        if constexpr (Distance == ElementDistance::RowThenPoint)
+        if constexpr (Stored && Distance == ElementDistance::ElementThird) {
+          const V across = hn::Sub(point_y, hn::LoadU(d, (e < whole ? ps->ys : c->t3) + e));
+          s = hn::Add(hn::Add(a, row2), hn::Mul(across, across));
+        } else if constexpr (Distance == ElementDistance::RowThenPoint)
           s = hn::Add(hn::Add(a, row2), point2);
         else if constexpr (Distance == ElementDistance::RowLast)
           s = hn::Add(row2, hn::Add(a, point2));
@@ -246,7 +254,13 @@ int PassWalking(ElementChunk* c, const ElementTerms& t, double dt, const FastCon
 
 void PassStoredRow(ElementChunk* c, int n, const ElementTerms& t, double dt, const FastConstants& f, PassOut* out,
                    const PassStored* ps) {
-  if (t.extra_of == ElementExtraDelay::PerElement)
+  if (t.distance == ElementDistance::ElementThird && t.extra_of == ElementExtraDelay::Shared)
+    PassBody<ElementDistance::ElementThird, ElementAmplitude::Shared, ElementExtraDelay::Shared, Source::Stored>(
+        nullptr, c, n, t, dt, f, out, nullptr, ps);
+  else if (t.distance == ElementDistance::ElementThird)
+    PassBody<ElementDistance::ElementThird, ElementAmplitude::Shared, ElementExtraDelay::None, Source::Stored>(
+        nullptr, c, n, t, dt, f, out, nullptr, ps);
+  else if (t.extra_of == ElementExtraDelay::PerElement)
     PassBody<ElementDistance::RowThenPoint, ElementAmplitude::Shared, ElementExtraDelay::PerElement, Source::Stored>(
         nullptr, c, n, t, dt, f, out, nullptr, ps);
   else

@@ -33,10 +33,14 @@ struct PassWalk {
 
 // A flat row of centres stored once per call: t1 = (x - pos[e])^2 is
 // formed inside the pass, and a per-element extra delay read from extra.
+// Elements of a surface stored with both coordinates (an array element's):
+// with ys, t3 = (y - ys[e])^2 too, for the third-term form.
 struct PassStored {
   const double* pos;    // the row's centres (mm)
   const double* extra;  // their delays (us), when the form has them per element
   double x;             // the point's x (mm)
+  const double* ys;     // the elements' y (mm), for the third-term form; else unused
+  double y;             // the point's y (mm)
 };
 
 // Elements 0 .. n-1 of t1 (chunk->t1 or the row cache) in the form terms
@@ -51,7 +55,9 @@ int element_pass_fast_walking(ElementChunk* c, const ElementTerms& t, double dt,
                               const PassWalk* pw);
 
 // The flat pistons' form (RowThenPoint, Shared, with no or per-element
-// extra delay) over elements 0 .. n-1 of a stored row. Needs f.usable.
+// extra delay), or a flat array element's (ElementThird from pos and ys,
+// Shared, no or a shared extra delay), over elements 0 .. n-1 of a stored row.
+// Needs f.usable.
 // What the literal road reads of the elements past the row's last whole
 // vector is copied into the chunk; the caller copies the rest of extra[]
 // when out->any_literal.

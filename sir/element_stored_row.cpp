@@ -23,7 +23,7 @@ int add_stored_row(ElementSink* sink, ElementChunk* chunk, const double* centres
     int result;
     if (stored_form && fast.usable && sink->phasor == nullptr) {
       PassOut out;
-      const PassStored stored{pos, delay, x};
+      const PassStored stored{pos, delay, x, nullptr, 0.0};
       element_pass_fast_stored(chunk, m, terms, sink->dt, fast, &out, &stored);
       if (out.any_literal && terms.extra_of == ElementExtraDelay::PerElement)
         std::memcpy(chunk->extra, delay, static_cast<size_t>(m) * sizeof(double));
@@ -31,6 +31,34 @@ int add_stored_row(ElementSink* sink, ElementChunk* chunk, const double* centres
     } else {
       for (int e = 0; e < m; ++e) chunk->t1[e] = (x - pos[e]) * (x - pos[e]);
       if (delay != nullptr) std::memcpy(chunk->extra, delay, static_cast<size_t>(m) * sizeof(double));
+      result = pass_and_scatter(sink, chunk, chunk->t1, m, terms);
+    }
+    if (result != 0) status = result;
+    if (sink->stopped || !element_sink_watch(sink)) return status;
+  }
+  return status;
+}
+
+int add_stored_elements(ElementSink* sink, ElementChunk* chunk, const double* xs, const double* ys, long n, double x,
+                        double y, const ElementTerms& terms) {
+  const bool stored_form = terms.distance == ElementDistance::ElementThird &&
+                           terms.amplitude_of == ElementAmplitude::Shared &&
+                           terms.extra_of != ElementExtraDelay::PerElement;
+  int status = 0;
+  for (long first = 0; first < n; first += element_chunk) {
+    const int m = n - first < element_chunk ? static_cast<int>(n - first) : static_cast<int>(element_chunk);
+    const FastConstants& fast = sink_fast_constants(sink, terms);
+    int result;
+    if (stored_form && fast.usable && sink->phasor == nullptr) {
+      PassOut out;
+      const PassStored stored{xs + first, nullptr, x, ys + first, y};
+      element_pass_fast_stored(chunk, m, terms, sink->dt, fast, &out, &stored);
+      result = scatter_and_record(sink, chunk, m, terms, &out);
+    } else {
+      for (int e = 0; e < m; ++e) {
+        chunk->t1[e] = (x - xs[first + e]) * (x - xs[first + e]);
+        chunk->t3[e] = (y - ys[first + e]) * (y - ys[first + e]);
+      }
       result = pass_and_scatter(sink, chunk, chunk->t1, m, terms);
     }
     if (result != 0) status = result;

@@ -289,4 +289,54 @@ TEST_P(ElementFastPass, StoredRowsAreTheirFilledChunks) {
   munmap(guarded, 4 * page);
 }
 
+// Array elements stored with both coordinates, up against an unreadable
+// page: each lands bit for bit on its chunks filled with both squares.
+TEST_P(ElementFastPass, StoredElementsAreTheirFilledChunks) {
+  const long page = sysconf(_SC_PAGESIZE);
+  char* guarded =
+      static_cast<char*>(mmap(nullptr, 4 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+  ASSERT_NE(guarded, MAP_FAILED);
+  ASSERT_EQ(mprotect(guarded + 3 * page, page, PROT_NONE), 0);
+  double* end = reinterpret_cast<double*>(guarded + 3 * page);
+  std::mt19937_64 random(9);
+  std::uniform_real_distribution<double> across(-4.0, 4.0);
+  const double dt = 0.02, delay = 8.0, cp = 1480.0, x = -0.7, y = 0.4, z = 15.0;
+  const int nt = 2000;
+  for (bool shared_extra : {false, true})
+    for (long n : {1L, 7L, 8L, 9L, 100L, 256L, 263L, 600L}) {
+      double* xs = end - 2 * n;
+      double* ys = end - n;  // the guard right after the ys
+      for (long e = 0; e < n; ++e) {
+        xs[e] = across(random);
+        ys[e] = across(random);
+      }
+      const ElementTerms terms{ElementDistance::ElementThird,
+                               ElementAmplitude::Shared,
+                               shared_extra ? ElementExtraDelay::Shared : ElementExtraDelay::None,
+                               z * z,
+                               0.0,
+                               0.003,
+                               shared_extra ? 0.37 : 0.0};
+      std::vector<double> stored(nt), filled(nt);
+      ElementChunk chunk;
+      ElementSink sink;
+      element_sink_begin(&sink, dt, delay, cp, 0.0, nt, Warn, stored.data());
+      ASSERT_EQ(add_stored_elements(&sink, &chunk, xs, ys, n, x, y, terms), 0);
+      EXPECT_EQ(element_sink_end(&sink), 0);
+      element_sink_begin(&sink, dt, delay, cp, 0.0, nt, Warn, filled.data());
+      for (long first = 0; first < n; first += element_chunk) {
+        const int m = static_cast<int>(std::min<long>(element_chunk, n - first));
+        for (int e = 0; e < m; ++e) {
+          chunk.t1[e] = (x - xs[first + e]) * (x - xs[first + e]);
+          chunk.t3[e] = (y - ys[first + e]) * (y - ys[first + e]);
+        }
+        ASSERT_EQ(element_pass(&sink, &chunk, m, terms), 0);
+      }
+      EXPECT_EQ(element_sink_end(&sink), 0);
+      EXPECT_EQ(stored, filled) << n << (shared_extra ? " with a shared delay" : "");
+      EXPECT_NE(stored, std::vector<double>(nt, 0.0));
+    }
+  munmap(guarded, 4 * page);
+}
+
 }  // namespace

@@ -7,9 +7,10 @@
 //   Map:    a field map, 40 x 30 points over x -12 .. 12 mm, z 22 .. 38 mm
 //           (x fastest), whose points cost unequally: lossy, a point far off
 //           the axis gathers its pulses over many more samples.
-// Efficiency at n threads is T(1) / (n T(n)) of the wall times spent inside
-// the plug-in, taken in the same run (the 1-thread case runs first);
-// call_efficiency takes the whole host call instead, whose copies of the
+// The Time column is the call on n threads. Efficiency at n threads is
+// T(1) / (n T(n)) of the wall times spent inside the plug-in, T(1) and
+// T(n) taken back to back (the median of 5 such rounds, as every ratio
+// here); call_efficiency takes the whole host call instead, whose copies of the
 // inputs and of the result into the host's own values run on one thread
 // (MATLAB hands its arrays over without them). The CPU efficiency
 // CPU(1) / CPU(n) compares the process's CPU time instead, which time
@@ -17,7 +18,7 @@
 //   build/bench/vesk_bench --benchmark_filter=ThreadEfficiency
 // (VESK_PLUGIN_DIR=dir takes the plug-in from another build, to set two
 // builds side by side.)
-// Beside each, the machine's ceiling measured in the same run: n
+// Beside each, the machine's ceiling measured in the same rounds: n
 // independent one-thread processes, process k computing the points of the
 // plug-in's own share k (point_range, the fixed split the threads use),
 // started together; ceiling = T(1) / (n T_slowest), the efficiency that
@@ -40,9 +41,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "runtime/share_runner.h"
@@ -154,16 +153,10 @@ double slowest_of_processes(vesk_host::Plugin* p, const Workload& w, int n) {
   return slowest;
 }
 
-// The median of three trials of slowest_of_processes; 0 when one failed.
-double slowest_together(vesk_host::Plugin* p, const Workload& w, int n) {
-  std::vector<double> trials;
-  for (int trial = 0; trial < 3; ++trial) {
-    const double t = slowest_of_processes(p, w, n);
-    if (!(t > 0)) return 0.0;
-    trials.push_back(t);
-  }
-  std::sort(trials.begin(), trials.end());
-  return trials[1];
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 // The mean time of the n shares, each alone on one thread, over the longest.
@@ -179,10 +172,28 @@ double share_balance(vesk_host::Plugin* p, const Workload& w, int n) {
 }
 
 struct Times {
-  double inside;  // inside mexFunction (wall)
-  double call;    // the whole host call (wall)
-  double cpu;     // the process's CPU time of the call
+  double inside = 0;  // inside mexFunction (wall)
+  double call = 0;    // the whole host call (wall)
+  double cpu = 0;     // the process's CPU time of the call
 };
+
+Times timed_call(vesk_host::Plugin* p, const std::vector<vesk_host::Value>& in, std::string* error) {
+  const double w0 = now(CLOCK_MONOTONIC), c0 = now(CLOCK_PROCESS_CPUTIME_ID);
+  const vesk_host::CallResult r = vesk_host::call(p, 2, in);
+  Times t;
+  t.call = now(CLOCK_MONOTONIC) - w0;
+  t.cpu = now(CLOCK_PROCESS_CPUTIME_ID) - c0;
+  t.inside = r.seconds;
+  if (!r.ok) *error = r.error;
+  return t;
+}
+
+// Rounds of the ratios below; each round times, back to back, the call on
+// one thread, the call on n threads and the n processes, so that the load
+// of the moment weighs on all three alike (on a shared machine it changes
+// from one second to the next, and T(1) of another moment would move every
+// ratio of the case); the counters are the medians of the rounds.
+const int rounds = 5;
 
 void run(benchmark::State& state, Workload w) {
   const int cpus = static_cast<int>(state.range(0));
@@ -191,36 +202,31 @@ void run(benchmark::State& state, Workload w) {
     state.SkipWithError("vesk_plate_mt not built");
     return;
   }
-  const std::vector<vesk_host::Value> in = inputs(w, cpus);
-  double wall = 0, inside = 0, cpu = 0;
-  for (auto _ : state) {
-    const double w0 = now(CLOCK_MONOTONIC), c0 = now(CLOCK_PROCESS_CPUTIME_ID);
-    const vesk_host::CallResult r = vesk_host::call(p, 2, in);
-    const double elapsed = now(CLOCK_MONOTONIC) - w0;
-    cpu += now(CLOCK_PROCESS_CPUTIME_ID) - c0;
-    wall += elapsed;
-    inside += r.seconds;
-    state.SetIterationTime(r.seconds);
-    if (!r.ok) state.SkipWithError(r.error.c_str());
+  const std::vector<vesk_host::Value> one_thread = inputs(w, 1), in = inputs(w, cpus);
+  std::string error;
+  for (auto _ : state) state.SetIterationTime(timed_call(p, in, &error).inside);
+  std::vector<double> efficiency, call_efficiency, cpu_efficiency, ceiling, vs_ceiling;
+  for (int round = 0; round < rounds && error.empty(); ++round) {
+    const Times one = timed_call(p, one_thread, &error), t = timed_call(p, in, &error);
+    const double slowest = cpus == 1 ? one.inside : slowest_of_processes(p, w, cpus);
+    if (!(slowest > 0)) error = "a process of the ceiling failed";
+    efficiency.push_back(one.inside / (cpus * t.inside));
+    call_efficiency.push_back(one.call / (cpus * t.call));
+    cpu_efficiency.push_back(one.cpu / t.cpu);
+    ceiling.push_back(one.inside / (cpus * slowest));
+    vs_ceiling.push_back(slowest / t.inside);
   }
-  const double runs = static_cast<double>(state.iterations());
-  const Times t{inside / runs, wall / runs, cpu / runs};
-  static std::map<std::pair<bool, bool>, Times> single;  // the 1-thread times of this run
-  const std::pair<bool, bool> key{w.lossy, w.map};
-  if (cpus == 1) single[key] = t;
+  if (!error.empty()) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
   state.counters["threads"] = cpus;
-  if (single.count(key)) {
-    const Times& one = single[key];
-    const double efficiency = one.inside / (cpus * t.inside);
-    state.counters["efficiency"] = efficiency;
-    state.counters["call_efficiency"] = one.call / (cpus * t.call);
-    state.counters["cpu_efficiency"] = one.cpu / t.cpu;
-    const double slowest = cpus == 1 ? one.inside : slowest_together(p, w, cpus);
-    const double ceiling = slowest > 0 ? one.inside / (cpus * slowest) : 0.0;
-    state.counters["ceiling"] = ceiling;
-    if (ceiling > 0) state.counters["vs_ceiling"] = efficiency / ceiling;
-    state.counters["share_balance"] = cpus == 1 ? 1.0 : share_balance(p, w, cpus);
-  }
+  state.counters["efficiency"] = median(efficiency);
+  state.counters["call_efficiency"] = median(call_efficiency);
+  state.counters["cpu_efficiency"] = median(cpu_efficiency);
+  state.counters["ceiling"] = median(ceiling);
+  state.counters["vs_ceiling"] = median(vs_ceiling);
+  state.counters["share_balance"] = cpus == 1 ? 1.0 : share_balance(p, w, cpus);
   double load[1];
   if (getloadavg(load, 1) == 1) state.counters["load1"] = load[0];
 }

@@ -2,15 +2,16 @@
 ## points on 1, 2, 4, 8 and 15 threads, lossless and lossy, on points of
 ## equal cost and on a field map: the workloads of the ThreadEfficiency
 ## benchmarks of the embedded host (bench/thread_efficiency_bench.cpp).
-## Efficiency at n threads: T(1) / (n T(n)), wall times, best of `reps`;
-## CPU efficiency: CPU(1) / CPU(n) from cputime, which time stolen by other
-## processes does not inflate. Beside each, the machine's ceiling measured in
-## the same run: n independent Octave processes, process k computing the
+## Efficiency at n threads: T(1) / (n T(n)), wall times; CPU efficiency:
+## CPU(1) / CPU(n) from cputime, which time stolen by other processes does
+## not inflate. Beside each, the machine's ceiling measured in the same
+## rounds: n independent Octave processes, process k computing the
 ## points of the plug-in's own share k on one thread (the fixed split the
 ## threads use), started together (they wait for a start file):
-## ceiling = T(1) / (n T_slowest). share balance: the mean time of the n
-## shares, each run alone here on one thread, over the longest. load: the
-## one-minute load average when the line was printed.
+## ceiling = T(1) / (n T_slowest). Each figure is the median of `rounds`
+## rounds (the vs ceiling of each round is shown too). share balance: the
+## mean time of the n shares, each run alone here on one thread, over the
+## longest. load: the one-minute load average after each round.
 ##   octave-cli --norc --no-history \
 ##     --eval "addpath(make_absolute_filename('build/toolbox/octave')); run('bench/octave/thread_efficiency.m')"
 1;  # a script with functions
@@ -73,7 +74,7 @@ function l = load_average ()
   l = sscanf (fileread ("/proc/loadavg"), "%f", 1);
 end
 
-reps = 3;
+rounds = 3;
 No = 1200;
 ## Equal cost: a circle of radius 4 mm about the piston's axis at z = 30 mm.
 angle = 2 * pi * ((0:No - 1)' + 0.5) / No;
@@ -98,25 +99,31 @@ for map = [false true]
     else
       s = [0.05 0.05 0.01 1600]; m = [1 1500 0]; name = [workload ' lossless'];
     end
-    wall1 = 0; cpu1 = 0;
     for cpus = [1 2 4 8 15]
-      wall = Inf; cpu = Inf;
-      for r = 1:reps
+      ## Rounds of T(1), T(n) and the n processes back to back, so that the
+      ## load of the moment weighs on all three alike; medians of the rounds.
+      eff = zeros (1, rounds); cpu_eff = eff; walls = eff; ceiling = ones (1, rounds); load = eff;
+      for r = 1:rounds
+        c0 = cputime (); t0 = tic ();
+        vesk_plate_mt (Ro, [10 10], s, delay, m, 1, 'warn');
+        wall1 = toc (t0); cpu1 = cputime () - c0;
         c0 = cputime (); t0 = tic ();
         [H, err] = vesk_plate_mt (Ro, [10 10], s, delay, m, cpus, 'warn');
-        wall = min (wall, toc (t0)); cpu = min (cpu, cputime () - c0);
+        wall = toc (t0); cpu = cputime () - c0; walls(r) = wall;
+        eff(r) = wall1 / (cpus * wall); cpu_eff(r) = cpu1 / cpu;
+        if cpus > 1
+          ceiling(r) = wall1 / (cpus * slowest_of_processes (Ro, s, delay, m, cpus));
+        end
+        load(r) = load_average ();
       end
-      if cpus == 1
-        wall1 = wall; cpu1 = cpu;
-      end
-      ceiling = 1; balance = 1;
+      balance = 1;
       if cpus > 1
-        ceiling = wall1 / (cpus * slowest_of_processes (Ro, s, delay, m, cpus));
         balance = share_balance (Ro, s, delay, m, cpus);
       end
-      efficiency = wall1 / (cpus * wall);
-      printf ("%-14s threads %2d: %8.1f ms, efficiency %.2f, CPU efficiency %.2f, ceiling %.2f, vs ceiling %.2f, share balance %.2f, load %.1f (status %d)\n", ...
-              name, cpus, 1000 * wall, efficiency, cpu1 / cpu, ceiling, efficiency / ceiling, balance, load_average (), err);
+      vs = eff ./ ceiling;
+      printf ("%-14s threads %2d: %8.1f ms, efficiency %.2f, CPU efficiency %.2f, ceiling %.2f, vs ceiling %.2f (rounds %s), share balance %.2f, load %s (status %d)\n", ...
+              name, cpus, 1000 * median (walls), median (eff), median (cpu_eff), median (ceiling), median (vs), ...
+              sprintf ("%.2f ", vs)(1:end-1), balance, sprintf ("%.1f ", load)(1:end-1), err);
     end
   end
 end

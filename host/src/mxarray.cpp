@@ -17,8 +17,9 @@
 #include "host_state.h"
 #include "mex.h"
 
-// Doubles from calloc (zero-filled) or malloc (left as they are), which report a failed allocation by
-// returning null (also under the sanitizers) rather than by throwing.
+// Doubles from calloc (zero-filled) or malloc (left as they are), which
+// report a failed allocation by returning null (also under the sanitizers)
+// rather than by throwing.
 struct Doubles {
   double* p = nullptr;
   size_t n = 0;

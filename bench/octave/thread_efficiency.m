@@ -99,6 +99,7 @@ for map = [false true]
     else
       s = [0.05 0.05 0.01 1600]; m = [1 1500 0]; name = [workload ' lossless'];
     end
+    vesk_plate_mt (Ro, [10 10], s, delay, m, 1, 'warn');  # warm: the first call of a workload is slower
     for cpus = [1 2 4 8 15]
       ## Rounds of T(1), T(n) and the n processes back to back, so that the
       ## load of the moment weighs on all three alike; medians of the rounds.

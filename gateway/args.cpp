@@ -313,3 +313,25 @@ mxArray* zero_matrix(int rows, int cols) {
   advise_huge_pages(mxGetPr(m), static_cast<size_t>(rows) * static_cast<size_t>(cols));
   return m;
 }
+
+mxArray* column_output(int rows, int cols, bool* zeroed) {
+#if defined(octave_mex_h)
+  // Octave would copy a matrix of ours on the way out; its own zeros cost
+  // less than that copy, so Octave's output comes zero-filled.
+  *zeroed = true;
+  return zero_matrix(rows, cols);
+#else
+  // A zero-filled matrix is filled by the host on the calling thread before
+  // any worker starts: for 1600 x 1200 doubles that is 10 ms of page faults
+  // and stores (measured), more than each of 15 threads then spends on its
+  // share of a 40000-element piston. Left unfilled, each worker clears its
+  // own columns as it reaches them, so the first touch of the pages runs on
+  // every thread at once.
+  *zeroed = false;
+  mxArray* m =
+      mxCreateUninitNumericMatrix(static_cast<size_t>(rows), static_cast<size_t>(cols), mxDOUBLE_CLASS, mxREAL);
+  require(m != nullptr, no_output_memory);
+  advise_huge_pages(mxGetPr(m), static_cast<size_t>(rows) * static_cast<size_t>(cols));
+  return m;
+#endif
+}

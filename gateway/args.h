@@ -131,6 +131,14 @@ void require_non_negative(double value, int position, const char* name);
 // memory for the output matrix!", whatever the host.
 mxArray* zero_matrix(int rows, int cols);
 
+// The output of a loop whose every column is written by the worker that
+// owns it (the SIR point loops): zero-filled where the host would otherwise
+// copy it (GNU Octave: *zeroed true), left unfilled elsewhere (*zeroed
+// false), and then each column must be cleared by its worker before it is
+// written. Ends the call with "Not enough memory for the output matrix!"
+// when the memory cannot be had.
+mxArray* column_output(int rows, int cols, bool* zeroed);
+
 // Asks the system for huge pages under the whole 2 MB pages of n doubles
 // at data: fewer page faults when a large new output is first written.
 void advise_huge_pages(double* data, size_t n);

@@ -6,9 +6,11 @@
 
 void run_sir_frame(const SirFrame& frame, PointKernel kernel, const void* record, int nlhs, mxArray* plhs[]) {
   const ScratchHooks* scratch = frame.lossy_scratch ? &lossy_scratch_hooks : nullptr;
-  mxArray* H = zero_matrix(frame.nt, frame.points->No);
+  bool zeroed = true;
+  mxArray* H = column_output(frame.nt, frame.points->No, &zeroed);
   const SirJob job{frame.points->No, frame.points->xyz, frame.nt, frame.delays->per_point, frame.delays->values,
-                   mxGetPr(H), frame.run.level, kernel, record, scratch ? scratch->thread_done : nullptr};
+                   mxGetPr(H), frame.run.level, kernel, record, scratch ? scratch->thread_done : nullptr,
+                   !zeroed};
   if (scratch) scratch->clear_failure();
   SavedHandlers saved;
   install_interrupt_handlers(frame.messages, &saved);

@@ -1,5 +1,6 @@
 #include "sir_job.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "error_level.h"
@@ -21,7 +22,10 @@ int run_point(const SirJob* job, int i, ErrorLevel level) {
   const int No = job->No;
   double* column = job->H + static_cast<size_t>(i) * static_cast<size_t>(job->nt);
   const double delay = job->per_point_delays ? job->delays[i] : job->delays[0];
-  zeroed_column = column;  // H comes zero-filled from the host
+  // An unfilled output is cleared here, column by column on the thread that
+  // owns the point, so that its first touch is spread over the workers.
+  if (job->H_unfilled) std::fill(column, column + job->nt, 0.0);
+  zeroed_column = column;  // H is zero now, from the host or from the line above
   const int result =
       job->kernel(job->geometry, p[i], p[i + No], p[i + 2 * static_cast<size_t>(No)], delay, column, level);
   zeroed_column = nullptr;

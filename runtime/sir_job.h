@@ -32,11 +32,12 @@ struct SirJob {
   int nt;                  // samples per column
   int per_point_delays;    // 1 when delays holds one value per point
   const double* delays;    // window start (us): 1 or No values
-  double* H;               // nt x No output, zero-filled by the host
+  double* H;               // nt x No output, zero-filled by the host unless H_unfilled
   ErrorLevel level;        // of the call
   PointKernel kernel;      // the geometry's kernel
   const void* geometry;    // handed to the kernel unchanged
   ThreadDone thread_done = nullptr;  // per-thread scratch release, or null
+  bool H_unfilled = false;           // H left unfilled by the host: each point's column is cleared first
 };
 
 // Runs point i of the job into column i of H; returns the kernel's status.

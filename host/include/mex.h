@@ -17,6 +17,8 @@ extern "C" {
 typedef struct mxArray_tag mxArray;
 typedef size_t mwSize;
 typedef enum { mxREAL = 0, mxCOMPLEX = 1 } mxComplexity;
+/* Only doubles are made by class here. */
+typedef enum { mxDOUBLE_CLASS = 6 } mxClassID;
 
 #define VESK_HOST_API __attribute__((visibility("default")))
 
@@ -32,6 +34,10 @@ VESK_HOST_API bool mxIsComplex(const mxArray* a);
 VESK_HOST_API bool mxIsLogical(const mxArray* a);
 VESK_HOST_API int mxGetString_700(const mxArray* a, char* buffer, mwSize length);
 VESK_HOST_API mxArray* mxCreateDoubleMatrix_700(mwSize m, mwSize n, mxComplexity complexity);
+/* An m x n matrix whose elements are left as the memory held them: the
+   plug-in writes every one before it returns the matrix. Doubles only
+   (another class gives nullptr, as does memory that cannot be had). */
+VESK_HOST_API mxArray* mxCreateUninitNumericMatrix(size_t m, size_t n, mxClassID classid, mxComplexity complexity);
 VESK_HOST_API mxArray* mxCreateString(const char* text);
 VESK_HOST_API mwSize mxGetNumberOfDimensions_700(const mxArray* a);
 VESK_HOST_API const mwSize* mxGetDimensions_700(const mxArray* a);

@@ -17,8 +17,9 @@
 #include "host_state.h"
 #include "mex.h"
 
-// Zero-filled doubles from calloc, which reports a failed allocation by
-// returning null (also under the sanitizers) rather than by throwing.
+// Doubles from calloc (zero-filled) or malloc (left as they are), which
+// report a failed allocation by returning null (also under the sanitizers)
+// rather than by throwing.
 struct Doubles {
   double* p = nullptr;
   size_t n = 0;
@@ -39,6 +40,15 @@ struct Doubles {
     if (!lent) std::free(p);
     lent = false;
     p = count ? static_cast<double*>(std::calloc(count, sizeof(double))) : nullptr;
+    n = p ? count : 0;
+    return p || count == 0;
+  }
+  // count doubles as malloc leaves them: fresh pages stay untouched until
+  // the plug-in's threads write them.
+  bool allocate_unfilled(size_t count) {
+    if (!lent) std::free(p);
+    lent = false;
+    p = count ? static_cast<double*>(std::malloc(count * sizeof(double))) : nullptr;
     n = p ? count : 0;
     return p || count == 0;
   }
@@ -318,6 +328,18 @@ mxArray* mxCreateDoubleMatrix_700(mwSize m, mwSize n, mxComplexity complexity) {
   mxArray* a = new mxArray_tag;
   a->dims = {m, n};
   if (!a->re.allocate(m * n) || (complexity == mxCOMPLEX && !a->im.allocate(m * n))) {
+    delete a;
+    return nullptr;
+  }
+  return track(a);
+}
+
+mxArray* mxCreateUninitNumericMatrix(size_t m, size_t n, mxClassID classid, mxComplexity complexity) {
+  if (classid != mxDOUBLE_CLASS) return nullptr;
+  if (n != 0 && m > static_cast<mwSize>(-1) / sizeof(double) / n) return nullptr;
+  mxArray* a = new mxArray_tag;
+  a->dims = {m, n};
+  if (!a->re.allocate_unfilled(m * n) || (complexity == mxCOMPLEX && !a->im.allocate_unfilled(m * n))) {
     delete a;
     return nullptr;
   }

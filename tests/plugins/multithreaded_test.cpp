@@ -83,6 +83,38 @@ TEST(MultiThreaded, NoPointsGiveAnEmptyOutput) {
   EXPECT_EQ(r.outputs[1].re[0], 0);
 }
 
+// The host leaves an SIR output unfilled and each point clears its own
+// column: where nothing falls, the answer is 0 even in memory that held
+// another call's result. A lossy result fills every sample of its block;
+// the same block, freed, most likely serves the next call of the size, whose
+// points lie far beyond the window.
+TEST(MultiThreaded, ColumnsWhereNothingFallsAreZeroInReusedMemory) {
+  for (const Twin& t : twins()) {
+    for (const int No : {7, 40, 300}) {
+      const Value sampling = row({0.2, 0.2, 0.05, 120});
+      const Value near = field_points(No);
+      Value far = field_points(No);
+      for (int i = 0; i < No; ++i) far.re[static_cast<size_t>(i + 2 * No)] = 1000;
+      for (const bool parallel : {false, true}) {
+        const char* name = parallel ? t.parallel : t.serial;
+        std::vector<Value> dense{near, t.geometry, sampling, scalar(3), row({1, 1500, 0.5})};
+        std::vector<Value> empty{far, t.geometry, sampling, scalar(3), row({1, 1500, 0})};
+        if (parallel) {
+          dense.push_back(scalar(3));
+          empty.push_back(scalar(3));
+        }
+        dense.push_back(text("ignore"));
+        empty.push_back(text("ignore"));
+        const CallResult filled = call(plugin(name), 2, dense);
+        ASSERT_TRUE(filled.ok) << filled.error;
+        const CallResult r = call(plugin(name), 2, empty);
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(r.outputs[0].re, std::vector<double>(static_cast<size_t>(120 * No), 0.0)) << name << " No " << No;
+      }
+    }
+  }
+}
+
 TEST(MultiThreaded, Messages) {
   const Value ok_ro = points({{0, 0, 10}});
   const Value s = row({0.5, 0.5, 0.1, 200});

@@ -203,6 +203,21 @@ TEST(ElementSink, ClearsAColumnUnlessItIsTheRunningPointsFreshOne) {
   EXPECT_EQ(column, std::vector<double>(3, 0.0));
 }
 
+// An output the host left unfilled: the running point's column is cleared
+// before its kernel runs (once: its first sink takes it as fresh), and no
+// other column is touched.
+TEST(ElementSink, AnUnfilledOutputIsClearedColumnByColumnAsItsPointsRun) {
+  std::vector<double> H(6, 7.0), points(6, 1.0);
+  double seen[3];
+  const double delay = 0;
+  SirJob job{2, points.data(), 3, 0, &delay, H.data(), Warn, two_sinks_point, seen};
+  job.H_unfilled = true;
+  ASSERT_EQ(run_point(&job, 1, Warn), 0);
+  EXPECT_EQ(seen[0], 0.0);
+  EXPECT_EQ(std::vector<double>(H.begin(), H.begin() + 3), std::vector<double>(3, 7.0));
+  EXPECT_EQ(std::vector<double>(H.begin() + 3, H.end()), std::vector<double>(3, 0.0));
+}
+
 // While a call computes, a cleared run flag ends a point within a few rows,
 // also when the rows hold no element (dy = 1e-12 on a disc of radius 10
 // with dx = 100 gives 2e13 empty rows: hours, were they not watched; the

@@ -19,16 +19,12 @@ struct BowlInputs {
   const BowlSurface* surface = nullptr;  // built once for the call, or null: formed point by point
 };
 
-// A call of more than one point builds the surface once, up to 256 MB;
-// past that, or without the memory, its points form it one by one (the
-// same values either way).
+// The shell of a call's points (surface_memory_for).
 inline void build_bowl_surface(BowlInputs* b, SurfaceMemory* m) {
-  const size_t cap = size_t(256) << 20;
-  if (b->points.No < 2) return;
-  const size_t bytes = bowl_surface_bytes(b->R, b->Rc, b->in.s.dx, b->in.s.dy, cap);
-  if (bytes == 0) return;
-  m->memory = std::malloc(bytes);
-  if (m->memory != nullptr) b->surface = bowl_surface_build(m->memory, b->R, b->Rc, b->in.s.dx, b->in.s.dy);
+  const double dx = b->in.s.dx, dy = b->in.s.dy;
+  void* at =
+      surface_memory_for(b->points.No, m, [&](size_t cap) { return bowl_surface_bytes(b->R, b->Rc, dx, dy, cap); });
+  if (at != nullptr) b->surface = bowl_surface_build(at, b->R, b->Rc, dx, dy);
 }
 
 inline BowlInputs bowl_inputs(const mxArray* prhs[]) {

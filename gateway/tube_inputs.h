@@ -45,16 +45,12 @@ inline TubeInputs tube_inputs(const mxArray* prhs[]) {
 // The geometry check that comes after every input, before any point.
 inline void tube_width_check(const TubeInputs& t, const char* too_wide) { require(!(t.b > 2 * t.R), too_wide); }
 
-// A call of more than one point builds the rows once (after the width
-// check), up to 256 MB as the bowls; past that, or without the memory, its
-// points form them one by one (the same values either way).
+// The rows of a call's points (surface_memory_for), after the width check.
 inline void build_tube_surface(TubeInputs* t, SurfaceMemory* m) {
-  const size_t cap = size_t(256) << 20;
-  if (t->points.No < 2) return;
-  const size_t bytes = tube_surface_bytes(t->a, t->b, t->R, t->in.s.dx, t->in.s.dy, cap);
-  if (bytes == 0) return;
-  m->memory = std::malloc(bytes);
-  if (m->memory != nullptr) t->surface = tube_surface_build(m->memory, t->a, t->b, t->R, t->in.s.dx, t->in.s.dy);
+  const double dx = t->in.s.dx, dy = t->in.s.dy;
+  void* at = surface_memory_for(t->points.No, m,
+                                [&](size_t cap) { return tube_surface_bytes(t->a, t->b, t->R, dx, dy, cap); });
+  if (at != nullptr) t->surface = tube_surface_build(at, t->a, t->b, t->R, dx, dy);
 }
 
 inline int tube_in_point(const TubeInputs& t, double x, double y, double z, double delay, double* column, int level) {

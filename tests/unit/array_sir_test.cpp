@@ -24,6 +24,7 @@
 #include "sir/disc_sir.h"
 #include "sir/plate_sir.h"
 #include "test_host.h"
+#include "unit/array_drive_cases.h"
 
 namespace {
 
@@ -37,36 +38,14 @@ struct Point {
 // On and off the axes, near and far; some put elements outside the window.
 const Point points[] = {{0, 0, 40, 20}, {3.3, -1.2, 25, 12}, {-7, 4, 8, 3}, {1, 2, 60, 41}, {0.4, 0.2, 2, 0}};
 
-// Six elements on a 3 x 2 grid, at different heights (the tubes and the
-// rectangles use zc).
-const std::vector<double> centres = {-1.5, 0, 1.5, -1.5, 0, 1.5,    // x
-                                     -0.8, -0.8, -0.8, 0.8, 0.8, 0.8,  // y
-                                     0, 0.3, 0, 0.6, 0, 0.2};        // z
-const int Ne = 6;
-const std::vector<double> ud_delays = {0.3, -0.2, 0, 1.1, 0.05, 0.7};
-const std::vector<double> ud_weights = {1, 0.5, -0.25, 0, 2, 0.75};
-
 struct Drive {
   const char* what;
   ArrayDrive d;
 };
 
-ArrayDrive drive(FocusMethod f, double F, SteerMethod s, int apod_switch, ApodMethod a, bool ud_focus = false) {
-  ArrayDrive d{};
-  d.Ne = Ne;
-  d.centres = centres.data();
-  d.focus = f;
-  d.F = F;
-  d.focus_delays = ud_focus ? ud_delays.data() : nullptr;
-  d.steer = s;
-  d.theta = 12;
-  d.phi = -7;
-  d.apod_switch = apod_switch;
-  d.apod = a;
-  d.apod_weights = ud_weights.data();
-  d.p = 0.4;
-  return d;
-}
+using array_cases::centres;
+using array_cases::drive;
+using array_cases::Ne;
 
 std::vector<Drive> drives() {
   using F = FocusMethod;
@@ -153,8 +132,8 @@ std::vector<Shape> shapes() {
        },
        [](const Point& p, const Point3& c, double f, double s, double wt, Window w, double alpha, double* sc,
           int level) {
-         return plate_element_sir(p.x, p.y, p.z, c.x, c.y, c.z, a, b, dx, dy, w.dt, w.nt, p.delay, f, s, v, cp,
-                                  alpha, wt, sc, level);
+         return plate_element_sir(p.x, p.y, p.z, c.x, c.y, c.z, a, b, dx, dy, w.dt, w.nt, p.delay, f, s, v, cp, alpha,
+                                  wt, sc, level);
        }},
       {"discs",
        [](const Point& p, const ArrayDrive& d, Window w, double alpha, double* col, int level) {
@@ -167,23 +146,23 @@ std::vector<Shape> shapes() {
        }},
       {"concave strips",
        [](const Point& p, const ArrayDrive& d, Window w, double alpha, double* col, int level) {
-         return set_tube_sir(TubeConcave, p.x, p.y, p.z, ta, tb, tR, dx, dy, w.dt, w.nt, p.delay, v, cp, alpha, &d,
-                             col, level);
+         return set_tube_sir(TubeConcave, p.x, p.y, p.z, ta, tb, tR, dx, dy, w.dt, w.nt, p.delay, v, cp, alpha, &d, col,
+                             level);
        },
        [](const Point& p, const Point3& c, double f, double s, double wt, Window w, double alpha, double* sc,
           int level) {
-         return tube_in_element_sir(p.x, p.y, p.z, c.x, c.y, c.z, tR, ta, tb, dx, dy, w.dt, w.nt, p.delay, f, s, v,
-                                    cp, alpha, wt, sc, level);
+         return tube_in_element_sir(p.x, p.y, p.z, c.x, c.y, c.z, tR, ta, tb, dx, dy, w.dt, w.nt, p.delay, f, s, v, cp,
+                                    alpha, wt, sc, level);
        }},
       {"convex strips",
        [](const Point& p, const ArrayDrive& d, Window w, double alpha, double* col, int level) {
-         return set_tube_sir(TubeConvex, p.x, p.y, p.z, ta, tb, tR, dx, dy, w.dt, w.nt, p.delay, v, cp, alpha, &d,
-                             col, level);
+         return set_tube_sir(TubeConvex, p.x, p.y, p.z, ta, tb, tR, dx, dy, w.dt, w.nt, p.delay, v, cp, alpha, &d, col,
+                             level);
        },
        [](const Point& p, const Point3& c, double f, double s, double wt, Window w, double alpha, double* sc,
           int level) {
-         return tube_out_element_sir(p.x, p.y, p.z, c.x, c.y, c.z, tR, ta, tb, dx, dy, w.dt, w.nt, p.delay, f, s, v,
-                                     cp, alpha, wt, sc, level);
+         return tube_out_element_sir(p.x, p.y, p.z, c.x, c.y, c.z, tR, ta, tb, dx, dy, w.dt, w.nt, p.delay, f, s, v, cp,
+                                     alpha, wt, sc, level);
        }},
   };
 }
@@ -232,9 +211,8 @@ TEST(ArraySir, OneElementAtTheOriginWithEveryLawOffIsTheSinglePiston) {
       const Outcome disc_array = run(nt, [&](double* c) {
         return set_disc_sir(p.x, p.y, p.z, R, dx, dy, dt, nt, p.delay, v, cp, alpha, &d, c, Ignore);
       });
-      const Outcome disc = run(nt, [&](double* c) {
-        return disc_sir(p.x, p.y, p.z, R, dx, dy, dt, nt, p.delay, v, cp, alpha, c, Ignore);
-      });
+      const Outcome disc = run(
+          nt, [&](double* c) { return disc_sir(p.x, p.y, p.z, R, dx, dy, dt, nt, p.delay, v, cp, alpha, c, Ignore); });
       EXPECT_LE(relative_error(disc_array.column.data(), disc.column.data(), nt), 1e-12) << p.z;
     }
   }
@@ -243,15 +221,14 @@ TEST(ArraySir, OneElementAtTheOriginWithEveryLawOffIsTheSinglePiston) {
 TEST(ArraySir, ApodizedElementsOnTheAxisTakeTheLawsValueThere) {
   // A single element at the origin: rmax = 0, and r / rmax is taken as 0.
   const double origin[] = {0, 0, 0};
-  for (ApodMethod m : {ApodMethod::Triangle, ApodMethod::Gauss, ApodMethod::Raised, ApodMethod::Simply,
-                       ApodMethod::Clamped}) {
+  for (ApodMethod m :
+       {ApodMethod::Triangle, ApodMethod::Gauss, ApodMethod::Raised, ApodMethod::Simply, ApodMethod::Clamped}) {
     ArrayDrive d = drive(FocusMethod::X, 20, SteerMethod::XY, ApodOn, m);
     d.Ne = 1;
     d.centres = origin;
     const double expected = m == ApodMethod::Raised ? d.p + 1 : 1.0;
-    const Outcome got = run(300, [&](double* c) {
-      return set_plate_sir(0, 0, 10, a, b, dx, dy, 0.05, 300, 0, v, cp, 0, &d, c, Ignore);
-    });
+    const Outcome got = run(
+        300, [&](double* c) { return set_plate_sir(0, 0, 10, a, b, dx, dy, 0.05, 300, 0, v, cp, 0, &d, c, Ignore); });
     const Outcome plain = run(300, [&](double* c) {
       return plate_sir(0, 0, 10, a, b, dx, dy, 0.05, 300, 0, v * expected, cp, 0, c, Ignore);
     });
@@ -268,9 +245,8 @@ TEST(ArraySir, ParallelStopEndsOnlyTheElementAndTheOthersGoOn) {
 TEST(ArraySir, ElementsWithoutSurfaceOrPointsFarAwayAreQuiet) {
   ArrayDrive d = drives()[1].d;
   d.Ne = 0;
-  const Outcome none = run(50, [&](double* c) {
-    return set_plate_sir(0, 0, 10, a, b, dx, dy, 0.05, 50, 0, v, cp, 0.5, &d, c, Stop);
-  });
+  const Outcome none =
+      run(50, [&](double* c) { return set_plate_sir(0, 0, 10, a, b, dx, dy, 0.05, 50, 0, v, cp, 0.5, &d, c, Stop); });
   EXPECT_EQ(none.status, 0);
   EXPECT_EQ(none.column, std::vector<double>(50, 0.0));
   // dy > R: dphi is not a number, and no strip has a row.
@@ -283,9 +259,8 @@ TEST(ArraySir, ElementsWithoutSurfaceOrPointsFarAwayAreQuiet) {
   const std::vector<double> zeros(Ne, 0.0);
   d.apod = ApodMethod::UserDefined;
   d.apod_weights = zeros.data();
-  const Outcome silent = run(2000, [&](double* c) {
-    return set_disc_sir(0, 0, 10, R, dx, dy, 0.01, 2000, 0, v, cp, 0, &d, c, Stop);
-  });
+  const Outcome silent =
+      run(2000, [&](double* c) { return set_disc_sir(0, 0, 10, R, dx, dy, 0.01, 2000, 0, v, cp, 0, &d, c, Stop); });
   EXPECT_EQ(silent.column, std::vector<double>(2000, 0.0));
 }
 
@@ -339,13 +314,12 @@ TEST(ArraySir, RaisingAStripIsMovingThePoint) {
       const double shift = curvature == TubeConcave ? -5 : 5;
       d.centres = raised;
       const Outcome up = run(800, [&](double* c) {
-        return set_tube_sir(curvature, p.x, p.y, p.z, ta, tb, tR, dx, dy, 0.02, 800, p.delay, v, cp, 0, &d, c,
-                            Ignore);
+        return set_tube_sir(curvature, p.x, p.y, p.z, ta, tb, tR, dx, dy, 0.02, 800, p.delay, v, cp, 0, &d, c, Ignore);
       });
       d.centres = level0;
       const Outcome moved = run(800, [&](double* c) {
-        return set_tube_sir(curvature, p.x, p.y, p.z + shift, ta, tb, tR, dx, dy, 0.02, 800, p.delay, v, cp, 0, &d,
-                            c, Ignore);
+        return set_tube_sir(curvature, p.x, p.y, p.z + shift, ta, tb, tR, dx, dy, 0.02, 800, p.delay, v, cp, 0, &d, c,
+                            Ignore);
       });
       double peak = 0;
       for (double s : up.column) peak = std::fmax(peak, std::fabs(s));
@@ -416,8 +390,15 @@ TEST(SetRingsSir, RingsAreDiscDifferencesMovedByWholeSamples) {
       for (ApodMethod apod : {ApodMethod::Gauss, ApodMethod::UserDefined}) {
         const std::vector<double> delays = {0.019, 0.0, 0.095, -0.03, 0, 0};  // 0.95 dt, 0, 4.75 dt, -1.5 dt
         const std::vector<double> weights = {1, 0.5, -2, 7, 0, 0};
-        RingDrive d{6, radii.data(), static_cast<RingFocus>(focus), 12, focus == 6 ? delays.data() : nullptr,
-                    ApodOn, apod, weights.data(), 0.7};
+        RingDrive d{6,
+                    radii.data(),
+                    static_cast<RingFocus>(focus),
+                    12,
+                    focus == 6 ? delays.data() : nullptr,
+                    ApodOn,
+                    apod,
+                    weights.data(),
+                    0.7};
         for (const Point& p : {Point{0, 0, 10, 5}, Point{1.5, -0.7, 20, 12}}) {
           std::vector<double> discs[6];
           for (int j = 0; j < 6; ++j) discs[j] = plain_disc(p, radii[j], w, alpha);
@@ -453,9 +434,8 @@ TEST(SetRingsSir, OneDiscIsTheDiscMovedOneSampleLater) {
   const Outcome got = run(500, [&](double* c) {
     return set_rings_sir(p.x, p.y, p.z, dx, dy, 0.02, 500, p.delay, v, cp, 0, &d, c, Ignore);
   });
-  const Outcome disc = run(500, [&](double* c) {
-    return disc_sir(p.x, p.y, p.z, r0, dx, dy, 0.02, 500, p.delay, v, cp, 0, c, Ignore);
-  });
+  const Outcome disc =
+      run(500, [&](double* c) { return disc_sir(p.x, p.y, p.z, r0, dx, dy, 0.02, 500, p.delay, v, cp, 0, c, Ignore); });
   EXPECT_EQ(got.column[0], 0.0);
   std::vector<double> moved(500, 0.0);
   for (int k = 1; k < 500; ++k) moved[k] = disc.column[k - 1];
@@ -496,18 +476,16 @@ TEST(SetRingsSir, NoCentralDiscAndAxisOnlyArrays) {
     const Outcome got = run(400, [&](double* c) {
       return set_rings_sir(p.x, p.y, p.z, dx, dy, 0.02, 400, p.delay, v, cp, 0, &d, c, Ignore);
     });
-    const Outcome disc = run(400, [&](double* c) {
-      return disc_sir(p.x, p.y, p.z, 1, dx, dy, 0.02, 400, p.delay, v, cp, 0, c, Ignore);
-    });
+    const Outcome disc = run(
+        400, [&](double* c) { return disc_sir(p.x, p.y, p.z, 1, dx, dy, 0.02, 400, p.delay, v, cp, 0, c, Ignore); });
     std::vector<double> moved(400, 0.0);
     for (int k = 1; k < 400; ++k) moved[k] = disc.column[k - 1];
     EXPECT_LE(relative_error(got.column.data(), moved.data(), 400), 1e-12) << static_cast<int>(m);
   }
   const double zero = 0;
   RingDrive axis{1, &zero, RingFocus::On, 10, nullptr, ApodOn, ApodMethod::Triangle, nullptr, 0};
-  const Outcome none = run(40, [&](double* c) {
-    return set_rings_sir(0, 0, 8, dx, dy, 0.02, 40, 4, v, cp, 0, &axis, c, Ignore);
-  });
+  const Outcome none =
+      run(40, [&](double* c) { return set_rings_sir(0, 0, 8, dx, dy, 0.02, 40, 4, v, cp, 0, &axis, c, Ignore); });
   EXPECT_EQ(none.column, std::vector<double>(40, 0.0));
 }
 

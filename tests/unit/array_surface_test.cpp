@@ -3,13 +3,14 @@
 // statuses and reports bit for bit, on every vector target; rows longer than a chunk and elements
 // of several chunks; the cap that leaves the points to form the surface
 // themselves; one surface read by several threads at once.
+#include "arrays/array_surface.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "arrays/array_surface.h"
 #include "arrays/set_disc_sir.h"
 #include "arrays/set_plate_sir.h"
 #include "arrays/set_rings_sir.h"
@@ -18,6 +19,7 @@
 #include "runtime/interrupt.h"
 #include "runtime/parallel.h"
 #include "shared/column_check.h"
+#include "unit/array_drive_cases.h"
 #include "unit/pass_targets.h"
 
 namespace {
@@ -31,32 +33,12 @@ struct Point {
 };
 // On and off the axes, near and far; some put elements outside the window,
 // one sits on the rectangles' plane.
-const Point points[] = {{0, 0, 40, 20}, {3.3, -1.2, 25, 12}, {-7, 4, 8, 3}, {1, 2, 60, 41}, {0.4, 0.2, 2, 0},
-                        {0.1, -0.3, 0.3, 0}};
+const Point points[] = {{0, 0, 40, 20}, {3.3, -1.2, 25, 12}, {-7, 4, 8, 3},
+                        {1, 2, 60, 41}, {0.4, 0.2, 2, 0},    {0.1, -0.3, 0.3, 0}};
 
-const std::vector<double> centres = {-1.5, 0, 1.5, -1.5, 0, 1.5,    // x
-                                     -0.8, -0.8, -0.8, 0.8, 0.8, 0.8,  // y
-                                     0, 0.3, 0, 0.6, 0, 0.2};        // z
-const int Ne = 6;
-const std::vector<double> ud_delays = {0.3, -0.2, 0, 1.1, 0.05, 0.7};
-const std::vector<double> ud_weights = {1, 0.5, -0.25, 0, 2, 0.75};
-
-ArrayDrive drive(FocusMethod f, double F, SteerMethod s, int apod_switch, ApodMethod a, bool ud_focus) {
-  ArrayDrive d{};
-  d.Ne = Ne;
-  d.centres = centres.data();
-  d.focus = f;
-  d.F = F;
-  d.focus_delays = ud_focus ? ud_delays.data() : nullptr;
-  d.steer = s;
-  d.theta = 12;
-  d.phi = -7;
-  d.apod_switch = apod_switch;
-  d.apod = a;
-  d.apod_weights = ud_weights.data();
-  d.p = 0.4;
-  return d;
-}
+using array_cases::centres;
+using array_cases::drive;
+using array_cases::Ne;
 
 struct Drive {
   const char* what;
@@ -98,8 +80,8 @@ int per_point(const Case& c, const ArrayDrive& d, const Point& p, double dt, int
       return set_disc_sir(p.x, p.y, p.z, c.R, c.dx, c.dy, dt, nt, p.delay, v, cp, alpha, &d, column, level);
     case ArrayShape::TubeIn:
     case ArrayShape::TubeOut:
-      return set_tube_sir(c.shape == ArrayShape::TubeIn ? TubeConcave : TubeConvex, p.x, p.y, p.z, c.a, c.b, c.R,
-                          c.dx, c.dy, dt, nt, p.delay, v, cp, alpha, &d, column, level);
+      return set_tube_sir(c.shape == ArrayShape::TubeIn ? TubeConcave : TubeConvex, p.x, p.y, p.z, c.a, c.b, c.R, c.dx,
+                          c.dy, dt, nt, p.delay, v, cp, alpha, &d, column, level);
   }
   return -1;
 }
@@ -160,8 +142,15 @@ TEST_P(ArraySurfaceOn, TheRingsDiscsAreThePerPointKernelsBitForBit) {
   for (const std::vector<double>& radii : sets)
     for (int focus : {1, 2, 6}) {
       const int Nr = static_cast<int>(radii.size());
-      const RingDrive d{Nr, radii.data(), static_cast<RingFocus>(focus), 12, focus == 6 ? delays.data() : nullptr,
-                        ApodOn, ApodMethod::Gauss, weights.data(), 0.7};
+      const RingDrive d{Nr,
+                        radii.data(),
+                        static_cast<RingFocus>(focus),
+                        12,
+                        focus == 6 ? delays.data() : nullptr,
+                        ApodOn,
+                        ApodMethod::Gauss,
+                        weights.data(),
+                        0.7};
       const double dx = 0.05, dy = 0.07;
       ArrayGeometry g{ArrayShape::Rings, 0, 0, 0, dx, dy, v, cp, nullptr};
       g.Nr = Nr;
@@ -173,8 +162,8 @@ TEST_P(ArraySurfaceOn, TheRingsDiscsAreThePerPointKernelsBitForBit) {
           for (const Point& p : points) {
             const int nt = 700;
             const std::string what = "radii " + std::to_string(radii[0]) + ", focus " + std::to_string(focus) +
-                                     ", alpha " + std::to_string(alpha) + ", level " + std::to_string(level) +
-                                     ", z " + std::to_string(p.z);
+                                     ", alpha " + std::to_string(alpha) + ", level " + std::to_string(level) + ", z " +
+                                     std::to_string(p.z);
             const Outcome want = column_check::run(
                 [&](double* c) {
                   return set_rings_sir(p.x, p.y, p.z, dx, dy, 0.02, nt, p.delay, v, cp, alpha, &d, c, level);

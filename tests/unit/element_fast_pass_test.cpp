@@ -41,6 +41,22 @@ struct Window {
 double literal_position(double r, const Window& w) { return (r * 1000.0 / w.cp - w.delay) / w.dt; }
 double literal_weight(double amplitude, double r, double dt) { return amplitude / (two_pi * r) / dt * 1000.0; }
 
+// Memory whose end touches a page that cannot be read: a read past end
+// faults. end is nullptr when the pages could not be had.
+struct GuardedEnd {
+  long page = sysconf(_SC_PAGESIZE);
+  char* base = static_cast<char*>(mmap(nullptr, 4 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+  double* end = base != MAP_FAILED && mprotect(base + 3 * page, page, PROT_NONE) == 0
+                    ? reinterpret_cast<double*>(base + 3 * page)
+                    : nullptr;
+  GuardedEnd() = default;
+  GuardedEnd(const GuardedEnd&) = delete;
+  GuardedEnd& operator=(const GuardedEnd&) = delete;
+  ~GuardedEnd() {
+    if (base != MAP_FAILED) munmap(base, 4 * page);
+  }
+};
+
 void expect_near(const std::vector<double>& got, const std::vector<double>& want, const std::string& what) {
   ASSERT_EQ(got.size(), want.size()) << what;
   EXPECT_LE(brute_force::relative_error(got.data(), want.data(), want.size()), brute_force::order_tolerance) << what;
@@ -228,12 +244,9 @@ TEST_P(ElementFastPass, FlatRowsMatchTheLiteralLoop) {
 // cannot be read: the pass must not read past them. Each lands bit for bit
 // on the chunk filled with its squares and delays, and near the literal loop.
 TEST_P(ElementFastPass, StoredRowsAreTheirFilledChunks) {
-  const long page = sysconf(_SC_PAGESIZE);
-  char* guarded =
-      static_cast<char*>(mmap(nullptr, 4 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
-  ASSERT_NE(guarded, MAP_FAILED);
-  ASSERT_EQ(mprotect(guarded + 3 * page, page, PROT_NONE), 0);
-  double* end = reinterpret_cast<double*>(guarded + 3 * page);
+  const GuardedEnd guarded;
+  ASSERT_NE(guarded.end, nullptr);
+  double* end = guarded.end;
   std::mt19937_64 random(5);
   std::uniform_real_distribution<double> across(-6.0, 6.0), delays(-2.0, 2.0);
   const double dt = 0.01, delay = 10.0, cp = 1500.0, v = 0.7, x = 1.3, z = 20.0;
@@ -286,18 +299,14 @@ TEST_P(ElementFastPass, StoredRowsAreTheirFilledChunks) {
       }
       expect_near(stored, want, what);
     }
-  munmap(guarded, 4 * page);
 }
 
 // Array elements stored with both coordinates, up against an unreadable
 // page: each lands bit for bit on its chunks filled with both squares.
 TEST_P(ElementFastPass, StoredElementsAreTheirFilledChunks) {
-  const long page = sysconf(_SC_PAGESIZE);
-  char* guarded =
-      static_cast<char*>(mmap(nullptr, 4 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
-  ASSERT_NE(guarded, MAP_FAILED);
-  ASSERT_EQ(mprotect(guarded + 3 * page, page, PROT_NONE), 0);
-  double* end = reinterpret_cast<double*>(guarded + 3 * page);
+  const GuardedEnd guarded;
+  ASSERT_NE(guarded.end, nullptr);
+  double* end = guarded.end;
   std::mt19937_64 random(9);
   std::uniform_real_distribution<double> across(-4.0, 4.0);
   const double dt = 0.02, delay = 8.0, cp = 1480.0, x = -0.7, y = 0.4, z = 15.0;
@@ -336,7 +345,6 @@ TEST_P(ElementFastPass, StoredElementsAreTheirFilledChunks) {
       EXPECT_EQ(stored, filled) << n << (shared_extra ? " with a shared delay" : "");
       EXPECT_NE(stored, std::vector<double>(nt, 0.0));
     }
-  munmap(guarded, 4 * page);
 }
 
 }  // namespace

@@ -89,9 +89,10 @@
 //
 // The code: element_sink.cpp (the accumulation half), element_pass.cpp
 // (the baseline pass and the choice of form), element_pass_hwy.cpp (the
-// vector pass on every processor, and its proof), element_scatter.cpp, element_walks.cpp and
-// element_row_cache.cpp (the flat rows); element_formulas.h holds the
-// literal formulas they all land on.
+// vector pass on every processor, and its proof), element_scatter.cpp,
+// element_walks.cpp, element_row_cache.cpp (the flat rows) and
+// element_stored_row.cpp (surfaces stored once per call);
+// element_formulas.h holds the literal formulas they all land on.
 #pragma once
 
 #include "attenuation/lossy_column.h"

@@ -6,6 +6,7 @@
 //   element_scatter.cpp    the scatter and the literal road
 //   element_row_cache.cpp  the flat rows: walked inside the pass, their squares reused
 //   element_walks.cpp      the walkers
+//   element_stored_row.cpp the surfaces stored once per call: their terms formed inside the pass
 #pragma once
 
 #include "element_core.h"

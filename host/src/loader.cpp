@@ -160,15 +160,24 @@ CallResult call_with(Plugin* plugin, int nlhs, const std::vector<Value>& inputs,
   end_call_registry();
   if (result.ok) {
     const int returned = nlhs > 0 ? nlhs : 1;
-    for (int i = 0; i < returned; ++i) {
-      if (!out[static_cast<size_t>(i)]) {
-        if (i < nlhs) {
-          result.ok = false;
-          result.error = "One or more output arguments not assigned during call.";
+    try {
+      for (int i = 0; i < returned; ++i) {
+        if (!out[static_cast<size_t>(i)]) {
+          if (i < nlhs) {
+            result.ok = false;
+            result.error = "One or more output arguments not assigned during call.";
+          }
+          break;
         }
-        break;
+        result.outputs.push_back(to_value(out[static_cast<size_t>(i)]));
       }
-      result.outputs.push_back(to_value(out[static_cast<size_t>(i)]));
+    } catch (const std::bad_alloc&) {
+      // No room for the host's copy of an output (the plug-in's own is
+      // there already): the call fails as one that ran out of memory.
+      result.outputs.clear();
+      result.ok = false;
+      result.error = "Out of memory.";
+      result.identifier = "vesk:" + plugin->name + ":outOfMemory";
     }
   }
   if (inputs_after) {

@@ -310,10 +310,19 @@ bool hands_non_finite_positions(const PluginLine& line, const Call& c) {
   return false;
 }
 
+// Whether the call asks for an answer of a gigabyte or more: the host may
+// then run out of memory (for its own copy of the answer too), as a MATLAB
+// session would, and say so.
+bool asks_for_gigabytes(const PluginLine& line, const Call& c) {
+  double rows = 0, cols = 0;
+  return expected_size(line.answer, c, &rows, &cols) && rows * cols * sizeof(double) >= 1e9;
+}
+
 // Empty when the outcome is sound; else what is wrong with it.
 std::string judge(const PluginLine& line, const Call& c, const vesk_host::CallResult& r, bool signalled) {
   if (!r.ok) {
     if (r.error == "CTRL-C pressed!\n") return signalled ? "" : "interrupt message without a signal";
+    if (r.error == "Out of memory.") return asks_for_gigabytes(line, c) ? "" : "out of memory on a small call";
     if (r.error.empty()) return line.answer.has_level ? "" : "empty message";
     return clean_message(r.error) ? "" : "unclear message: " + r.error;
   }

@@ -16,18 +16,8 @@
 %
 % SCRATCH is emptied first; OCTAVE is the Octave program to start.
 1;
+addpath(fullfile(fileparts(mfilename('fullpath')), 'checks'));  % run_check
 
-function ok = check(name, fn)
-  try
-    fn();
-    printf('ok     %s\n', name);
-    ok = true;
-  catch err
-    printf('FAILED %s\n       %s\n', name, strrep(err.message, "\n", "\n       "));
-    ok = false;
-  end
-  fflush(stdout);
-end
 
 function names = listing(folder)
   d = dir(folder);
@@ -121,18 +111,18 @@ results = [];
 cd(by_name);
 addpath(copies);
 for k = 1:numel(names)
-  results(end+1) = check(sprintf('%s by name, vesk not on the path', names{k}), @() expect_refused(names{k}));
+  results(end+1) = run_check(sprintf('%s by name, vesk not on the path', names{k}), @() expect_refused(names{k}));
 end
 addpath(toolbox);
 for k = 1:numel(names)
-  results(end+1) = check(sprintf('%s by name from a script with arguments', names{k}), ...
+  results(end+1) = run_check(sprintf('%s by name from a script with arguments', names{k}), ...
                          @() run_by_name(names{k}, by_name));
 end
 rmpath(copies);
 rmpath(toolbox);
 cd(cwd);
 for k = 1:numel(names)
-  results(end+1) = check(sprintf('%s as the program, PNG name without .png', names{k}), ...
+  results(end+1) = run_check(sprintf('%s as the program, PNG name without .png', names{k}), ...
                          @() run_as_program(octave, fullfile(examples_dir, files(k).name), toolbox, out_dir, cwd));
 end
 printf('%d passed, %d failed\n', sum(results), sum(~results));

@@ -10,19 +10,8 @@
 % SCRATCH is emptied first. CONTENTS lists what the build put into the
 % package, one "plugin NAME", "tested NAME" or "example NAME" a line.
 1;
+addpath(fullfile(fileparts(mfilename('fullpath')), 'checks'));  % run_check
 
-function ok = check(name, fn)
-  % Runs fn, prints its outcome; ok is false when it raised an error.
-  try
-    fn();
-    printf('ok     %s\n', name);
-    ok = true;
-  catch err
-    printf('FAILED %s\n       %s\n', name, strrep(err.message, "\n", "\n       "));
-    ok = false;
-  end
-  fflush(stdout);
-end
 
 function out = capture(code)
   % Evaluates code and returns its console output; when code fails, prints
@@ -174,27 +163,27 @@ pkg('global_list', fullfile(scratch, 'global_packages'));
 
 results = [];
 t0 = tic();
-results(end+1) = check(sprintf('pkg install %s', tarball), @() run_quietly(sprintf('pkg install -local "%s"', tarball)));
+results(end+1) = run_check(sprintf('pkg install %s', tarball), @() run_quietly(sprintf('pkg install -local "%s"', tarball)));
 printf('       (%.1f s)\n', toc(t0));
 if results(end)
-  results(end+1) = check('installed alone', @() expect_install(plugins));
+  results(end+1) = run_check('installed alone', @() expect_install(plugins));
   pkg load vesk
-  results(end+1) = check(sprintf('pkg load vesk: %d plug-ins with help, all in INDEX', numel(plugins)), ...
+  results(end+1) = run_check(sprintf('pkg load vesk: %d plug-ins with help, all in INDEX', numel(plugins)), ...
                          @() expect_loaded(scratch, plugins));
-  results(end+1) = check('help vesk_plate', @() expect_help('vesk_plate'));
-  results(end+1) = check('README call of vesk_plate', @readme_call);
+  results(end+1) = run_check('help vesk_plate', @() expect_help('vesk_plate'));
+  results(end+1) = run_check('README call of vesk_plate', @readme_call);
   t0 = tic();
-  results(end+1) = check('pkg test vesk', @() run_pkg_test(tested));
+  results(end+1) = run_check('pkg test vesk', @() run_pkg_test(tested));
   printf('       (%.1f s)\n', toc(t0));
   for k = 1:numel(plugins)
-    results(end+1) = check(sprintf('demo %s (%d)', plugins{k}, demo_count(plugins{k})), @() expect_demo(plugins{k}));
+    results(end+1) = run_check(sprintf('demo %s (%d)', plugins{k}, demo_count(plugins{k})), @() expect_demo(plugins{k}));
   end
   for k = 1:numel(examples)
-    results(end+1) = check(sprintf('example %s', examples{k}), @() run_example(examples{k}, work));
+    results(end+1) = run_check(sprintf('example %s', examples{k}), @() run_example(examples{k}, work));
   end
   pkg unload vesk
-  results(end+1) = check('pkg uninstall vesk', @() run_quietly('pkg uninstall -local vesk'));
-  results(end+1) = check('nothing left installed', @() expect_uninstalled(scratch, plugins));
+  results(end+1) = run_check('pkg uninstall vesk', @() run_quietly('pkg uninstall -local vesk'));
+  results(end+1) = run_check('nothing left installed', @() expect_uninstalled(scratch, plugins));
 end
 printf('%d passed, %d failed\n', sum(results), sum(~results));
 if ~all(results)

@@ -299,6 +299,21 @@ TEST(BadInputs, LossyScratchThatCannotBeHadEndsTheCallWithAMessage) {
 #endif
 }
 
+// An answer that fits while the embedded host's copy of it does not: the
+// call ends as one that ran out of memory (the host goes on), instead of
+// throwing out of the host's call.
+TEST(BadInputs, AnAnswerTheHostCannotCopyEndsTheCallOutOfMemory) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitizer runtime reserves its address space up front";
+#else
+  // The output of 2^25 samples takes 256 MiB; its copy 256 MiB more.
+  expect_error_with_memory_cut("vesk_plate", 1,
+                               {points({{0, 0, 20}}), row({1, 1}), row({0.5, 0.5, 0.01, 33554432}), scalar(0),
+                                row({1, 1500, 0}), text("ignore")},
+                               400ull << 20, "Out of memory.");
+#endif
+}
+
 }  // namespace
 
 // The plug-ins read through the shared SIR readers (strips, focused pistons,

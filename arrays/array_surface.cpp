@@ -143,8 +143,8 @@ void element_on(const ArraySurface& s, int j, const Point3& p, bool avx2, Elemen
     terms = ElementTerms{
         ElementDistance::Given, ElementAmplitude::PerElement, ElementExtraDelay::Shared, 0.0, 0.0, 0.0, s.td[j]};
   if (!tube) {  // the flat elements' terms formed inside the pass, from the stored centres
-    add_stored_elements(sink, chunk, s.xs + s.first[j], s.ys + s.first[j], s.first[j + 1] - s.first[j], p.x, p.y,
-                        terms);
+    const StoredElements stored{s.xs + s.first[j], s.ys + s.first[j], s.first[j + 1] - s.first[j]};
+    add_stored_elements(sink, chunk, stored, p.x, p.y, terms);
     return;
   }
   const bool depth_hidden = Shape == ArrayShape::TubeIn && outside_concave_tube(s.zc[j], s.R, s.h, p.y, p.z);
@@ -311,7 +311,7 @@ int ring_disc_sir_on(const ArraySurface* s, int j, double x, double y, double z,
                            0.0,
                            s->amplitude[j],
                            0.0};
-  add_stored_elements(&sink, &chunk, s->xs + s->first[j], s->ys + s->first[j], s->first[j + 1] - s->first[j], x, y,
-                      terms);
+  const StoredElements stored{s->xs + s->first[j], s->ys + s->first[j], s->first[j + 1] - s->first[j]};
+  add_stored_elements(&sink, &chunk, stored, x, y, terms);
   return element_sink_end(&sink);
 }

@@ -314,6 +314,28 @@ struct BowlRowOn {
   }
 };
 
+// Whether every element of the concave bowl faces the point, so that no
+// facing value need be formed. The numerator of element S seen from P,
+// with C = (0, 0, Rc) the sphere's centre, is (P - S).(C - S) =
+// |S - M|^2 - |P - C|^2 / 4, M the middle of P and C; with rho = |S - C|
+// and d = |P - C| it is at least rho (rho - d). Every stored centre lies
+// on the sphere to within a few roundings of Rc when R <= Rc (a centre
+// whose height is not a number lies on the rim circle to within its
+// roundings, and the rim's height h puts it on the sphere there too), so
+// a point with d <= Rc (1 - 2^-20) gives
+// every numerator at least about 2^-20 Rc^2, while the rounding of its
+// sum moves it by less than 2^-40 Rc^2 (its terms are below 9 Rc^2). Each
+// numerator is then above zero, its facing value (over Rc r > 0) is not
+// below zero, and the element is seen, as the literal test finds. Rc
+// between 2^-200 and 2^200 keeps every term clear of overflow and of
+// underflow; a point that is not a number fails the test.
+bool faces_every_element(const BowlSurface* b, double x, double y, double z) {
+  const double Rc = b->Rc;
+  if (!(b->R <= Rc && Rc >= 0x1p-200 && Rc <= 0x1p200)) return false;
+  const double d = std::sqrt((x * x + y * y) + (z - Rc) * (z - Rc));
+  return d <= Rc * (1 - 0x1p-20);
+}
+
 template <bool Convex>
 int bowl_sir_on(const BowlSurface* b, double x, double y, double z, double dt, int nt, double delay, double v,
                 double cp, double alpha, double* column, int level) {
@@ -326,6 +348,21 @@ int bowl_sir_on(const BowlSurface* b, double x, double y, double z, double dt, i
   const double h = Rc - std::sqrt(Rc * Rc - R * R);
   const bool depth_hidden = !Convex && z <= h && std::sqrt(x * x + y * y) > std::sqrt(z * (2 * Rc - z));
   BowlRowTerms row{0.0, b->dx, b->dy, Rc, h, x, y, z, v, depth_hidden};
+  if (!Convex && faces_every_element(b, x, y, z)) {
+    // No facing values: the pass reads the centres, heights and areas
+    // itself, (z - Z)^2 the third term, v dA the numerator.
+    for (long j = 0; j < b->rows; ++j) {
+      if (!element_sink_watch(&sink)) break;
+      const double ys = b->ys[j];
+      terms.row2 = (y - ys) * (y - ys);
+      StoredElements row_elements{b->xs + b->first[j], b->zs + b->first[j], b->first[j + 1] - b->first[j]};
+      row_elements.areas = b->dA + b->first[j];
+      row_elements.v = depth_hidden ? 0.0 : v;
+      add_stored_elements(&sink, &chunk, row_elements, x, z, terms);
+      if (element_point_ends(&sink)) break;
+    }
+    return element_sink_end(&sink);
+  }
   for (long j = 0; j < b->rows; ++j) {
     if (!element_sink_watch(&sink)) break;  // empty rows too
     row.ys = b->ys[j];

@@ -342,12 +342,21 @@ int add_stored_row(ElementSink* sink, ElementChunk* chunk, const double* centres
                    double x, const ElementTerms& terms);
 
 // n surface elements stored once per call with both coordinates (an
-// array element's centres xs, ys), in the third-term form
-// sqrt(((x - xs)^2 + row2) + (y - ys)^2) with a shared numerator and no
-// or a shared extra delay: the same as filling t1 and t3 chunk by chunk and
-// calling element_pass, without the copies.
-int add_stored_elements(ElementSink* sink, ElementChunk* chunk, const double* xs, const double* ys, long n, double x,
-                        double y, const ElementTerms& terms);
+// array element's centres xs, ys; a bowl's xs and heights), in the
+// third-term form sqrt(((x - xs)^2 + row2) + (y - ys)^2): with a shared
+// numerator and no or a shared extra delay, or with the numerator v dA of
+// each element's area dA (areas) and no extra delay. The same as filling
+// t1, t3 (and amplitude) chunk by chunk and calling element_pass, without
+// the copies.
+struct StoredElements {
+  const double* xs;
+  const double* ys;
+  long n;
+  const double* areas = nullptr;  // per-element areas (mm^2), or nullptr: the numerator is terms.amplitude
+  double v = 0.0;                 // the areas' factor
+};
+int add_stored_elements(ElementSink* sink, ElementChunk* chunk, const StoredElements& stored, double x, double y,
+                        const ElementTerms& terms);
 
 // The flat rows of carried centres (rectangle, disc, line source): the
 // same as the template below, and rows that repeat the last row's walk

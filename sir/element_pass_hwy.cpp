@@ -92,7 +92,8 @@ HWY_INLINE int PassBody(const double* t1, ElementChunk* c, int n, const ElementT
   // vectors), so that nothing is read past the row's end.
   const int whole = n - n % N;
   const double* extra_of = c->extra;
-  V point_y = zero;
+  const double* areas_of = c->amplitude;
+  V point_y = zero, area_factor = zero;
   if constexpr (Stored) {
     point_x = hn::Set(d, ps->x);
     for (int e = whole; e < n; ++e) c->pos[e] = ps->pos[e];
@@ -103,6 +104,11 @@ HWY_INLINE int PassBody(const double* t1, ElementChunk* c, int n, const ElementT
     if (Extra == ElementExtraDelay::PerElement) {
       for (int e = whole; e < n; ++e) c->extra[e] = ps->extra[e];
       extra_of = ps->extra;
+    }
+    if (Amplitude == ElementAmplitude::PerElement) {  // the areas, their tail in amplitude
+      for (int e = whole; e < n; ++e) c->amplitude[e] = ps->areas[e];
+      areas_of = ps->areas;
+      area_factor = hn::Set(d, ps->v);
     }
   }
   // Whole vectors: a chunk holds element_chunk elements, a multiple of every
@@ -161,9 +167,14 @@ HWY_INLINE int PassBody(const double* t1, ElementChunk* c, int n, const ElementT
         r = hn::Sqrt(s);
       }
       hn::StoreU(r, d, c->r + e);
-      const V numerator = Amplitude == ElementAmplitude::Shared
-                              ? shared_weight
-                              : hn::Mul(hn::LoadU(d, c->amplitude + e), weight_factor);
+      V numerator = shared_weight;
+      if constexpr (Amplitude == ElementAmplitude::PerElement) {
+        if constexpr (Stored)  // v dA, as a fill forms it
+          numerator = hn::Mul(hn::Mul(area_factor, hn::LoadU(d, (e < whole ? areas_of : c->amplitude) + e)),
+                              weight_factor);
+        else
+          numerator = hn::Mul(hn::LoadU(d, c->amplitude + e), weight_factor);
+      }
       hn::StoreU(hn::Div(numerator, r), d, c->weight + e);
     }
     const int e = ahead - lead;
@@ -254,7 +265,10 @@ int PassWalking(ElementChunk* c, const ElementTerms& t, double dt, const FastCon
 
 void PassStoredRow(ElementChunk* c, int n, const ElementTerms& t, double dt, const FastConstants& f, PassOut* out,
                    const PassStored* ps) {
-  if (t.distance == ElementDistance::ElementThird && t.extra_of == ElementExtraDelay::Shared)
+  if (t.distance == ElementDistance::ElementThird && t.amplitude_of == ElementAmplitude::PerElement)
+    PassBody<ElementDistance::ElementThird, ElementAmplitude::PerElement, ElementExtraDelay::None, Source::Stored>(
+        nullptr, c, n, t, dt, f, out, nullptr, ps);
+  else if (t.distance == ElementDistance::ElementThird && t.extra_of == ElementExtraDelay::Shared)
     PassBody<ElementDistance::ElementThird, ElementAmplitude::Shared, ElementExtraDelay::Shared, Source::Stored>(
         nullptr, c, n, t, dt, f, out, nullptr, ps);
   else if (t.distance == ElementDistance::ElementThird)

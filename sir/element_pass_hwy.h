@@ -35,12 +35,16 @@ struct PassWalk {
 // formed inside the pass, and a per-element extra delay read from extra.
 // Elements of a surface stored with both coordinates (an array element's):
 // with ys, t3 = (y - ys[e])^2 too, for the third-term form.
+// With areas (a per-element numerator), the numerator of element e is
+// v * areas[e], formed inside the pass as a fill would form it.
 struct PassStored {
   const double* pos;    // the row's centres (mm)
   const double* extra;  // their delays (us), when the form has them per element
   double x;             // the point's x (mm)
   const double* ys;     // the elements' y (mm), for the third-term form; else unused
   double y;             // the point's y (mm)
+  const double* areas = nullptr;  // the elements' areas, when the numerator is per element (mm^2)
+  double v = 0.0;                 // their factor (m/s)
 };
 
 // Elements 0 .. n-1 of t1 (chunk->t1 or the row cache) in the form terms
@@ -56,7 +60,9 @@ int element_pass_fast_walking(ElementChunk* c, const ElementTerms& t, double dt,
 
 // The flat pistons' form (RowThenPoint, Shared, with no or per-element
 // extra delay), or a flat array element's (ElementThird from pos and ys,
-// Shared, no or a shared extra delay), over elements 0 .. n-1 of a stored row.
+// Shared, no or a shared extra delay), or elements stored with their areas
+// (ElementThird, PerElement from areas, no extra delay), over elements
+// 0 .. n-1 of a stored row.
 // Needs f.usable.
 // What the literal road reads of the elements past the row's last whole
 // vector is copied into the chunk; the caller copies the rest of extra[]

@@ -39,25 +39,35 @@ int add_stored_row(ElementSink* sink, ElementChunk* chunk, const double* centres
   return status;
 }
 
-int add_stored_elements(ElementSink* sink, ElementChunk* chunk, const double* xs, const double* ys, long n, double x,
-                        double y, const ElementTerms& terms) {
-  const bool stored_form = terms.distance == ElementDistance::ElementThird &&
-                           terms.amplitude_of == ElementAmplitude::Shared &&
-                           terms.extra_of != ElementExtraDelay::PerElement;
+int add_stored_elements(ElementSink* sink, ElementChunk* chunk, const StoredElements& stored, double x, double y,
+                        const ElementTerms& terms) {
+  const bool weighted = stored.areas != nullptr;
+  const bool stored_form =
+      terms.distance == ElementDistance::ElementThird &&
+      (weighted ? terms.amplitude_of == ElementAmplitude::PerElement && terms.extra_of == ElementExtraDelay::None
+                : terms.amplitude_of == ElementAmplitude::Shared && terms.extra_of != ElementExtraDelay::PerElement);
+  const long n = stored.n;
   int status = 0;
   for (long first = 0; first < n; first += element_chunk) {
     const int m = n - first < element_chunk ? static_cast<int>(n - first) : static_cast<int>(element_chunk);
+    const double *xs = stored.xs + first, *ys = stored.ys + first;
+    const double* areas = weighted ? stored.areas + first : nullptr;
     const FastConstants& fast = sink_fast_constants(sink, terms);
     int result;
     if (stored_form && fast.usable && sink->phasor == nullptr) {
       PassOut out;
-      const PassStored stored{xs + first, nullptr, x, ys + first, y};
-      element_pass_fast_stored(chunk, m, terms, sink->dt, fast, &out, &stored);
+      PassStored from{xs, nullptr, x, ys, y};
+      from.areas = areas;
+      from.v = stored.v;
+      element_pass_fast_stored(chunk, m, terms, sink->dt, fast, &out, &from);
+      if (out.any_literal && weighted)  // the literal road reads the numerators
+        for (int e = 0; e < m; ++e) chunk->amplitude[e] = stored.v * areas[e];
       result = scatter_and_record(sink, chunk, m, terms, &out);
     } else {
       for (int e = 0; e < m; ++e) {
-        chunk->t1[e] = (x - xs[first + e]) * (x - xs[first + e]);
-        chunk->t3[e] = (y - ys[first + e]) * (y - ys[first + e]);
+        chunk->t1[e] = (x - xs[e]) * (x - xs[e]);
+        chunk->t3[e] = (y - ys[e]) * (y - ys[e]);
+        if (weighted) chunk->amplitude[e] = stored.v * areas[e];
       }
       result = pass_and_scatter(sink, chunk, chunk->t1, m, terms);
     }

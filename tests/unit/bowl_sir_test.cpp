@@ -298,6 +298,11 @@ TEST(BowlSir, TheSurfaceBuiltOnceIsThePerPointKernelsBitForBit) {
 // The fill on the surface runs on the pass's target: on every target the
 // processor has, both bowls on their surface land on the plain loop, rows
 // of every length among them (whole vectors and the elements past them).
+// Besides the shared points: points by the rim of the concave bowl just
+// inside its sphere (where every element is taken as facing the point
+// without its facing value, the elements next to it barely facing) and
+// just past the bound of that test, and one outside the sphere beside the
+// bowl, which some elements face away from.
 class BowlOnEveryTarget : public OnEveryPassTarget {};
 VESK_ON_EVERY_PASS_TARGET(BowlOnEveryTarget);
 
@@ -308,8 +313,14 @@ TEST_P(BowlOnEveryTarget, TheSurfaceLandsOnThePlainLoop) {
     const double dx = 0.21, dy = 0.17;
     std::vector<double> memory(bowl_surface_bytes(g.R, g.Rc, dx, dy, size_t(1) << 28) / sizeof(double) + 1);
     const BowlSurface* surface = bowl_surface_build(memory.data(), g.R, g.Rc, dx, dy);
+    std::vector<Point> points(std::begin(bowl_points), std::end(bowl_points));
+    const double xr = 0.97 * g.R, zr = g.Rc - std::sqrt(g.Rc * g.Rc - xr * xr);  // by the rim, on the sphere
+    for (double scale : {1 - 0x1p-19, 1 - 0x1p-21})
+      points.push_back(Point{xr * scale, 0.0, g.Rc + (zr - g.Rc) * scale, 0.0});
+    const double h = g.Rc - std::sqrt(g.Rc * g.Rc - g.R * g.R);
+    points.push_back(Point{3 * g.R, 0.0, h + 0.4 * g.R, 0.0});  // beside the bowl, above its rim
     for (bool convex : {false, true})
-      for (const Point& p : bowl_points) {
+      for (const Point& p : points) {
         const Window at{w.dt, w.nt, p.delay};
         const Outcome o = run(
             [&](double* c) {

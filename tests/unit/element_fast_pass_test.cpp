@@ -45,15 +45,15 @@ double literal_weight(double amplitude, double r, double dt) { return amplitude 
 // faults. end is nullptr when the pages could not be had.
 struct GuardedEnd {
   long page = sysconf(_SC_PAGESIZE);
-  char* base = static_cast<char*>(mmap(nullptr, 4 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
-  double* end = base != MAP_FAILED && mprotect(base + 3 * page, page, PROT_NONE) == 0
-                    ? reinterpret_cast<double*>(base + 3 * page)
+  char* base = static_cast<char*>(mmap(nullptr, 8 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+  double* end = base != MAP_FAILED && mprotect(base + 7 * page, page, PROT_NONE) == 0
+                    ? reinterpret_cast<double*>(base + 7 * page)
                     : nullptr;
   GuardedEnd() = default;
   GuardedEnd(const GuardedEnd&) = delete;
   GuardedEnd& operator=(const GuardedEnd&) = delete;
   ~GuardedEnd() {
-    if (base != MAP_FAILED) munmap(base, 4 * page);
+    if (base != MAP_FAILED) munmap(base, 8 * page);
   }
 };
 
@@ -301,50 +301,67 @@ TEST_P(ElementFastPass, StoredRowsAreTheirFilledChunks) {
     }
 }
 
-// Array elements stored with both coordinates, up against an unreadable
-// page: each lands bit for bit on its chunks filled with both squares.
+// Elements stored with both coordinates (an array element's), and with
+// their areas too (a bowl's), up against an unreadable page: each lands bit
+// for bit on its chunks filled with both squares (and v dA). A short window
+// sends elements down the literal road, which reads the numerators.
 TEST_P(ElementFastPass, StoredElementsAreTheirFilledChunks) {
   const GuardedEnd guarded;
   ASSERT_NE(guarded.end, nullptr);
   double* end = guarded.end;
   std::mt19937_64 random(9);
-  std::uniform_real_distribution<double> across(-4.0, 4.0);
-  const double dt = 0.02, delay = 8.0, cp = 1480.0, x = -0.7, y = 0.4, z = 15.0;
-  const int nt = 2000;
-  for (bool shared_extra : {false, true})
-    for (long n : {1L, 7L, 8L, 9L, 100L, 256L, 263L, 600L}) {
-      double* xs = end - 2 * n;
-      double* ys = end - n;  // the guard right after the ys
-      for (long e = 0; e < n; ++e) {
-        xs[e] = across(random);
-        ys[e] = across(random);
-      }
-      const ElementTerms terms{ElementDistance::ElementThird,
-                               ElementAmplitude::Shared,
-                               shared_extra ? ElementExtraDelay::Shared : ElementExtraDelay::None,
-                               z * z,
-                               0.0,
-                               0.003,
-                               shared_extra ? 0.37 : 0.0};
-      std::vector<double> stored(nt), filled(nt);
-      ElementChunk chunk;
-      ElementSink sink;
-      element_sink_begin(&sink, dt, delay, cp, 0.0, nt, Warn, stored.data());
-      ASSERT_EQ(add_stored_elements(&sink, &chunk, xs, ys, n, x, y, terms), 0);
-      EXPECT_EQ(element_sink_end(&sink), 0);
-      element_sink_begin(&sink, dt, delay, cp, 0.0, nt, Warn, filled.data());
-      for (long first = 0; first < n; first += element_chunk) {
-        const int m = static_cast<int>(std::min<long>(element_chunk, n - first));
-        for (int e = 0; e < m; ++e) {
-          chunk.t1[e] = (x - xs[first + e]) * (x - xs[first + e]);
-          chunk.t3[e] = (y - ys[first + e]) * (y - ys[first + e]);
+  std::uniform_real_distribution<double> across(-4.0, 4.0), area(0.001, 0.004);
+  const double dt = 0.02, delay = 8.0, cp = 1480.0, x = -0.7, y = 0.4, z = 15.0, v = 1.7;
+  enum Kind { SharedNumerator, SharedDelay, Areas };
+  for (Kind kind : {SharedNumerator, SharedDelay, Areas})
+    for (int nt : {2000, 120})
+      for (long n : {1L, 7L, 8L, 9L, 100L, 256L, 263L, 600L}) {
+        // The array read last lies right before the guard.
+        double* xs = end - 3 * n;
+        double* ys = end - (kind == Areas ? 2 : 1) * n;
+        double* areas = kind == Areas ? end - n : nullptr;
+        for (long e = 0; e < n; ++e) {
+          xs[e] = across(random);
+          ys[e] = across(random);
+          if (areas) areas[e] = area(random);
         }
-        ASSERT_EQ(element_pass(&sink, &chunk, m, terms), 0);
+        const ElementTerms terms{ElementDistance::ElementThird,
+                                 kind == Areas ? ElementAmplitude::PerElement : ElementAmplitude::Shared,
+                                 kind == SharedDelay ? ElementExtraDelay::Shared : ElementExtraDelay::None,
+                                 z * z,
+                                 0.0,
+                                 0.003,
+                                 kind == SharedDelay ? 0.37 : 0.0};
+        StoredElements from{xs, ys, n};
+        from.areas = areas;
+        from.v = v;
+        const int level = nt == 2000 ? Warn : Ignore;
+        std::vector<double> stored(static_cast<size_t>(nt)), filled(static_cast<size_t>(nt));
+        ElementChunk chunk;
+        ElementSink sink;
+        element_sink_begin(&sink, dt, delay, cp, 0.0, nt, level, stored.data());
+        const int stored_status = add_stored_elements(&sink, &chunk, from, x, y, terms);
+        EXPECT_EQ(element_sink_end(&sink), stored_status);
+        element_sink_begin(&sink, dt, delay, cp, 0.0, nt, level, filled.data());
+        int filled_status = 0;
+        for (long first = 0; first < n; first += element_chunk) {
+          const int m = static_cast<int>(std::min<long>(element_chunk, n - first));
+          for (int e = 0; e < m; ++e) {
+            chunk.t1[e] = (x - xs[first + e]) * (x - xs[first + e]);
+            chunk.t3[e] = (y - ys[first + e]) * (y - ys[first + e]);
+            if (areas) chunk.amplitude[e] = v * areas[first + e];
+          }
+          const int result = element_pass(&sink, &chunk, m, terms);
+          if (result != 0) filled_status = result;
+        }
+        EXPECT_EQ(element_sink_end(&sink), filled_status);
+        EXPECT_EQ(stored_status, filled_status);
+        if (nt == 2000) EXPECT_EQ(stored_status, 0);
+        EXPECT_EQ(stored, filled) << n << " kind " << kind << " nt " << nt;
+        if (nt == 2000) {
+          EXPECT_NE(stored, std::vector<double>(static_cast<size_t>(nt), 0.0));
+        }
       }
-      EXPECT_EQ(element_sink_end(&sink), 0);
-      EXPECT_EQ(stored, filled) << n << (shared_extra ? " with a shared delay" : "");
-      EXPECT_NE(stored, std::vector<double>(nt, 0.0));
-    }
 }
 
 }  // namespace

@@ -135,6 +135,18 @@ Surface bowl_built_once() {
   return s;
 }
 
+// The convex bowl on the same grid: heights -Z, normals away from the
+// centre (0, 0, -Rc).
+Surface bowl_out_built_once() {
+  Surface s = bowl_built_once();
+  for (size_t e = 0; e < s.xs.size(); ++e) {
+    s.zs[e] = -s.zs[e];
+    s.nx[e] = -s.nx[e];
+    s.ny[e] = -s.ny[e];
+  }
+  return s;
+}
+
 // The strip built once: heights, facing normals, the shared area.
 Surface tube_built_once() {
   double h, dA;
@@ -421,6 +433,20 @@ void BM_FamilyBowlInSurfaceOnce(benchmark::State& state) {
       [&] { call.build(); }, true);
 }
 
+void BM_FamilyBowlOutSurfaceOnce(benchmark::State& state) {
+  static const Surface s = bowl_out_built_once();
+  const PlainSurface p = s.plain(1.0);
+  BowlCall call;
+  side_by_side(
+      state, s.xs.size(),
+      [&](double x, double y, double z, double* c) {
+        bowl_out_sir_on(call.surface, x, y, z, window.dt, window.nt, window.delay, 1, window.cp, 0, c, Ignore);
+      },
+      [&](double x, double y, double z, double* c) { return plain_avx2::shell(p, x, y, z, window, c); },
+      [&](double x, double y, double z, double* c) { return plain_native::shell(p, x, y, z, window, c); },
+      [&] { call.build(); }, true);
+}
+
 void BM_FamilyTubeInSurfaceOnce(benchmark::State& state) {
   static const Surface s = tube_built_once();
   const PlainSurface p = s.plain(1.0);
@@ -491,6 +517,7 @@ VESK_FAMILY(BM_FamilyFocusedDiscPerPoint);
 VESK_FAMILY(BM_FamilyBowlIn);
 VESK_FAMILY(BM_FamilyTubeIn);
 VESK_FAMILY(BM_FamilyBowlInSurfaceOnce);
+VESK_FAMILY(BM_FamilyBowlOutSurfaceOnce);
 VESK_FAMILY(BM_FamilyTubeInSurfaceOnce);
 VESK_FAMILY(BM_FamilySetPlate);
 VESK_FAMILY(BM_FamilySetPlatePerPoint);

@@ -314,26 +314,46 @@ struct BowlRowOn {
   }
 };
 
-// Whether every element of the concave bowl faces the point, so that no
-// facing value need be formed. The numerator of element S seen from P,
-// with C = (0, 0, Rc) the sphere's centre, is (P - S).(C - S) =
-// |S - M|^2 - |P - C|^2 / 4, M the middle of P and C; with rho = |S - C|
-// and d = |P - C| it is at least rho (rho - d). Every stored centre lies
-// on the sphere to within a few roundings of Rc when R <= Rc (a centre
-// whose height is not a number lies on the rim circle to within its
-// roundings, and the rim's height h puts it on the sphere there too), so
-// a point with d <= Rc (1 - 2^-20) gives
-// every numerator at least about 2^-20 Rc^2, while the rounding of its
-// sum moves it by less than 2^-40 Rc^2 (its terms are below 9 Rc^2). Each
-// numerator is then above zero, its facing value (over Rc r > 0) is not
-// below zero, and the element is seen, as the literal test finds. Rc
-// between 2^-200 and 2^200 keeps every term clear of overflow and of
-// underflow; a point that is not a number fails the test.
+// Whether every element of the bowl faces the point, so that no facing
+// value need be formed. rho = |S - C| is the distance of element S from
+// the sphere's centre C; every stored centre lies on the sphere to within
+// a few roundings of Rc when R <= Rc (a centre whose height is not a
+// number lies on the rim circle to within its roundings, and the rim's
+// height puts it on the sphere there too). Rc between 2^-200 and 2^200
+// keeps every term clear of overflow and of underflow; a point that is
+// not a number fails the test.
+//
+// Concave, C = (0, 0, Rc): the numerator of S seen from P is
+// (P - S).(C - S) = |S - M|^2 - d^2 / 4, M the middle of P and C and
+// d = |P - C|, so it is at least rho (rho - d). A point with
+// d <= Rc (1 - 2^-20) gives every numerator at least about 2^-20 Rc^2,
+// while the rounding of its sum moves it by less than 2^-40 Rc^2 (its
+// terms are below 9 Rc^2).
+//
+// Convex, C = (0, 0, -Rc): the numerator is (P - S).(S - C) =
+// rho (w.u - rho), w = P - C and u the unit vector from C to S. Every u
+// lies within the angle a of the axis, sin a = R / Rc (to within a few
+// roundings of the angle when R <= Rc (1 - 2^-10)), so with w at the angle
+// b < pi / 2 from the axis, w.u >= |w| cos(a + b) = cos(a) w_z -
+// sin(a) |w_xy|. A point where that is at least
+// Rc (1 + 2^-20) + 2^-40 (w_z + |w_xy|) gives every numerator at least
+// about 2^-20 Rc^2 + 2^-41 Rc |w|, far above its rounding (below
+// 2^-49 Rc (|w| + 2 Rc)).
+//
+// Each numerator is then above zero, its facing value (over Rc r > 0) is
+// not below zero, and the element is seen, as the literal test finds.
+template <bool Convex>
 bool faces_every_element(const BowlSurface* b, double x, double y, double z) {
-  const double Rc = b->Rc;
-  if (!(b->R <= Rc && Rc >= 0x1p-200 && Rc <= 0x1p200)) return false;
-  const double d = std::sqrt((x * x + y * y) + (z - Rc) * (z - Rc));
-  return d <= Rc * (1 - 0x1p-20);
+  const double R = b->R, Rc = b->Rc;
+  if (!(R <= Rc && Rc >= 0x1p-200 && Rc <= 0x1p200)) return false;
+  if (!Convex) {
+    const double d = std::sqrt((x * x + y * y) + (z - Rc) * (z - Rc));
+    return d <= Rc * (1 - 0x1p-20);
+  }
+  if (!(R <= Rc * (1 - 0x1p-10))) return false;
+  const double sin_a = R / Rc, cos_a = std::sqrt((Rc - R) * (Rc + R)) / Rc;
+  const double wz = z + Rc, wxy = std::sqrt(x * x + y * y);
+  return wz > 0 && cos_a * wz - sin_a * wxy >= Rc * (1 + 0x1p-20) + 0x1p-40 * (wz + wxy);
 }
 
 template <bool Convex>
@@ -348,9 +368,10 @@ int bowl_sir_on(const BowlSurface* b, double x, double y, double z, double dt, i
   const double h = Rc - std::sqrt(Rc * Rc - R * R);
   const bool depth_hidden = !Convex && z <= h && std::sqrt(x * x + y * y) > std::sqrt(z * (2 * Rc - z));
   BowlRowTerms row{0.0, b->dx, b->dy, Rc, h, x, y, z, v, depth_hidden};
-  if (!Convex && faces_every_element(b, x, y, z)) {
-    // No facing values: the pass reads the centres, heights and areas
-    // itself, (z - Z)^2 the third term, v dA the numerator.
+  if (faces_every_element<Convex>(b, x, y, z)) {
+    // No facing values: the pass reads the centres, heights Z and areas
+    // itself, (z - zs)^2 the third term, v dA the numerator. The convex
+    // bowl's zs = -Z enters as ((-z) - Z)^2, the same double.
     for (long j = 0; j < b->rows; ++j) {
       if (!element_sink_watch(&sink)) break;
       const double ys = b->ys[j];
@@ -358,7 +379,7 @@ int bowl_sir_on(const BowlSurface* b, double x, double y, double z, double dt, i
       StoredElements row_elements{b->xs + b->first[j], b->zs + b->first[j], b->first[j + 1] - b->first[j]};
       row_elements.areas = b->dA + b->first[j];
       row_elements.v = depth_hidden ? 0.0 : v;
-      add_stored_elements(&sink, &chunk, row_elements, x, z, terms);
+      add_stored_elements(&sink, &chunk, row_elements, x, Convex ? -z : z, terms);
       if (element_point_ends(&sink)) break;
     }
     return element_sink_end(&sink);

@@ -301,8 +301,9 @@ TEST(BowlSir, TheSurfaceBuiltOnceIsThePerPointKernelsBitForBit) {
 // Besides the shared points: points by the rim of the concave bowl just
 // inside its sphere (where every element is taken as facing the point
 // without its facing value, the elements next to it barely facing) and
-// just past the bound of that test, and one outside the sphere beside the
-// bowl, which some elements face away from.
+// just past the bound of that test, one outside the sphere beside the
+// bowl, which some elements face away from, and points in front of the
+// convex bowl on either side of its own such test.
 class BowlOnEveryTarget : public OnEveryPassTarget {};
 VESK_ON_EVERY_PASS_TARGET(BowlOnEveryTarget);
 
@@ -319,6 +320,12 @@ TEST_P(BowlOnEveryTarget, TheSurfaceLandsOnThePlainLoop) {
       points.push_back(Point{xr * scale, 0.0, g.Rc + (zr - g.Rc) * scale, 0.0});
     const double h = g.Rc - std::sqrt(g.Rc * g.Rc - g.R * g.R);
     points.push_back(Point{3 * g.R, 0.0, h + 0.4 * g.R, 0.0});  // beside the bowl, above its rim
+    // In front of the convex bowl, seen past its rim at the angle where
+    // the far rim's elements turn away: just inside the test for a point
+    // that sees every element, just past it, and well past it.
+    const double sin_a = g.R / g.Rc, cos_a = std::sqrt(1 - sin_a * sin_a), wz = 2 * g.Rc;
+    for (double margin : {0x1p-18, -0x1p-18, -0.2})
+      points.push_back(Point{-(cos_a * wz - g.Rc * (1 + margin)) / sin_a, 0.0, wz - g.Rc, 0.0});
     for (bool convex : {false, true})
       for (const Point& p : points) {
         const Window at{w.dt, w.nt, p.delay};

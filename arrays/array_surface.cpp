@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "ring_disc_terms.h"
 #include "sir/tube_facing.h"
 #include "tube_array_element.h"
 
@@ -303,14 +304,7 @@ int ring_disc_sir_on(const ArraySurface* s, int j, double x, double y, double z,
   double* column = matrix + static_cast<size_t>(j) * static_cast<size_t>(nt);
   element_sink_begin(&sink, dt, delay, cp, alpha, nt, level, column);
   ElementChunk chunk;
-  // ((px - x)^2 + z^2) + (py - y)^2, as ring_disc_sir sums it.
-  const ElementTerms terms{ElementDistance::ElementThird,
-                           ElementAmplitude::Shared,
-                           ElementExtraDelay::None,
-                           z * z,
-                           0.0,
-                           s->amplitude[j],
-                           0.0};
+  const ElementTerms terms = ring_disc_terms(z, s->amplitude[j]);
   const StoredElements stored{s->xs + s->first[j], s->ys + s->first[j], s->first[j + 1] - s->first[j]};
   add_stored_elements(&sink, &chunk, stored, x, y, terms);
   return element_sink_end(&sink);

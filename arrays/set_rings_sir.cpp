@@ -8,6 +8,7 @@
 #include "runtime/interrupt.h"
 #include "array_surface.h"
 #include "element_rows.h"
+#include "ring_disc_terms.h"
 #include "sir/element_core.h"
 
 int ring_disc_sir(double x, double y, double z, double R, double dx, double dy, double dt, int nt, double delay,
@@ -16,15 +17,7 @@ int ring_disc_sir(double x, double y, double z, double R, double dx, double dy, 
   double* column = matrix + static_cast<size_t>(j) * static_cast<size_t>(nt);
   element_sink_begin(&sink, dt, delay, cp, alpha, nt, level, column);
   ElementChunk chunk;
-  // ((px - x)^2 + z^2) + (py - y)^2: the sum z^2 + (px - x)^2 + (py - y)^2
-  // with its first two terms swapped (the same double); rows packed.
-  const ElementTerms terms{ElementDistance::ElementThird,
-                           ElementAmplitude::Shared,
-                           ElementExtraDelay::None,
-                           z * z,
-                           0.0,
-                           (w * v) * (dx * dy),
-                           0.0};
+  const ElementTerms terms = ring_disc_terms(z, (w * v) * (dx * dy));  // rows packed
   PackedRows rows = packed_rows(&sink, &chunk, &terms);
   bool going = true;
   for (double yr = dy / 2 - R; going && yr <= R; yr += dy) {

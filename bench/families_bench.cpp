@@ -418,33 +418,30 @@ void BM_FamilyTubeIn(benchmark::State& state) {
 
 // The curved kernels beside the plain loop over their surface built once
 // per call (the loop then forms per element and point only distance,
-// facing, weight and sample).
-void BM_FamilyBowlInSurfaceOnce(benchmark::State& state) {
-  static const Surface s = bowl_built_once();
+// facing, weight and sample); a bowl on its surface is bowl_in_sir_on or
+// bowl_out_sir_on.
+template <class Kernel>
+void bowl_surface_once(benchmark::State& state, const Surface& s, const Kernel& on) {
   const PlainSurface p = s.plain(1.0);
   BowlCall call;
   side_by_side(
       state, s.xs.size(),
       [&](double x, double y, double z, double* c) {
-        bowl_in_sir_on(call.surface, x, y, z, window.dt, window.nt, window.delay, 1, window.cp, 0, c, Ignore);
+        on(call.surface, x, y, z, window.dt, window.nt, window.delay, 1, window.cp, 0, c, Ignore);
       },
       [&](double x, double y, double z, double* c) { return plain_avx2::shell(p, x, y, z, window, c); },
       [&](double x, double y, double z, double* c) { return plain_native::shell(p, x, y, z, window, c); },
       [&] { call.build(); }, true);
 }
 
+void BM_FamilyBowlInSurfaceOnce(benchmark::State& state) {
+  static const Surface s = bowl_built_once();
+  bowl_surface_once(state, s, bowl_in_sir_on);
+}
+
 void BM_FamilyBowlOutSurfaceOnce(benchmark::State& state) {
   static const Surface s = bowl_out_built_once();
-  const PlainSurface p = s.plain(1.0);
-  BowlCall call;
-  side_by_side(
-      state, s.xs.size(),
-      [&](double x, double y, double z, double* c) {
-        bowl_out_sir_on(call.surface, x, y, z, window.dt, window.nt, window.delay, 1, window.cp, 0, c, Ignore);
-      },
-      [&](double x, double y, double z, double* c) { return plain_avx2::shell(p, x, y, z, window, c); },
-      [&](double x, double y, double z, double* c) { return plain_native::shell(p, x, y, z, window, c); },
-      [&] { call.build(); }, true);
+  bowl_surface_once(state, s, bowl_out_sir_on);
 }
 
 void BM_FamilyTubeInSurfaceOnce(benchmark::State& state) {
